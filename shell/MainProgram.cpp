@@ -1,22 +1,23 @@
-// Stand-in until the title screen lands: enters the graphics mode and ends.
 #include "shell/MainProgram.h"
 
 #include "match/MatchState.h"
-#include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "shell/MainMenu.h"
 #include "shell/MenuState.h"
-
-MenuState Menu;
+#include "shell/TitleScreen.h"
 
 void ResetGameState() {
   Menu = {};
   Match = {};
 }
 
+// No result of the start-up is examined: a graphics mode that could not be entered ends
+// the program at the first drawing.
 void MainProgram() {
   platform::DetectGraph(Menu.GraphDriver, Menu.GraphMode);
   platform::InitGraph(Menu.GraphDriver, Menu.GraphMode, ":");
-  platform::ClearDevice();
-  platform::ReadKey();
-  platform::EndProgram(0);
+  for (;;) {
+    DrawTitleScreen();
+    RunMainMenu();
+  }
 }

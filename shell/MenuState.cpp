@@ -1,0 +1,3 @@
+#include "shell/MenuState.h"
+
+MenuState Menu;
