@@ -1,0 +1,44 @@
+#include "platform/live/Signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace platform::live {
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+  interrupted = 1;
+}
+
+// Only async-signal-safe calls here: the game may be anywhere, also mid-drawing.
+void OnTerminate(int) {
+  _exit(0);
+}
+
+void Install(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a sleep that a signal cuts short returns, and the host looks again.
+  action.sa_flags = 0;
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  Install(SIGINT, OnInterrupt);
+  Install(SIGTERM, OnTerminate);
+}
+
+bool TakeInterrupt() {
+  if (!interrupted) return false;
+  interrupted = 0;
+  return true;
+}
+
+}  // namespace platform::live

@@ -1,0 +1,11 @@
+#pragma once
+// The terminal's signals: SIGINT acts as Ctrl+Break (taken up by the console at its next
+// look at its input), SIGTERM ends the program at once with exit code 0.
+namespace platform::live {
+
+void InstallSignalHandlers();
+
+// True once for every SIGINT that arrived since the last call.
+bool TakeInterrupt();
+
+}  // namespace platform::live
