@@ -1,0 +1,39 @@
+#pragma once
+// Runs the real game, from MainProgram, on the virtual console and a real surface, with
+// the script's input, and takes its snapshots on the way.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "tools/runner/Script.h"
+
+namespace runner {
+
+// The runner's own exit code when a snapshot cannot be written.
+inline constexpr int SnapshotFailedExitCode = 3;
+
+struct RunOptions {
+  // Where relative snapshot files go; empty: the current directory.
+  std::filesystem::path baseDirectory;
+  // false: the graphics mode cannot be entered, as on a machine without a display.
+  bool displayAvailable = true;
+};
+
+enum class StopReason {
+  ProgramEnded,    // the game ended itself; exitCode is its exit code
+  EndReached,      // the script's end time
+  WaitingForKey,   // the game waits for a key and the script holds no more
+  SnapshotFailed,  // a snapshot could not be written; error says which and why
+};
+
+struct RunResult {
+  int exitCode = 0;  // what the runner exits with
+  StopReason reason = StopReason::ProgramEnded;
+  std::uint64_t time = 0;  // virtual milliseconds when the run stopped
+  std::string output;      // everything the game wrote to the console
+  std::string error;       // set for SnapshotFailed
+};
+
+RunResult RunScript(const Script& script, const RunOptions& options = {});
+
+}  // namespace runner
