@@ -2,4 +2,9 @@
 // One whole match of a person (right paddle) against the computer (left paddle); leaves
 // MenuKey at 90 when it returns.
 void PlayComputerMatch();
+// The key pass of this match on MatchKey: 72 and 80 move the person's paddle, whichever way
+// the ball travels; every other code does nothing.
+void HandleComputerMatchKey();
+// The computer's paddle after each frame: it follows BallY while the ball is left of
+// ComputerReach and on its way to the computer.
 void StepComputerPaddle();

@@ -1,0 +1,105 @@
+#include "match/Rally.h"
+
+#include <cstdint>
+
+#include "match/ComputerMatch.h"
+#include "match/Court.h"
+#include "match/MatchState.h"
+#include "match/TwoPlayerMatch.h"
+#include "match/Victory.h"
+#include "platform/Crt.h"
+#include "platform/Graph.h"
+#include "shell/MenuState.h"
+
+namespace {
+
+constexpr std::uint8_t EnterKey = 13;
+constexpr std::uint8_t EscapeKey = 27;
+constexpr std::uint8_t WinningScore = 5;
+constexpr std::uint8_t NoMenuAction = 90;  // the letter Z, which no menu test matches
+
+void ResetPaddlesAndBall() {
+  Match.RallyState = 0;
+  Match.BallStepX = 5;
+  Match.BallStepY = 5;
+  Match.LeftPaddle = {66, 130, 73, 180};
+  Match.RightPaddle = {567, 130, 574, 180};
+  platform::SetFillStyle(1, 5);
+  platform::Bar(Match.LeftPaddle.X1, Match.LeftPaddle.Y1, Match.LeftPaddle.X2, Match.LeftPaddle.Y2);
+  platform::Bar(Match.RightPaddle.X1, Match.RightPaddle.Y1, Match.RightPaddle.X2, Match.RightPaddle.Y2);
+  Match.BallX = 320;
+  Match.BallY = 160;
+  Match.LeftPaddleStop = PaddleFree;
+  Match.RightPaddleStop = PaddleFree;
+  Match.CourtTop = 60;
+  Match.CourtBottom = 270;
+}
+
+// Seeded afresh at every rally. In the computer match the first draw leaves LeftTurn at the
+// 1 the rally started with.
+void Serve(MatchKind kind) {
+  platform::Randomize();
+  Match.Coin = static_cast<std::uint8_t>(platform::Random(2));
+  if (Match.Coin == 1) {
+    Match.BallStepX = -5;
+    if (kind == MatchKind::TwoPlayer) Match.LeftTurn = 1;
+  } else if (kind == MatchKind::TwoPlayer) {
+    Match.LeftTurn = 0;
+  }
+  Match.Coin = static_cast<std::uint8_t>(platform::Random(2));
+  if (Match.Coin == 1) Match.BallStepY = -5;
+}
+
+void WaitForEnter() {
+  do {
+    Match.MatchKey = platform::ReadKey();
+  } while (Match.MatchKey != EnterKey);
+}
+
+}  // namespace
+
+void StartRally(MatchKind kind) {
+  if (kind == MatchKind::Computer) Match.LeftTurn = 1;
+  platform::SetBkColor(0);
+  DrawCourt(Match.LeftName, Match.RightName);
+  ResetPaddlesAndBall();
+  Serve(kind);
+  Match.FrameDelay = 50;
+  WaitForEnter();
+}
+
+// A key pass does nothing but the key's action: no frame and no computer step.
+void RunRallyLoop(MatchKind kind) {
+  do {
+    if (platform::KeyPressed()) {
+      Match.MatchKey = platform::ReadKey();
+      if (kind == MatchKind::TwoPlayer) {
+        HandleTwoPlayerKey();
+      } else {
+        HandleComputerMatchKey();
+      }
+    } else {
+      RunRallyFrame(kind);
+      if (kind == MatchKind::Computer) StepComputerPaddle();
+    }
+  } while (Match.RallyState != 1);
+}
+
+// The key read here is whatever comes first, also a key that was already waiting when the
+// point was scored.
+void EndRally() {
+  Match.MatchKey = platform::ReadKey();
+  if (Match.RightScore == WinningScore || Match.LeftScore == WinningScore || Match.MatchKey == EscapeKey) {
+    ShowVictory();
+    Match.RallyState = 2;
+  }
+}
+
+void PlayRallies(MatchKind kind) {
+  do {
+    StartRally(kind);
+    RunRallyLoop(kind);
+    EndRally();
+  } while (Match.RallyState != 2);
+  Menu.MenuKey = NoMenuAction;
+}

@@ -1,0 +1,42 @@
+#include "match/TwoPlayerMatch.h"
+
+#include <cstdint>
+
+#include "match/MatchState.h"
+#include "match/Paddle.h"
+#include "match/Rally.h"
+#include "match/StarField.h"
+#include "platform/Graph.h"
+
+namespace {
+
+constexpr std::uint8_t LeftUpKey = 119;    // the small letter w
+constexpr std::uint8_t LeftDownKey = 115;  // the small letter s
+constexpr std::uint8_t RightUpKey = 72;    // Up's second code, also H
+constexpr std::uint8_t RightDownKey = 80;  // Down's second code, also P
+
+}  // namespace
+
+void PlayTwoPlayerMatch() {
+  platform::ClearDevice();
+  DrawStarField();
+  Match.LeftName = "Gracz 1";
+  Match.RightName = "Gracz 2";
+  Match.HitCount = 0;
+  Match.RightScore = 0;
+  Match.LeftScore = 0;
+  PlayRallies(MatchKind::TwoPlayer);
+}
+
+void HandleTwoPlayerKey() {
+  const std::uint8_t key = Match.MatchKey;
+  if (key == LeftUpKey && Match.LeftPaddleStop != AtTopStop && Match.LeftTurn == 1) {
+    MovePaddleUp(Match.LeftPaddle, Match.LeftPaddleStop);
+  } else if (key == LeftDownKey && Match.LeftPaddleStop != AtBottomStop && Match.LeftTurn == 1) {
+    MovePaddleDown(Match.LeftPaddle, Match.LeftPaddleStop);
+  } else if (key == RightUpKey && Match.RightPaddleStop != AtTopStop && Match.LeftTurn == 0) {
+    MovePaddleUp(Match.RightPaddle, Match.RightPaddleStop);
+  } else if (key == RightDownKey && Match.RightPaddleStop != AtBottomStop && Match.LeftTurn == 0) {
+    MovePaddleDown(Match.RightPaddle, Match.RightPaddleStop);
+  }
+}
