@@ -1,0 +1,95 @@
+// The live host's timing rules, on a clock the tests move by hand: pause deadlines that add
+// up exactly, presents at most once per interval, and when polling counts as idling.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/live/DelaySchedule.h"
+#include "platform/live/IdlePolling.h"
+#include "platform/live/PresentSchedule.h"
+
+namespace {
+
+using platform::live::DelaySchedule;
+using platform::live::IdlePolling;
+using platform::live::Nanoseconds;
+using platform::live::PresentSchedule;
+
+constexpr Nanoseconds Ms = platform::live::NanosecondsPerMillisecond;
+constexpr Nanoseconds Us = Ms / 1000;
+
+TEST(LivePacing, PausesAddUpDespiteLateWakeUps) {
+  DelaySchedule delays;
+  const Nanoseconds start = 1000 * Ms;
+  Nanoseconds now = start;
+  for (int i = 0; i < 3290; ++i) {
+    const Nanoseconds deadline = delays.Deadline(now, 1);
+    // Every wake-up comes 65 us late and the drawing after it takes 30 us more.
+    now = std::max(now, deadline) + 65 * Us + 30 * Us;
+  }
+  // The whole run is the pauses plus only the last wake-up's lateness.
+  EXPECT_EQ(now - start, 3290 * Ms + 95 * Us);
+}
+
+TEST(LivePacing, ALongLateWakeUpIsMadeUpByTheFollowingPauses) {
+  DelaySchedule delays;
+  const Nanoseconds first = delays.Deadline(0, 3);
+  EXPECT_EQ(first, 3 * Ms);
+  // The host was 5 ms late: the next two 3 ms pauses end at their planned times.
+  EXPECT_EQ(delays.Deadline(8 * Ms, 3), 6 * Ms);
+  EXPECT_EQ(delays.Deadline(8 * Ms, 3), 9 * Ms);
+}
+
+TEST(LivePacing, AKeyWaitStartsTheCountAfresh) {
+  DelaySchedule delays;
+  EXPECT_EQ(delays.Deadline(0, 50), 50 * Ms);
+  delays.Restart();
+  EXPECT_EQ(delays.Deadline(7000 * Ms, 50), 7050 * Ms);
+  EXPECT_EQ(delays.Deadline(7051 * Ms, 50), 7100 * Ms);
+}
+
+TEST(LivePacing, FallingFarBehindIsNotMadeUp) {
+  DelaySchedule delays;
+  EXPECT_EQ(delays.Deadline(0, 3), 3 * Ms);
+  const Nanoseconds late = 3 * Ms + DelaySchedule::CatchUpLimit + 1;
+  EXPECT_EQ(delays.Deadline(late, 3), late + 3 * Ms);
+}
+
+TEST(LivePacing, LongestPauseIsHonoured) {
+  DelaySchedule delays;
+  EXPECT_EQ(delays.Deadline(0, 65535), 65535 * Ms);
+}
+
+TEST(LivePacing, PresentsAtMostOncePerInterval) {
+  PresentSchedule presents;
+  EXPECT_TRUE(presents.Due(0));
+  presents.Presented(0, 2 * Ms);
+  EXPECT_FALSE(presents.Due(PresentSchedule::Interval - 1));
+  EXPECT_TRUE(presents.Due(PresentSchedule::Interval));
+  EXPECT_LE(PresentSchedule::Interval, 16 * Ms);  // no drawing waits longer than a 60 Hz refresh
+}
+
+TEST(LivePacing, ASlowPresentStillLeavesTimeToTheGame) {
+  PresentSchedule presents;
+  presents.Presented(0, 40 * Ms);
+  EXPECT_FALSE(presents.Due(40 * Ms + PresentSchedule::MinimumGap - 1));
+  EXPECT_TRUE(presents.Due(40 * Ms + PresentSchedule::MinimumGap));
+}
+
+TEST(LivePacing, OnlyRepeatedEmptyPollsCountAsIdle) {
+  IdlePolling idle;
+  for (int i = 1; i < IdlePolling::EmptyPollsBeforeBlocking; ++i)
+    EXPECT_FALSE(idle.EmptyPoll(7)) << i;
+  EXPECT_TRUE(idle.EmptyPoll(7));
+  EXPECT_TRUE(idle.EmptyPoll(7));
+  // Drawing between polls: the game is doing something.
+  EXPECT_FALSE(idle.EmptyPoll(8));
+  for (int i = 2; i < IdlePolling::EmptyPollsBeforeBlocking; ++i)
+    EXPECT_FALSE(idle.EmptyPoll(8));
+  EXPECT_TRUE(idle.EmptyPoll(8));
+  // A pause between polls: the game is animating (the rally loop polls once per frame).
+  idle.Reset();
+  EXPECT_FALSE(idle.EmptyPoll(8));
+}
+
+}  // namespace
