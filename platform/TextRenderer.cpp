@@ -44,13 +44,62 @@ int AdvanceOf(const StrokeFont& font, char character) {
 
 int AdvanceUnits(const StrokeFont& font, std::string_view text) {
   int units = 0;
-  for (char character : text)
+  for (char character : text) {
     units += AdvanceOf(font, character);
+  }
   return units;
 }
 
+// Sizes run from 1 to 10; 0 counts as 1 and anything above 10 as 10.
+constexpr int LargestSize = 10;
+
 int SizeOf(TextStyle style) {
-  return std::max<int>(style.size, 1);
+  return std::clamp<int>(style.size, 1, LargestSize);
+}
+
+// The horizontal layouts hand every pixel to plot(along, across), measured from the box's
+// top-left.
+template <class Plot>
+void LayOutStroked(const StrokeFont& font, int size, std::string_view text, Plot&& plot) {
+  int pen = 0;  // font units from the start of the text
+  for (char character : text) {
+    if (const StrokeGlyph* glyph = GlyphOf(font, character)) {
+      bool started = false;
+      int lastX = 0;
+      int lastY = 0;
+      for (std::size_t i = 0; i < glyph->pointCount; ++i) {
+        const StrokePoint& point = font.points[glyph->firstPoint + i];
+        const int x = UnitsToPixels(pen + point.x - glyph->left, size);
+        const int y = UnitsToPixels(point.y - font.top, size);
+        if (point.penDown && started) TraceLine(lastX, lastY, x, y, plot);
+        started = true;
+        lastX = x;
+        lastY = y;
+      }
+    }
+    pen += AdvanceOf(font, character);
+  }
+}
+
+// Each set bit of a cell is a size x size block.
+template <class Plot>
+void LayOutBitmap(int size, std::string_view text, Plot&& plot) {
+  const auto& glyphs = BitmapFont8x8();
+  int left = 0;
+  for (char character : text) {
+    const BitmapGlyph& glyph = glyphs[static_cast<unsigned char>(character)];
+    for (int row = 0; row < BitmapCell; ++row) {
+      for (int column = 0; column < BitmapCell; ++column) {
+        if ((glyph[static_cast<std::size_t>(row)] & (0x80 >> column)) == 0) continue;
+        for (int dy = 0; dy < size; ++dy) {
+          for (int dx = 0; dx < size; ++dx) {
+            plot(left + column * size + dx, row * size + dy);
+          }
+        }
+      }
+    }
+    left += BitmapCell * size;
+  }
 }
 
 }  // namespace
@@ -81,58 +130,21 @@ int TextRenderer::LastAlong(TextStyle style, std::string_view text) const {
   return Advance(style, text) - 1;
 }
 
-// Hands every pixel of the horizontal layout to plot(along, across), measured from the
-// box's top-left.
-template <class Plot>
-void TextRenderer::LayOut(TextStyle style, std::string_view text, Plot&& plot) const {
-  const int size = SizeOf(style);
-  if (style.font == TriplexFont) {
-    const StrokeFont& font = *triplex_;
-    int pen = 0;  // font units from the start of the text
-    for (char character : text) {
-      if (const StrokeGlyph* glyph = GlyphOf(font, character)) {
-        bool started = false;
-        int lastX = 0;
-        int lastY = 0;
-        for (std::size_t i = 0; i < glyph->pointCount; ++i) {
-          const StrokePoint& point = font.points[glyph->firstPoint + i];
-          const int x = UnitsToPixels(pen + point.x - glyph->left, size);
-          const int y = UnitsToPixels(point.y - font.top, size);
-          if (point.penDown && started) TraceLine(lastX, lastY, x, y, plot);
-          started = true;
-          lastX = x;
-          lastY = y;
-        }
-      }
-      pen += AdvanceOf(font, character);
-    }
-    return;
-  }
-  const auto& glyphs = BitmapFont8x8();
-  int left = 0;
-  for (char character : text) {
-    const BitmapGlyph& glyph = glyphs[static_cast<unsigned char>(character)];
-    for (int row = 0; row < BitmapCell; ++row) {
-      for (int column = 0; column < BitmapCell; ++column) {
-        if ((glyph[static_cast<std::size_t>(row)] & (0x80 >> column)) == 0) continue;
-        for (int dy = 0; dy < size; ++dy) {
-          for (int dx = 0; dx < size; ++dx)
-            plot(left + column * size + dx, row * size + dy);
-        }
-      }
-    }
-    left += BitmapCell * size;
-  }
-}
-
 void TextRenderer::Draw(FrameBuffer& screen, TextStyle style, int x, int y, std::string_view text,
                         std::uint8_t colour) const {
   style = Effective(style);
+  const auto place = [&](auto&& plot) {
+    if (style.font == TriplexFont) {
+      LayOutStroked(*triplex_, SizeOf(style), text, plot);
+    } else {
+      LayOutBitmap(SizeOf(style), text, plot);
+    }
+  };
   if (style.direction == VerticalDirection) {
     const int last = LastAlong(style, text);
-    LayOut(style, text, [&](int along, int across) { screen.Plot(x + across, y + last - along, colour); });
+    place([&](int along, int across) { screen.Plot(x + across, y + last - along, colour); });
   } else {
-    LayOut(style, text, [&](int along, int across) { screen.Plot(x + along, y + across, colour); });
+    place([&](int along, int across) { screen.Plot(x + along, y + across, colour); });
   }
 }
 
