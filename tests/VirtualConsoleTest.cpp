@@ -1,0 +1,377 @@
+// The console services as the game calls them (platform/Crt.h) on the virtual console:
+// the key stream, pauses and the virtual clock, Ctrl-Break, random numbers seeded from
+// the time of day, decimal text, program end, and the graphics failure path.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Crt.h"
+#include "platform/Graph.h"
+#include "platform/KeyNames.h"
+#include "platform/Platform.h"
+#include "platform/Surface.h"
+#include "platform/VirtualConsole.h"
+
+namespace {
+
+using platform::Keystroke;
+using platform::TimedInput;
+using platform::VirtualTimeline;
+
+TimedInput KeysAt(std::uint64_t time, std::vector<Keystroke> keys) {
+  return TimedInput{time, false, std::move(keys)};
+}
+TimedInput BreakAt(std::uint64_t time) {
+  return TimedInput{time, true, {}};
+}
+
+std::uint32_t ClockAt(unsigned hours, unsigned minutes, unsigned seconds) {
+  return ((hours * 60u + minutes) * 60u + seconds) * 1000u;
+}
+
+// A virtual console and a surface installed as the platform, as a host does before the game.
+class VirtualConsoleTest : public testing::Test {
+ protected:
+  void Start(VirtualTimeline timeline) {
+    console = std::make_unique<platform::VirtualConsole>(std::move(timeline));
+    platform::InstallPlatform(*console, surface);
+  }
+  void Start(std::vector<TimedInput> inputs) {
+    VirtualTimeline timeline;
+    timeline.inputs = std::move(inputs);
+    Start(std::move(timeline));
+  }
+
+  // The exit code `body` ends the program with, or nothing when it returns.
+  static std::optional<int> ExitCodeOf(const std::function<void()>& body) {
+    try {
+      body();
+    } catch (const platform::ProgramEnded& ended) {
+      return ended.exitCode;
+    }
+    return std::nullopt;
+  }
+
+  std::unique_ptr<platform::VirtualConsole> console;
+  platform::Surface surface;
+};
+
+// ---- The key stream ----
+
+TEST_F(VirtualConsoleTest, PollingLoopSeesAnArrowOnTwoPasses) {
+  Start(
+      {KeysAt(0, {Keystroke::Extended(platform::ScanCodeUp), Keystroke::Extended(platform::ScanCodeDown)})});
+  std::vector<int> passes;
+  for (int pass = 0; pass < 4; ++pass) {
+    ASSERT_TRUE(platform::KeyPressed()) << pass;  // also for the scan code left waiting
+    passes.push_back(platform::ReadKey());
+  }
+  EXPECT_EQ(passes, (std::vector<int>{0, 72, 0, 80}));
+  EXPECT_FALSE(platform::KeyPressed());
+}
+
+TEST_F(VirtualConsoleTest, KeyPressedRemovesNothing) {
+  Start({KeysAt(0, {Keystroke::Character('w')})});
+  EXPECT_TRUE(platform::KeyPressed());
+  EXPECT_TRUE(platform::KeyPressed());
+  EXPECT_EQ(platform::ReadKey(), 'w');
+}
+
+TEST_F(VirtualConsoleTest, CapitalsHAndPAreOneByteWithTheArrowsCodes) {
+  Start({KeysAt(
+      0, {*platform::KeystrokeNamed("H"), *platform::KeystrokeNamed("P"), *platform::KeystrokeNamed("w")})});
+  EXPECT_EQ(platform::ReadKey(), 72);
+  EXPECT_EQ(platform::ReadKey(), 80);
+  EXPECT_EQ(platform::ReadKey(), 'w');
+}
+
+TEST_F(VirtualConsoleTest, KeysBeyondFifteenAreDroppedWhole) {
+  std::vector<Keystroke> typed(14, Keystroke::Character('s'));
+  typed.push_back(Keystroke::Extended(platform::ScanCodeUp));    // the fifteenth fits
+  typed.push_back(Keystroke::Extended(platform::ScanCodeDown));  // no room: neither byte arrives
+  typed.push_back(Keystroke::Character(13));
+  Start({KeysAt(0, typed), KeysAt(10, {Keystroke::Character('w')})});
+  std::vector<int> bytes;
+  while (console->Now() == 0) {
+    ASSERT_TRUE(platform::KeyPressed());
+    bytes.push_back(platform::ReadKey());
+    if (bytes.size() == 16) break;
+  }
+  std::vector<int> want(14, 's');
+  want.insert(want.end(), {0, 72});
+  EXPECT_EQ(bytes, want);
+  // The next byte is the one typed later, at 10.
+  EXPECT_EQ(platform::ReadKey(), 'w');
+  EXPECT_EQ(console->Now(), 10u);
+}
+
+TEST_F(VirtualConsoleTest, ReadKeyWaitsForTheNextScriptedKey) {
+  Start({KeysAt(2500, {Keystroke::Character(13)})});
+  EXPECT_EQ(platform::ReadKey(), 13);
+  EXPECT_EQ(console->Now(), 2500u);
+}
+
+TEST_F(VirtualConsoleTest, WaitingWithNoMoreKeysStopsTheRun) {
+  Start({KeysAt(300, {Keystroke::Character(13)})});
+  EXPECT_EQ(platform::ReadKey(), 13);
+  try {
+    platform::ReadKey();
+    FAIL() << "ReadKey returned with no key left";
+  } catch (const platform::RunStopped& stopped) {
+    EXPECT_EQ(stopped.reason, platform::RunStopped::Reason::WaitingForKey);
+    EXPECT_EQ(stopped.time, 300u);
+  }
+}
+
+// ---- Pauses and the virtual clock ----
+
+TEST_F(VirtualConsoleTest, DelayZeroReturnsAtOnce) {
+  Start(VirtualTimeline{});
+  int moves = 0;
+  console->SetClockObserver([&moves](std::uint64_t, std::uint64_t) { ++moves; });
+  platform::Delay(0);
+  EXPECT_EQ(console->Now(), 0u);
+  EXPECT_EQ(moves, 0);
+  platform::Delay(50);
+  platform::Delay(0);
+  EXPECT_EQ(console->Now(), 50u);
+  EXPECT_EQ(moves, 1);
+}
+
+TEST_F(VirtualConsoleTest, NegativeCountsArriveAsLongPauses) {
+  struct Case {
+    std::int16_t count;
+    std::uint64_t pause;
+  };
+  const Case cases[] = {{-1, 65535}, {-32768, 32768}, {-100, 65436}, {32767, 32767}, {3, 3}};
+  for (const Case& test : cases) {
+    Start(VirtualTimeline{});
+    platform::Delay(test.count);  // the game's signed counts pass through the unsigned parameter
+    EXPECT_EQ(console->Now(), test.pause) << test.count;
+  }
+}
+
+TEST_F(VirtualConsoleTest, ObserverSeesEveryStepOfTheClockInOrder) {
+  Start(VirtualTimeline{});
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> steps;
+  console->SetClockObserver([&steps](std::uint64_t from, std::uint64_t to) { steps.emplace_back(from, to); });
+  platform::Delay(3);
+  platform::Delay(0);
+  platform::Delay(50);
+  EXPECT_EQ(steps, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0, 3}, {3, 53}}));
+}
+
+TEST_F(VirtualConsoleTest, SpinningOnKeyPressedJumpsToTheNextKey) {
+  Start({KeysAt(5000, {Keystroke::Character('w')})});
+  EXPECT_FALSE(platform::KeyPressed());  // one empty poll: the clock stays
+  EXPECT_EQ(console->Now(), 0u);
+  EXPECT_TRUE(platform::KeyPressed());  // polled again with no pause: nothing could change before 5000
+  EXPECT_EQ(console->Now(), 5000u);
+  EXPECT_EQ(platform::ReadKey(), 'w');
+}
+
+TEST_F(VirtualConsoleTest, PollingWithPausesDoesNotJump) {
+  Start({KeysAt(5000, {Keystroke::Character('w')})});
+  int passes = 0;
+  while (!platform::KeyPressed()) {
+    platform::Delay(10);
+    ++passes;
+  }
+  EXPECT_EQ(passes, 500);
+  EXPECT_EQ(console->Now(), 5000u);
+}
+
+TEST_F(VirtualConsoleTest, SpinningWithNoMoreKeysStopsTheRun) {
+  Start(VirtualTimeline{});
+  EXPECT_FALSE(platform::KeyPressed());
+  EXPECT_THROW(platform::KeyPressed(), platform::RunStopped);
+}
+
+TEST_F(VirtualConsoleTest, PauseBeyondTheEndStopsAtTheEnd) {
+  VirtualTimeline timeline;
+  timeline.endTime = 100;
+  Start(timeline);
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> steps;
+  console->SetClockObserver([&steps](std::uint64_t from, std::uint64_t to) { steps.emplace_back(from, to); });
+  platform::Delay(60);
+  try {
+    platform::Delay(60);
+    FAIL() << "the pause ran past the end";
+  } catch (const platform::RunStopped& stopped) {
+    EXPECT_EQ(stopped.reason, platform::RunStopped::Reason::EndReached);
+    EXPECT_EQ(stopped.time, 100u);
+  }
+  // Whatever was drawn at 100 itself counts as shown.
+  EXPECT_EQ(steps, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0, 60}, {60, 101}}));
+}
+
+TEST_F(VirtualConsoleTest, TimeOfDayFollowsTheVirtualClockAndWrapsAtMidnight) {
+  VirtualTimeline timeline;
+  timeline.clockAtStart = ClockAt(23, 59, 59);
+  Start(timeline);
+  EXPECT_EQ(console->TimeOfDayMilliseconds(), ClockAt(23, 59, 59));
+  platform::Delay(999);
+  EXPECT_EQ(console->TimeOfDayMilliseconds(), ClockAt(23, 59, 59) + 999);
+  platform::Delay(1);
+  EXPECT_EQ(console->TimeOfDayMilliseconds(), 0u);
+  platform::Delay(1500);
+  EXPECT_EQ(console->TimeOfDayMilliseconds(), 1500u);
+}
+
+// ---- Ctrl-Break ----
+
+TEST_F(VirtualConsoleTest, CtrlBreakEndsTheNextReadKeyWith255) {
+  Start({KeysAt(0, {Keystroke::Character('w')}), BreakAt(100)});
+  EXPECT_EQ(platform::ReadKey(), 'w');
+  platform::Delay(150);
+  EXPECT_TRUE(platform::KeyPressed());  // a code is waiting after Ctrl-Break
+  EXPECT_EQ(console->Output(), "");     // nothing is written before the read
+  EXPECT_EQ(ExitCodeOf([] { platform::ReadKey(); }), 255);
+  EXPECT_EQ(console->Output(), "^C\n");
+}
+
+TEST_F(VirtualConsoleTest, CtrlBreakGoesBeforeKeysAlreadyWaiting) {
+  Start({KeysAt(0, {Keystroke::Character('w'), Keystroke::Character('s')}), BreakAt(0)});
+  EXPECT_EQ(ExitCodeOf([] { platform::ReadKey(); }), 255);
+  EXPECT_EQ(console->Output(), "^C\n");
+}
+
+TEST_F(VirtualConsoleTest, ReadKeyWaitsForACtrlBreak) {
+  Start({BreakAt(700)});
+  EXPECT_EQ(ExitCodeOf([] { platform::ReadKey(); }), 255);
+  EXPECT_EQ(console->Now(), 700u);
+  EXPECT_EQ(console->Output(), "^C\n");
+}
+
+// ---- Random numbers ----
+
+std::vector<int> Draws(int count, std::uint16_t range) {
+  std::vector<int> values;
+  for (int i = 0; i < count; ++i)
+    values.push_back(platform::Random(range));
+  return values;
+}
+
+class VirtualConsoleRandom : public VirtualConsoleTest {
+ protected:
+  // Twenty star positions, seeded at virtual time `at` on a clock that starts at `clock`.
+  std::vector<int> SeededDraws(std::uint32_t clock, std::uint16_t at) {
+    VirtualTimeline timeline;
+    timeline.clockAtStart = clock;
+    Start(timeline);
+    platform::Delay(at);
+    platform::Randomize();
+    return Draws(20, 640);
+  }
+};
+
+TEST_F(VirtualConsoleRandom, SameClockSameNumbers) {
+  EXPECT_EQ(SeededDraws(ClockAt(10, 0, 0), 0), SeededDraws(ClockAt(10, 0, 0), 0));
+  EXPECT_EQ(SeededDraws(ClockAt(10, 0, 0), 2400), SeededDraws(ClockAt(10, 0, 2), 400));
+}
+
+TEST_F(VirtualConsoleRandom, DifferentClockDifferentNumbers) {
+  const std::vector<int> first = SeededDraws(ClockAt(10, 0, 0), 0);
+  EXPECT_NE(first, SeededDraws(ClockAt(10, 0, 1), 0));
+  EXPECT_NE(first, SeededDraws(ClockAt(10, 0, 0), 5));  // the clock has moved on by the second serve
+}
+
+TEST_F(VirtualConsoleRandom, RandomizeAgainAtTheSameTimeRepeats) {
+  Start(VirtualTimeline{});
+  platform::Randomize();
+  const std::vector<int> first = Draws(10, 500);
+  platform::Randomize();
+  EXPECT_EQ(Draws(10, 500), first);
+}
+
+TEST_F(VirtualConsoleRandom, ValuesStayInRangeAndReachEveryValue) {
+  Start(VirtualTimeline{});
+  platform::Randomize();
+  for (const std::uint16_t range : {2, 9, 14, 500, 640}) {
+    std::vector<int> seen(range, 0);
+    for (const int value : Draws(20000, range)) {
+      ASSERT_GE(value, 0);
+      ASSERT_LT(value, range);
+      ++seen[static_cast<std::size_t>(value)];
+    }
+    if (range <= 14) {
+      for (int value = 0; value < range; ++value) {
+        // Uniform: each value near 20000 / range; a fifth either way is far beyond chance.
+        EXPECT_NEAR(seen[static_cast<std::size_t>(value)], 20000.0 / range, 4000.0 / range)
+            << "range " << range << ", value " << value;
+      }
+    }
+  }
+  EXPECT_EQ(platform::Random(0), 0);
+}
+
+// ---- Decimal text and program end ----
+
+TEST(VirtualConsoleDecimalText, DigitsWithoutBlanks) {
+  EXPECT_EQ(platform::DecimalText(3), "3");
+  EXPECT_EQ(platform::DecimalText(0), "0");
+  EXPECT_EQ(platform::DecimalText(5), "5");
+  EXPECT_EQ(platform::DecimalText(32767), "32767");
+  EXPECT_EQ(platform::DecimalText(-12), "-12");
+}
+
+TEST_F(VirtualConsoleTest, EndProgramEndsWithItsCode) {
+  Start(VirtualTimeline{});
+  for (const int code : {0, 1, 255})
+    EXPECT_EQ(ExitCodeOf([code] { platform::EndProgram(code); }), code);
+  EXPECT_EQ(console->Output(), "");
+}
+
+// ---- Graphics that could not start ----
+
+struct DrawingCase {
+  const char* name;
+  std::function<void()> draw;
+};
+
+TEST_F(VirtualConsoleTest, FirstDrawingWithoutTheGraphicsModeEndsWith1) {
+  const DrawingCase drawings[] = {
+      {"ClearDevice", [] { platform::ClearDevice(); }},
+      {"SetColor", [] { platform::SetColor(15); }},
+      {"SetFillStyle", [] { platform::SetFillStyle(platform::SolidFill, 3); }},
+      {"SetBkColor", [] { platform::SetBkColor(0); }},
+      {"Bar", [] { platform::Bar(10, 10, 20, 20); }},
+      {"Rectangle", [] { platform::Rectangle(10, 10, 20, 20); }},
+      {"Circle", [] { platform::Circle(100, 100, 5); }},
+      {"PutPixel", [] { platform::PutPixel(1, 1, 15); }},
+      {"SetTextStyle",
+       [] { platform::SetTextStyle(platform::TriplexFont, platform::HorizontalDirection, 1); }},
+      {"OutTextXY", [] { platform::OutTextXY(10, 10, "MENU"); }},
+  };
+  for (const DrawingCase& drawing : drawings) {
+    Start(VirtualTimeline{});
+    console->SetDisplayAvailable(false);
+    std::int16_t driver = 0;
+    std::int16_t mode = 0;
+    platform::DetectGraph(driver, mode);
+    platform::InitGraph(driver, mode, ":");
+    EXPECT_EQ(console->Output(), "") << drawing.name;  // nothing is reported when the mode fails
+    EXPECT_EQ(ExitCodeOf(drawing.draw), 1) << drawing.name;
+    EXPECT_EQ(console->Output(), "BGI Error: Graphics not initialized (use InitGraph)\n") << drawing.name;
+    EXPECT_EQ(surface.Screen().Version(), 0u) << drawing.name;  // and nothing was drawn
+  }
+}
+
+TEST_F(VirtualConsoleTest, WithTheGraphicsModeDrawingGoesToTheScreen) {
+  Start(VirtualTimeline{});
+  std::int16_t driver = 0;
+  std::int16_t mode = 0;
+  platform::DetectGraph(driver, mode);
+  platform::InitGraph(driver, mode, ":");
+  platform::PutPixel(5, 6, 9);
+  EXPECT_EQ(surface.Screen().At(5, 6), 9);
+  EXPECT_EQ(console->Output(), "");
+}
+
+}  // namespace
