@@ -26,6 +26,20 @@ struct Glyph {
   std::vector<Point> points;
 };
 
+// The Debian triplex file gives the capital J the bearings -8 and -8, an advance of 0 that
+// would put it on top of the next letter. A glyph with ink but no advance gets a right
+// bearing as far beyond its ink as the left bearing is before it.
+void RepairBearings(Glyph& glyph) {
+  if (glyph.right > glyph.left || glyph.points.empty()) return;
+  int inkLeft = glyph.points.front().x;
+  int inkRight = inkLeft;
+  for (const Point& p : glyph.points) {
+    inkLeft = std::min(inkLeft, p.x);
+    inkRight = std::max(inkRight, p.x);
+  }
+  glyph.right = inkRight + std::max(0, inkLeft - glyph.left);
+}
+
 bool ParseGlyph(const std::string& line, Glyph& glyph, std::string& error) {
   if (line.size() < 10) {
     error = "line too short";
@@ -56,6 +70,7 @@ bool ParseGlyph(const std::string& line, Glyph& glyph, std::string& error) {
     glyph.points.push_back({cx - 'R', cy - 'R', penDown});
     penDown = true;
   }
+  RepairBearings(glyph);
   return true;
 }
 
