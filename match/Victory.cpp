@@ -18,8 +18,9 @@ void DrawDiscGrid() {
       const std::int16_t x = static_cast<std::int16_t>(-5 + 10 * column);
       platform::SetColor(static_cast<std::uint16_t>(platform::Random(9) + 1));
       platform::Delay(1);
-      for (std::uint16_t radius = 1; radius <= 5; ++radius)
+      for (std::uint16_t radius = 1; radius <= 5; ++radius) {
         platform::Circle(x, y, radius);
+      }
     }
   }
 }
