@@ -140,7 +140,9 @@ TEST_P(MainMenuBreak, EndsWithCaretCAndCode255) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, MainMenuBreak,
                          testing::Values(BreakCase{"OnTheTitleScreen", {}}, BreakCase{"InTheMenu", {"Space"}},
-                                         BreakCase{"AfterMoves", {"Space", "Down", "Down", "Up"}}),
+                                         BreakCase{"AfterMoves", {"Space", "Down", "Down", "Up"}},
+                                         BreakCase{"InTheLevelMenu",
+                                                   {"Space", "Down", "Down", "Enter", "Down"}}),
                          ParamName{});
 
 // The drawing state each moment leaves behind, which the next screen inherits.
