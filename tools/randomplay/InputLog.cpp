@@ -1,0 +1,71 @@
+#include "InputLog.h"
+
+#include <cstdio>
+
+namespace randomplay {
+
+ScriptLinesLog::ScriptLinesLog(std::ostream& out, std::uint32_t clockAtStart) : out_(out) {
+  WriteClockLine(out_, clockAtStart);
+}
+
+void ScriptLinesLog::Add(const TimedKeys& input) {
+  WriteInputLines(out_, input);
+}
+
+void WriteClockLine(std::ostream& out, std::uint32_t clockAtStart) {
+  const std::uint32_t seconds = clockAtStart / 1000u;
+  char line[32];
+  std::snprintf(line, sizeof line, "clock %02u:%02u:%02u\n", seconds / 3600u, seconds / 60u % 60u,
+                seconds % 60u);
+  out << line;
+}
+
+void WriteInputLines(std::ostream& out, const TimedKeys& input) {
+  if (input.ctrlBreak) out << "break " << input.time << '\n';
+  bool lineOpen = false;
+  for (const platform::Keystroke& key : input.keys) {
+    if (!lineOpen) {
+      out << "key " << input.time;
+      lineOpen = true;
+    }
+    if (key.extended) {
+      out << " 0 " << static_cast<unsigned>(key.scanCode);
+    } else {
+      out << ' ' << static_cast<unsigned>(key.code);
+      if (key.code == 0) {
+        out << '\n';
+        lineOpen = false;
+      }
+    }
+  }
+  if (lineOpen) out << '\n';
+}
+
+void WriteScriptEnd(std::ostream& out, std::uint64_t endTime, std::string_view snapFile) {
+  if (!snapFile.empty()) out << "snap " << endTime << ' ' << snapFile << '\n';
+  out << "end " << endTime << '\n';
+}
+
+platform::VirtualTimeline TimelineOf(const std::vector<TimedKeys>& inputs, std::uint32_t clockAtStart,
+                                     std::uint64_t endTime) {
+  platform::VirtualTimeline timeline;
+  timeline.clockAtStart = clockAtStart;
+  timeline.endTime = endTime;
+  for (const TimedKeys& input : inputs) {
+    if (input.ctrlBreak) {
+      platform::TimedInput brk;
+      brk.time = input.time;
+      brk.ctrlBreak = true;
+      timeline.inputs.push_back(brk);
+    }
+    if (!input.keys.empty()) {
+      platform::TimedInput keys;
+      keys.time = input.time;
+      keys.keys = input.keys;
+      timeline.inputs.push_back(keys);
+    }
+  }
+  return timeline;
+}
+
+}  // namespace randomplay
