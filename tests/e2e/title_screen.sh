@@ -115,6 +115,8 @@ wait_for_picture() {
   done
   echo "window ${window_width} wide, picture at ($picture_x, $picture_y), $picture_width x $picture_height:" >&2
   probes_hold "$@" >&2 || true
+  convert "$work/shot.xwd" "${TMPDIR:-/tmp}/title_screen-last-seen.png" 2>/dev/null &&
+    echo "the last screenshot is ${TMPDIR:-/tmp}/title_screen-last-seen.png" >&2
   fail "no $what"
 }
 
