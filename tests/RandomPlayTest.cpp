@@ -1,0 +1,186 @@
+// Random play on the virtual console: a fixed set of seeds plays whole runs of the real
+// game with every invariant checked; the checks catch a fault planted in the game state;
+// a run's inputs, written as a runner script, replay it exactly.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "match/MatchState.h"
+#include "platform/Crt.h"
+#include "platform/Platform.h"
+#include "platform/Surface.h"
+#include "platform/VirtualConsole.h"
+#include "shell/MainProgram.h"
+#include "tools/randomplay/InputLog.h"
+#include "tools/randomplay/PlayConsole.h"
+#include "tools/randomplay/RandomPlay.h"
+#include "tools/randomplay/ScreenChecks.h"
+#include "tools/runner/ScriptReader.h"
+#include "tools/runner/ScriptTimeline.h"
+
+namespace {
+
+using randomplay::RunEnding;
+using randomplay::RunOptions;
+using randomplay::RunReport;
+
+// Seeds 1 to 16 between them play every screen, both match kinds at all three levels,
+// every kind of victory and the shortest pause; 195 and 279 end with Ctrl-Break.
+constexpr std::uint64_t FixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 195, 279};
+
+std::string Describe(const RunReport& report) {
+  return "seed " + std::to_string(report.seed) + ": " +
+         (report.violation
+              ? report.violation->message + " at " + std::to_string(report.violation->time) + " ms"
+              : std::string("no violation"));
+}
+
+TEST(RandomPlayTest, FixedSeedsPlayWholeRunsWithoutViolations) {
+  randomplay::PlayCounters seen;
+  int koniec = 0;
+  int ctrlBreak = 0;
+  std::uint64_t dropped = 0;
+  for (std::uint64_t seed : FixedSeeds) {
+    RunOptions options;
+    options.seed = seed;
+    const RunReport report = randomplay::PlayOneRun(options);
+    EXPECT_FALSE(report.violation) << Describe(report);
+    seen.Add(report.counters);
+    koniec += report.ending == RunEnding::Koniec;
+    ctrlBreak += report.ending == RunEnding::CtrlBreak;
+    dropped += report.keystrokesDropped;
+  }
+  // The seeds reach everything the checks are for.
+  EXPECT_GT(seen.twoPlayerMatches, 0u);
+  for (std::uint64_t matches : seen.computerMatches)
+    EXPECT_GT(matches, 0u);
+  for (std::uint64_t victories : seen.victories)
+    EXPECT_GT(victories, 0u);
+  EXPECT_GT(seen.escapesAfterPoints, 0u);
+  EXPECT_GT(seen.titleScreens, std::size(FixedSeeds));  // back to the title after matches
+  EXPECT_GT(seen.framesAtFloor, 0u);
+  EXPECT_EQ(seen.lowestFrameDelay, 5);
+  EXPECT_GT(seen.keysDuringStarField, 0u);
+  EXPECT_GT(seen.keysDuringGrid, 0u);
+  EXPECT_GT(dropped, 0u);  // floods beyond the key buffer
+  EXPECT_GT(koniec, 0);
+  EXPECT_GT(ctrlBreak, 0);
+}
+
+// A fault written into the game state in the middle of a rally is reported.
+struct PlantedFault {
+  const char* name;
+  std::function<void()> plant;
+  const char* reported;
+};
+
+// A fifth white point mark, drawn without the point.
+void PlantFifthMark() {
+  platform::FrameBuffer& screen = platform::InstalledPlatform().surface->Screen();
+  const int x = randomplay::LeftMarkX(5);
+  for (int r = 1; r <= 7; ++r) {
+    screen.Plot(x - r, randomplay::PointMarkRow, 15);
+    screen.Plot(x + r, randomplay::PointMarkRow, 15);
+    screen.Plot(x, randomplay::PointMarkRow - r, 15);
+    screen.Plot(x, randomplay::PointMarkRow + r, 15);
+  }
+}
+
+const PlantedFault PlantedFaults[] = {
+    {"BallOffTheCourt", [] { Match.BallY = 275; }, "BallY"},
+    {"BallOffItsGrid", [] { Match.BallX += 1; }, "BallX"},
+    {"PaddleTooTall", [] { Match.RightPaddle.Y2 += 5; }, "Y2 is not Y1 + 50"},
+    {"StopByteUntrue", [] { Match.LeftPaddleStop = AtTopStop; }, "stop byte"},
+    {"PauseTooLong", [] { Match.FrameDelay = 300; }, "FrameDelay out of 5 to 205"},
+    {"WinnerOutOfRange", [] { Match.Winner = 7; }, "Winner out of 0 to 3"},
+    {"MarkWithoutPoint", PlantFifthMark, "the left side's point marks do not match LeftScore"},
+    {"PointOutsideTheFrame", [] { Match.LeftScore += 1; },
+     "RallyState does not tell whether this frame scored"},
+};
+
+class RandomPlayFaultTest : public testing::TestWithParam<PlantedFault> {};
+
+TEST_P(RandomPlayFaultTest, IsReported) {
+  bool planted = false;
+  RunOptions options;
+  options.seed = 3;
+  options.onClock = [&](std::uint64_t) {
+    if (!planted && Match.RallyState == 0 && Match.BallX == 400 && Match.LeftPaddle.Y1 != 55) {
+      GetParam().plant();
+      planted = true;
+    }
+  };
+  const RunReport report = randomplay::PlayOneRun(options);
+  ASSERT_TRUE(planted);
+  ASSERT_TRUE(report.violation);
+  EXPECT_NE(report.violation->message.find(GetParam().reported), std::string::npos)
+      << report.violation->message;
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomPlay, RandomPlayFaultTest, testing::ValuesIn(PlantedFaults),
+                         [](const testing::TestParamInfo<PlantedFault>& fault) { return fault.param.name; });
+
+// A game that keeps calling the console without the clock moving is stopped and reported.
+TEST(RandomPlayTest, ConsoleCallsWithoutProgressAreAHang) {
+  struct Silent : randomplay::InputSource, randomplay::ConsoleEvents {
+    void Plan(randomplay::InputPoint, std::uint64_t, std::optional<randomplay::TimedKeys>&) override {}
+    void OnPause(std::uint16_t) override {}
+    void OnReadKey() override {}
+    void OnEmptyPoll() override {}
+    void OnInput(const randomplay::TimedKeys&, std::size_t) override {}
+  } silent;
+  randomplay::PlayConsole console(0, 1000, nullptr);
+  console.Attach(silent, silent);
+  platform::Surface surface;
+  platform::InstallPlatform(console, surface);
+  try {
+    for (;;)
+      platform::Delay(0);
+  } catch (const randomplay::Violation& violation) {
+    EXPECT_NE(violation.message.find("without the clock moving"), std::string::npos);
+    return;
+  }
+}
+
+// The inputs a run delivered, as a runner script, give the same run on the plain virtual
+// console: same screen, same end, same time.
+TEST(RandomPlayTest, RecordedInputsReplayExactlyAsARunnerScript) {
+  for (std::uint64_t seed : {4u, 9u, 195u}) {
+    randomplay::RecordedInputs inputs;
+    RunOptions options;
+    options.seed = seed;
+    options.log = &inputs;
+    const RunReport played = randomplay::PlayOneRun(options);
+    ASSERT_FALSE(played.violation) << Describe(played);
+
+    std::ostringstream text;
+    randomplay::WriteClockLine(text, played.clockAtStart);
+    for (const randomplay::TimedKeys& input : inputs.Inputs())
+      randomplay::WriteInputLines(text, input);
+    randomplay::WriteScriptEnd(text, options.timeLimit, "");
+    const runner::ScriptReading reading = runner::ParseScript(text.str(), "replay");
+    ASSERT_FALSE(reading.error) << reading.error->line << ": " << reading.error->message;
+
+    platform::VirtualConsole console(runner::TimelineFor(reading.script));
+    auto surface = std::make_unique<platform::Surface>();
+    ResetGameState();
+    platform::InstallPlatform(console, *surface);
+    std::optional<int> exitCode;
+    try {
+      MainProgram();
+    } catch (const platform::ProgramEnded& ended) {
+      exitCode = ended.exitCode;
+    } catch (const platform::RunStopped&) {
+    }
+    EXPECT_EQ(console.Now(), played.virtualTime) << "seed " << seed;
+    EXPECT_EQ(randomplay::ScreenHash(surface->Screen()), played.screenHash) << "seed " << seed;
+    const std::optional<int> playedExit = played.ending == RunEnding::Koniec      ? std::optional<int>(0)
+                                          : played.ending == RunEnding::CtrlBreak ? std::optional<int>(255)
+                                                                                  : std::nullopt;
+    EXPECT_EQ(exitCode, playedExit) << "seed " << seed;
+  }
+}
+
+}  // namespace
