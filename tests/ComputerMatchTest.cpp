@@ -316,4 +316,28 @@ TEST(ComputerMatch, WinnersMessages) {
   }
 }
 
+class ComputerMatchScript : public testing::TestWithParam<const char*> {};
+
+// With a person who never moves, the computer wins at every level.
+TEST_P(ComputerMatchScript, WholeMatchPlaysToTheTitleScreen) {
+  const ScriptPlay play = PlayScriptFile(GetParam());
+  EXPECT_EQ(play.result.reason, runner::StopReason::WaitingForKey);
+  EXPECT_EQ(play.result.exitCode, 0);
+  EXPECT_EQ(Match.LeftScore, 5);
+  EXPECT_EQ(Match.RallyState, 2);
+  EXPECT_EQ(Match.Winner, 0);
+  EXPECT_EQ(Menu.MenuKey, 90);
+  const platform::FrameBuffer& screen = play.surface->Screen();
+  EXPECT_EQ(screen.At(272, 52), 3);   // the "MENU" box
+  EXPECT_EQ(screen.At(262, 152), 3);  // "2 Graczy"
+  EXPECT_EQ(screen.At(258, 148), Red);
+  EXPECT_EQ(screen.At(52, 72), White);    // the left credit panel
+  EXPECT_EQ(screen.At(45, 35), Black);    // no court
+  EXPECT_EQ(screen.At(392, 202), Black);  // no level menu
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ComputerMatchScript,
+                         testing::Values("computer-match-level1.script", "computer-match-level2.script",
+                                         "computer-match-level3.script"));
+
 }  // namespace

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +21,9 @@
 #include "match/RallyFrame.h"
 #include "match/TwoPlayerMatch.h"
 #include "platform/Random.h"
+#include "tools/runner/ScriptReader.h"
+#include "tools/runner/ScriptRunner.h"
+#include "tools/runner/ScriptTimeline.h"
 
 namespace match_driving {
 
@@ -242,5 +248,37 @@ class MatchDriver {
   std::uint32_t clockAtStart_ = Noon;
   mutable bool finished_ = false;
 };
+
+// A whole-match script of tests/scripts played from the program's start, once by the
+// runner (its snapshots in a directory of their own) and once more on a surface the test
+// can look at. The result is the runner's; the game state is as the run left it.
+struct ScriptPlay {
+  runner::RunResult result;
+  std::unique_ptr<platform::Surface> surface;
+};
+
+inline ScriptPlay PlayScriptFile(const std::string& name) {
+  const std::filesystem::path file = std::filesystem::path(PALETKI_SOURCE_DIR) / "tests" / "scripts" / name;
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const runner::ScriptReading reading = runner::ParseScript(text, name);
+  EXPECT_FALSE(reading.error) << (reading.error ? runner::DescribeError(*reading.error, name) : "");
+  const std::filesystem::path snaps = std::filesystem::temp_directory_path() / ("paletki-" + name);
+  std::filesystem::create_directories(snaps);
+  ScriptPlay play;
+  play.result = runner::RunScript(reading.script, {snaps, true});
+  std::filesystem::remove_all(snaps);
+
+  platform::VirtualConsole console(runner::TimelineFor(reading.script));
+  play.surface = std::make_unique<platform::Surface>();
+  ResetGameState();
+  platform::InstallPlatform(console, *play.surface);
+  try {
+    MainProgram();
+  } catch (const platform::RunStopped&) {
+  } catch (const platform::ProgramEnded&) {
+  }
+  return play;
+}
 
 }  // namespace match_driving

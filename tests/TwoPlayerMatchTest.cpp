@@ -386,6 +386,16 @@ TEST(TwoPlayerMatch, FivePointsEndTheMatchWithTheWinnersMessage) {
   }
 }
 
+// The title screen as it comes back after a match: box, buttons, frames, panels, no court.
+void ExpectTitleScreen(const platform::Surface& surface) {
+  EXPECT_EQ(surface.Screen().At(272, 52), 3);
+  EXPECT_EQ(surface.Screen().At(262, 152), 3);
+  EXPECT_EQ(surface.Screen().At(258, 148), Red);
+  EXPECT_EQ(surface.Screen().At(52, 72), White);
+  EXPECT_EQ(surface.Screen().At(45, 35), Black);
+  EXPECT_EQ(surface.Screen().At(45, 100), Black);
+}
+
 // From the main menu: "2 Graczy", a point, Escape, the victory screen, and the title
 // screen again, with the menu acting on nothing more.
 TEST(TwoPlayerMatch, FromTheMainMenuBackToTheTitleScreen) {
@@ -402,13 +412,19 @@ TEST(TwoPlayerMatch, FromTheMainMenuBackToTheTitleScreen) {
   EXPECT_EQ(Menu.MenuKey, 90);
   EXPECT_EQ(Match.RallyState, 2);
   EXPECT_EQ(Match.LeftScore + Match.RightScore, 1);
-  // The title screen: the "MENU" box, the buttons and the credit panels, no court.
-  EXPECT_EQ(game.Pixel(272, 52), 3);
-  EXPECT_EQ(game.Pixel(262, 152), 3);
-  EXPECT_EQ(game.Pixel(258, 148), Red);
-  EXPECT_EQ(game.Pixel(52, 72), White);
-  EXPECT_EQ(game.Pixel(45, 35), Black);
-  EXPECT_EQ(game.Pixel(45, 100), Black);
+  ExpectTitleScreen(game.surface);
+}
+
+TEST(TwoPlayerMatch, WholeMatchScriptPlaysToTheTitleScreen) {
+  const ScriptPlay play = PlayScriptFile("two-player-match.script");
+  EXPECT_EQ(play.result.reason, runner::StopReason::WaitingForKey);
+  EXPECT_EQ(play.result.exitCode, 0);
+  EXPECT_EQ(Match.LeftScore + Match.RightScore, 9);  // 4:5 in this one
+  EXPECT_TRUE(Match.LeftScore == 5 || Match.RightScore == 5);
+  EXPECT_EQ(Match.RallyState, 2);
+  EXPECT_EQ(Match.Winner, 0);
+  EXPECT_EQ(Menu.MenuKey, 90);
+  ExpectTitleScreen(*play.surface);
 }
 
 }  // namespace
