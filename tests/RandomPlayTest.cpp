@@ -26,9 +26,10 @@ using randomplay::RunEnding;
 using randomplay::RunOptions;
 using randomplay::RunReport;
 
-// Seeds 1 to 16 between them play every screen, both match kinds at all three levels,
-// every kind of victory and the shortest pause; 195 and 279 end with Ctrl-Break.
-constexpr std::uint64_t FixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 195, 279};
+// Between them these seeds play every screen, both match kinds at all three levels, every
+// kind of victory, the shortest pause, floods beyond the key buffer, keys during the star
+// field and the disc grid, Escape after a point, "KONIEC" and Ctrl-Break; and all quickly.
+constexpr std::uint64_t FixedSeeds[] = {1, 6, 16, 86, 123, 158, 195, 215, 279};
 
 std::string Describe(const RunReport& report) {
   return "seed " + std::to_string(report.seed) + ": " +
@@ -147,7 +148,7 @@ TEST(RandomPlayTest, ConsoleCallsWithoutProgressAreAHang) {
 // The inputs a run delivered, as a runner script, give the same run on the plain virtual
 // console: same screen, same end, same time.
 TEST(RandomPlayTest, RecordedInputsReplayExactlyAsARunnerScript) {
-  for (std::uint64_t seed : {4u, 9u, 195u}) {
+  for (std::uint64_t seed : {6u, 16u, 195u}) {
     randomplay::RecordedInputs inputs;
     RunOptions options;
     options.seed = seed;

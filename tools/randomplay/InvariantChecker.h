@@ -10,11 +10,12 @@
 #include <string_view>
 
 #include "GamePhase.h"
-#include "PlayConsole.h"
 #include "PlayCounters.h"
 #include "TimedKeys.h"
+#include "Violation.h"
 #include "match/MatchState.h"
 #include "platform/Surface.h"
+#include "platform/VirtualConsole.h"
 
 namespace randomplay {
 

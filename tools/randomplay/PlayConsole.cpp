@@ -1,7 +1,6 @@
 #include "PlayConsole.h"
 
 #include <algorithm>
-#include <string>
 
 namespace randomplay {
 namespace {
@@ -80,18 +79,6 @@ void PlayConsole::DeliverDue() {
   keystrokesDropped_ += dropped;
   if (log_) log_->Add(input);
   events_->OnInput(input, dropped);
-}
-
-void PlayConsole::CountCall() {
-  if (Now() != lastCallTime_) {
-    lastCallTime_ = Now();
-    callsAtThisTime_ = 0;
-  }
-  if (++callsAtThisTime_ > CallsWithoutProgressLimit) {
-    throw Violation{"the game calls the console " + std::to_string(CallsWithoutProgressLimit) +
-                        " times without the clock moving",
-                    Now()};
-  }
 }
 
 }  // namespace randomplay

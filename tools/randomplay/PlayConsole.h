@@ -8,23 +8,16 @@
 #include <cstdint>
 #include <optional>
 
+#include "ClockProgress.h"
 #include "InputLog.h"
 #include "TimedKeys.h"
+#include "Violation.h"
 #include "platform/VirtualConsole.h"
 
 namespace randomplay {
 
-// Thrown when an invariant does not hold; it unwinds the game like the console's own stops.
-struct Violation {
-  std::string message;
-  std::uint64_t time = 0;
-};
-
 class PlayConsole : public platform::VirtualConsole {
  public:
-  // Calls to the console at one virtual time, beyond which the game is taken to hang.
-  static constexpr std::uint64_t CallsWithoutProgressLimit = 100000;
-
   // The run stops with RunStopped when the clock would pass endTime.
   PlayConsole(std::uint32_t clockAtStart, std::uint64_t endTime, InputLog* log);
   // Where input comes from and where the game's calls are reported; before the game starts.
@@ -44,7 +37,7 @@ class PlayConsole : public platform::VirtualConsole {
   void WaitForInput() override;
 
  private:
-  void CountCall();
+  void CountCall() { progress_.Call(Now()); }
   void DeliverDue();
   void JumpToPlanned();
 
@@ -53,8 +46,7 @@ class PlayConsole : public platform::VirtualConsole {
   InputLog* log_;
   std::optional<TimedKeys> planned_;
   std::optional<std::uint64_t> lastEmptyPoll_;
-  std::uint64_t lastCallTime_ = 0;
-  std::uint64_t callsAtThisTime_ = 0;
+  ClockProgress progress_;
   std::uint64_t keystrokesTyped_ = 0;
   std::uint64_t keystrokesDropped_ = 0;
   std::uint64_t breaksTyped_ = 0;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "CheckedTimelineConsole.h"
 #include "InvariantChecker.h"
 #include "RandomPlayer.h"
 #include "platform/Platform.h"
@@ -23,6 +24,39 @@ std::uint64_t ScreenHash(const platform::FrameBuffer& screen) {
   return hash;
 }
 
+namespace {
+
+// Runs the program from its entry to its end and records how it ended.
+void RunChecked(platform::VirtualConsole& console, platform::Surface& surface, InvariantChecker& checker,
+                RunReport& report) {
+  ResetGameState();
+  platform::InstallPlatform(console, surface);
+  try {
+    MainProgram();
+    report.violation = Violation{"MainProgram returned", console.Now()};
+  } catch (const platform::ProgramEnded& ended) {
+    try {
+      checker.CheckProgramEnd(ended.exitCode);
+      report.ending = ended.exitCode == 0 ? RunEnding::Koniec : RunEnding::CtrlBreak;
+    } catch (const Violation& violation) {
+      report.violation = violation;
+    }
+  } catch (const platform::RunStopped& stopped) {
+    report.ending = stopped.reason == platform::RunStopped::Reason::EndReached ? RunEnding::TimeLimit
+                                                                               : RunEnding::WaitingForKey;
+  } catch (const Violation& violation) {
+    report.violation = violation;
+  } catch (const std::exception& error) {
+    report.violation = Violation{std::string("exception from the game: ") + error.what(), console.Now()};
+  }
+  if (report.violation) report.ending = RunEnding::Violation;
+  report.counters = checker.Counters();
+  report.virtualTime = console.Now();
+  report.screenHash = ScreenHash(surface.Screen());
+}
+
+}  // namespace
+
 RunReport PlayOneRun(const RunOptions& options) {
   RunReport report;
   report.seed = options.seed;
@@ -38,37 +72,32 @@ RunReport PlayOneRun(const RunOptions& options) {
   if (options.onClock) {
     console->SetClockObserver([&options](std::uint64_t, std::uint64_t to) { options.onClock(to); });
   }
-
-  ResetGameState();
-  platform::InstallPlatform(*console, *surface);
-  try {
-    MainProgram();
-    report.violation = Violation{"MainProgram returned", console->Now()};
-  } catch (const platform::ProgramEnded& ended) {
-    try {
-      checker->CheckProgramEnd(ended.exitCode);
-      report.ending = ended.exitCode == 0 ? RunEnding::Koniec : RunEnding::CtrlBreak;
-    } catch (const Violation& violation) {
-      report.violation = violation;
-    }
-  } catch (const platform::RunStopped& stopped) {
-    report.ending = stopped.reason == platform::RunStopped::Reason::EndReached ? RunEnding::TimeLimit
-                                                                               : RunEnding::WaitingForKey;
-    if (stopped.reason == platform::RunStopped::Reason::WaitingForKey) {
-      report.violation = Violation{"the game waits for a key where the player planned none", stopped.time};
-    }
-  } catch (const Violation& violation) {
-    report.violation = violation;
-  } catch (const std::exception& error) {
-    report.violation = Violation{std::string("exception from the game: ") + error.what(), console->Now()};
+  RunChecked(*console, *surface, *checker, report);
+  // The player always plans input, so the game never waits for a key in vain.
+  if (report.ending == RunEnding::WaitingForKey) {
+    report.violation =
+        Violation{"the game waits for a key where the player planned none", report.virtualTime};
+    report.ending = RunEnding::Violation;
   }
-  if (report.violation) report.ending = RunEnding::Violation;
-  report.counters = checker->Counters();
   report.keystrokes = console->KeystrokesTyped();
   report.keystrokesDropped = console->KeystrokesDropped();
   report.breaks = console->BreaksTyped();
-  report.virtualTime = console->Now();
-  report.screenHash = ScreenHash(surface->Screen());
+  return report;
+}
+
+RunReport CheckTimeline(const platform::VirtualTimeline& timeline) {
+  RunReport report;
+  report.clockAtStart = timeline.clockAtStart;
+  auto surface = std::make_unique<platform::Surface>();
+  auto console = std::make_unique<CheckedTimelineConsole>(timeline);
+  auto checker = std::make_unique<InvariantChecker>(*surface, *console);
+  console->Attach(*checker);
+  RunChecked(*console, *surface, *checker, report);
+  for (const platform::TimedInput& input : timeline.inputs) {
+    if (input.time > report.virtualTime) break;
+    report.keystrokes += input.keys.size();
+    report.breaks += input.ctrlBreak;
+  }
   return report;
 }
 

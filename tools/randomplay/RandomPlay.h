@@ -9,6 +9,7 @@
 #include "InputLog.h"
 #include "PlayConsole.h"
 #include "PlayCounters.h"
+#include "Violation.h"
 #include "platform/FrameBuffer.h"
 
 namespace randomplay {
@@ -41,6 +42,10 @@ struct RunReport {
 std::uint32_t ClockAtStartForSeed(std::uint64_t seed);
 
 RunReport PlayOneRun(const RunOptions& options);
+
+// The program on the plain virtual console with a fixed timeline, checked in the same way.
+// A run that waits for a key when the timeline has none left ends with WaitingForKey.
+RunReport CheckTimeline(const platform::VirtualTimeline& timeline);
 
 // FNV-1a over the screen's palette indices.
 std::uint64_t ScreenHash(const platform::FrameBuffer& screen);

@@ -1,0 +1,55 @@
+// Feeds arbitrary text to the runner's script reader. Whatever the text, the reader
+// returns: either a script that keeps the promises of the format, or an error that names a
+// line of the text and says what is wrong with it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "tools/runner/ScriptReader.h"
+#include "tools/runner/ScriptTimeline.h"
+
+namespace {
+
+void Require(bool holds) {
+  if (!holds) std::abort();
+}
+
+int LineCount(std::string_view text) {
+  int lines = 1;
+  for (char c : text)
+    lines += c == '\n';
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const runner::ScriptReading reading = runner::ParseScript(text, "fuzz");
+  if (reading.error) {
+    Require(reading.error->line >= 1 && reading.error->line <= LineCount(text));
+    Require(!reading.error->message.empty());
+    const std::string described = runner::DescribeError(*reading.error, "fuzz");
+    Require(described.rfind("fuzz:" + std::to_string(reading.error->line) + ": ", 0) == 0);
+    return 0;
+  }
+  const runner::Script& script = reading.script;
+  Require(script.clockAtStart < 24u * 3600u * 1000u);
+  std::uint64_t last = 0;
+  for (const runner::ScriptInput& input : script.inputs) {
+    Require(input.time >= last);
+    Require(input.line >= 1 && input.line <= LineCount(text));
+    Require(input.ctrlBreak || !input.keys.empty());
+    last = input.time;
+  }
+  last = 0;
+  for (const runner::ScriptSnapshot& snapshot : script.snapshots) {
+    Require(snapshot.time >= last && !snapshot.file.empty());
+    last = snapshot.time;
+  }
+  const platform::VirtualTimeline timeline = runner::TimelineFor(script);
+  Require(timeline.inputs.size() <= script.inputs.size());
+  return 0;
+}
