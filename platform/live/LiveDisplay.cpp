@@ -1,9 +1,24 @@
 #include "platform/live/LiveDisplay.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/Palette.h"
 #include "platform/live/PictureLayout.h"
 
 namespace platform::live {
+namespace {
+
+// With no real display SDL falls back to drivers that draw into memory only; for the game
+// that is no display at all, unless the user asked for such a driver by name.
+bool ShowsAnything(const char* driver) {
+  if (std::getenv("SDL_VIDEODRIVER")) return true;
+  if (!driver) return false;
+  const std::string_view name(driver);
+  return name != "offscreen" && name != "dummy" && name != "evdev";
+}
+
+}  // namespace
 
 LiveDisplay::~LiveDisplay() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -21,14 +36,26 @@ bool LiveDisplay::Open() {
   // The game has no pause: full screen stays up when another window takes the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!ShowsAnything(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
 
-  SDL_Rect desktop{0, 0, ScreenWidth, ScreenHeight};
-  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
-  windowScale_ = WindowScale(desktop.w, desktop.h);
+  SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  if (SDL_GetDisplayBounds(0, &display_) != 0) display_ = usable;
+  windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * WindowScale(usable.w, usable.h),
+               ScreenHeight * WindowScale(usable.w, usable.h)};
 
-  window_ = SDL_CreateWindow("paletki", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             ScreenWidth * windowScale_, ScreenHeight * windowScale_,
-                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Created as large as the display: where no window manager carries out the full-screen
+  // request (a bare X server), the window still covers what SDL takes to be its area.
+  // Made for OpenGL from the start where it can be, or the accelerated renderer would
+  // replace the window just shown with a new one.
+  const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  for (const Uint32 extra : {Uint32{SDL_WINDOW_OPENGL}, Uint32{0}}) {
+    window_ = SDL_CreateWindow("paletki", display_.x, display_.y, display_.w, display_.h, flags | extra);
+    if (window_) break;
+  }
   if (!window_) return false;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -76,12 +103,20 @@ void LiveDisplay::Present(const FrameBuffer& screen) {
 void LiveDisplay::ToggleFullScreen() {
   if (!window_) return;
   fullScreen_ = !fullScreen_;
-  SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (!fullScreen_ && !windowShown_) {
-    // The first time as a window: the largest whole multiple that fits, in the middle.
-    windowShown_ = true;
-    SDL_SetWindowSize(window_, ScreenWidth * windowScale_, ScreenHeight * windowScale_);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  if (fullScreen_) {
+    // Remember the window for the way back, and cover the display before asking for full
+    // screen, for the same reason as at start.
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, display_.x, display_.y);
+    SDL_SetWindowSize(window_, display_.w, display_.h);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // The first time: the largest whole multiple that fits, in the middle; later the size
+    // and place the window had.
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
   }
   SDL_ShowCursor(fullScreen_ ? SDL_DISABLE : SDL_ENABLE);
 }

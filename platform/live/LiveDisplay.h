@@ -34,8 +34,8 @@ class LiveDisplay {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool fullScreen_ = true;
-  bool windowShown_ = false;
-  int windowScale_ = 1;
+  SDL_Rect display_{};   // the whole display, in screen coordinates
+  SDL_Rect windowed_{};  // the window's place and size outside full screen
   std::uint64_t presentedVersion_ = 0;
   std::array<std::uint32_t, 16> colours_{};
 };

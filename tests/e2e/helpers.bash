@@ -1,0 +1,213 @@
+# Helpers for the end-to-end tests: the real game in a real X server, driven by real key
+# events and watched through screenshots. Source it, then call e2e_setup "$@".
+# Nothing here sleeps for a fixed time to let the game catch up: every wait polls for the
+# state it expects and gives up only after a generous timeout.
+
+set -euo pipefail
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-60}  # seconds for any one expected state
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  if [[ -f "${WORK:-}/game.out" ]]; then
+    echo "--- game stdout:" >&2
+    cat "$WORK/game.out" >&2 || true
+    echo "--- game stderr:" >&2
+    cat "$WORK/game.err" >&2 || true
+  fi
+  exit 1
+}
+
+# True while the game runs (an ended game that was not waited for yet counts as ended).
+e2e_game_running() {
+  local state
+  [[ -n "${GAME_PID:-}" ]] || return 1
+  state=$(ps -o stat= -p "$GAME_PID" 2>/dev/null) || return 1
+  [[ "$state" != Z* ]]
+}
+
+e2e_cleanup() {
+  if e2e_game_running; then
+    kill -KILL "$GAME_PID" 2>/dev/null || true
+  fi
+  [[ -n "${WORK:-}" ]] && rm -rf "$WORK"
+}
+
+# e2e_setup PATH_TO_paletki PATH_TO_paletki-script
+e2e_setup() {
+  PALETKI=$(realpath "$1")
+  RUNNER=$(realpath "$2")
+  CLOSE_WINDOW=$(dirname "$PALETKI")/e2e-close-window
+  for tool in xdotool xwd xwininfo convert compare; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is missing (tools/install-deps.sh --test installs it)"
+  done
+  WORK=$(mktemp -d)
+  GAME_PID=
+  trap e2e_cleanup EXIT
+}
+
+e2e_require_display() {
+  [[ -n "${DISPLAY:-}" ]] || e2e_fail "DISPLAY is not set: these tests need a running X server"
+  xwininfo -root >/dev/null 2>&1 || e2e_fail "cannot reach the X server at DISPLAY=$DISPLAY"
+}
+
+# e2e_expected_picture NAME SCRIPT_TEXT: runs the headless runner on a script and leaves the
+# picture its last `snap` wrote in $WORK/NAME.png.
+e2e_expected_picture() {
+  local name=$1 script=$2
+  printf '%s\n' "$script" >"$WORK/$name.script"
+  (cd "$WORK" && "$RUNNER" "$name.script" >/dev/null) || e2e_fail "the runner failed on $name.script"
+  [[ -f "$WORK/$name.png" ]] || e2e_fail "the runner wrote no $name.png"
+}
+
+# Starts the game in $WORK, output to $WORK/game.out and game.err; sets GAME_PID.
+e2e_start_game() {
+  (cd "$WORK" && exec "$PALETKI" >"$WORK/game.out" 2>"$WORK/game.err") &
+  GAME_PID=$!
+}
+
+# Waits for the game's window; sets WINDOW and gives it the keyboard focus.
+e2e_find_window() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  WINDOW=
+  while [[ -z "$WINDOW" ]]; do
+    e2e_game_running || e2e_fail "the game ended before its window appeared"
+    ((SECONDS < deadline)) || e2e_fail "no game window after ${E2E_TIMEOUT}s"
+    WINDOW=$(xdotool search --onlyvisible --pid "$GAME_PID" --name '^paletki$' 2>/dev/null | head -n 1 || true)
+    [[ -n "$WINDOW" ]] || sleep 0.1
+  done
+  xdotool windowfocus --sync "$WINDOW"
+}
+
+# e2e_keys KEY...: real key presses (xdotool key names: Down, Return, Escape, F11, alt+Return, P).
+e2e_keys() {
+  xdotool windowfocus --sync "$WINDOW"
+  xdotool key --delay "${E2E_KEY_DELAY:-20}" "$@"
+}
+
+# The picture rectangle inside a window of this size, by the host's rule: the largest whole
+# factor that fits, centred; smaller than 640 x 480: 4:3 kept.
+e2e_picture_rect() {
+  local width=$1 height=$2 factor picture_width picture_height
+  factor=$((width / 640 < height / 480 ? width / 640 : height / 480))
+  if ((factor >= 1)); then
+    picture_width=$((640 * factor))
+    picture_height=$((480 * factor))
+  else
+    picture_width=$((width < height * 4 / 3 ? width : height * 4 / 3))
+    picture_height=$((picture_width * 3 / 4))
+  fi
+  echo "$(((width - picture_width) / 2)) $(((height - picture_height) / 2)) $picture_width $picture_height"
+}
+
+# e2e_window_geometry: sets WINDOW_X, WINDOW_Y, WINDOW_WIDTH, WINDOW_HEIGHT (screen pixels).
+e2e_window_geometry() {
+  local info
+  # A host may replace its window (say, for another renderer): then find the new one.
+  info=$(xwininfo -id "$WINDOW" 2>/dev/null) || {
+    e2e_find_window
+    info=$(xwininfo -id "$WINDOW")
+  }
+  WINDOW_X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  WINDOW_Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  WINDOW_WIDTH=$(awk '/Width:/ {print $2}' <<<"$info")
+  WINDOW_HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+
+# e2e_screenshot FILE: what the X server shows now, the whole screen, as PNG.
+e2e_screenshot() {
+  xwd -root -silent | convert xwd:- "png:$1"
+}
+
+# e2e_capture_picture FILE: the game's picture as seen on the screen, brought back to
+# 640 x 480 (one sample per game pixel), as PNG; $WORK/screen.png keeps the whole screen.
+e2e_capture_picture() {
+  local x y width height
+  e2e_window_geometry
+  e2e_screenshot "$WORK/screen.png"
+  read -r x y width height < <(e2e_picture_rect "$WINDOW_WIDTH" "$WINDOW_HEIGHT")
+  PICTURE_X=$((WINDOW_X + x))
+  PICTURE_Y=$((WINDOW_Y + y))
+  PICTURE_WIDTH=$width
+  PICTURE_HEIGHT=$height
+  convert "$WORK/screen.png" -crop "${width}x${height}+${PICTURE_X}+${PICTURE_Y}" +repage \
+    -sample 640x480! "png:$1"
+}
+
+# e2e_differing_pixels A.png B.png: how many pixels differ.
+e2e_differing_pixels() {
+  compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# e2e_wait_for_picture EXPECTED.png: polls until the game shows exactly this picture.
+e2e_wait_for_picture() {
+  local expected=$1 deadline=$((SECONDS + E2E_TIMEOUT)) differing
+  while :; do
+    e2e_game_running || e2e_fail "the game ended while waiting for $(basename "$expected")"
+    e2e_capture_picture "$WORK/seen.png"
+    differing=$(e2e_differing_pixels "$WORK/seen.png" "$expected")
+    [[ "$differing" == 0 ]] && return 0
+    ((SECONDS < deadline)) || {
+      cp "$WORK/seen.png" "${E2E_KEEP:-/tmp}/e2e-last-seen.png" 2>/dev/null || true
+      echo "window $WINDOW at ${WINDOW_X},${WINDOW_Y} ${WINDOW_WIDTH}x${WINDOW_HEIGHT}; picture at ${PICTURE_X},${PICTURE_Y}" >&2
+      e2e_fail "the screen never showed $(basename "$expected") ($differing pixels differ)"
+    }
+    sleep 0.1
+  done
+}
+
+# e2e_pixels PICTURE.png X,Y...: the colours (RRGGBB) at these game pixels, one per line.
+e2e_pixels() {
+  local picture=$1 format=
+  shift
+  for point in "$@"; do format+="%[hex:p{$point}]\n"; done
+  convert "$picture" -format "$format" info: | cut -c1-6
+}
+
+# e2e_wait_for_pixels COLOUR X,Y...: polls until every listed game pixel has this colour.
+e2e_wait_for_pixels() {
+  local colour=$1 deadline=$((SECONDS + E2E_TIMEOUT))
+  shift
+  while :; do
+    e2e_game_running || e2e_fail "the game ended while waiting for $colour at $*"
+    e2e_capture_picture "$WORK/seen.png"
+    if ! e2e_pixels "$WORK/seen.png" "$@" | grep -qv "^$colour\$"; then return 0; fi
+    ((SECONDS < deadline)) || e2e_fail "the pixels $* never all became $colour"
+    sleep 0.1
+  done
+}
+
+# e2e_wait_for_pixels_not COLOUR X,Y...: polls until no listed game pixel has this colour.
+e2e_wait_for_pixels_not() {
+  local colour=$1 deadline=$((SECONDS + E2E_TIMEOUT))
+  shift
+  while :; do
+    e2e_game_running || e2e_fail "the game ended while waiting for other than $colour at $*"
+    e2e_capture_picture "$WORK/seen.png"
+    if ! e2e_pixels "$WORK/seen.png" "$@" | grep -q "^$colour\$"; then return 0; fi
+    ((SECONDS < deadline)) || e2e_fail "the pixels $* never all left $colour"
+    sleep 0.1
+  done
+}
+
+# e2e_wait_for_exit: waits for the game to end; sets EXIT_CODE.
+e2e_wait_for_exit() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  while e2e_game_running; do
+    ((SECONDS < deadline)) || e2e_fail "the game did not end within ${E2E_TIMEOUT}s"
+    sleep 0.05
+  done
+  EXIT_CODE=0
+  wait "$GAME_PID" || EXIT_CODE=$?
+  GAME_PID=
+}
+
+# e2e_expect_exit CODE STDOUT_TEXT: the game ended with this code and printed exactly these
+# bytes (write a line end as $'\n').
+e2e_expect_exit() {
+  local code=$1 text=$2
+  e2e_wait_for_exit
+  [[ "$EXIT_CODE" == "$code" ]] || e2e_fail "exit code $EXIT_CODE, expected $code"
+  cmp -s <(printf '%s' "$text") "$WORK/game.out" ||
+    e2e_fail "printed '$(cat -A "$WORK/game.out")', expected '$(printf '%s' "$text" | cat -A)'"
+}
