@@ -23,15 +23,18 @@ int ScoreSum() {
 
 }  // namespace
 
-void InvariantChecker::CheckPaddle(const PaddleBar& paddle, std::uint8_t stop, int x1,
-                                   std::string_view side) const {
-  const std::string name(side);
-  Check(paddle.X1 == x1 && paddle.X2 == x1 + 7, name + " paddle left its columns");
+// The messages are literals, so that a check that holds costs no allocation.
+void InvariantChecker::CheckPaddle(const PaddleBar& paddle, std::uint8_t stop, int x1, bool left) const {
+  Check(paddle.X1 == x1 && paddle.X2 == x1 + 7,
+        left ? "the left paddle left its columns" : "the right paddle left its columns");
   Check(paddle.Y1 >= 55 && paddle.Y1 <= 225 && paddle.Y1 % 5 == 0,
-        name + " paddle's Y1 is not one of 55, 60, ..., 225");
-  Check(paddle.Y2 == paddle.Y1 + 50, name + " paddle's Y2 is not Y1 + 50");
+        left ? "the left paddle's Y1 is not one of 55, 60, ..., 225"
+             : "the right paddle's Y1 is not one of 55, 60, ..., 225");
+  Check(paddle.Y2 == paddle.Y1 + 50,
+        left ? "the left paddle's Y2 is not Y1 + 50" : "the right paddle's Y2 is not Y1 + 50");
   const std::uint8_t expected = paddle.Y1 == 55 ? AtTopStop : paddle.Y2 == 275 ? AtBottomStop : PaddleFree;
-  Check(stop == expected, name + " paddle's stop byte does not match its place");
+  Check(stop == expected, left ? "the left paddle's stop byte does not match its place"
+                               : "the right paddle's stop byte does not match its place");
 }
 
 void InvariantChecker::CheckPointMarks() const {
@@ -50,8 +53,8 @@ void InvariantChecker::CheckRallyStart() {
   Check(Match.BallX == 320 && Match.BallY == 160, "the ball does not start at (320, 160)");
   Check(IsStep(Match.BallStepX) && IsStep(Match.BallStepY), "the ball's steps are not 5 or -5 at the serve");
   Check(Match.LeftPaddle.Y1 == 130 && Match.RightPaddle.Y1 == 130, "the paddles do not start at row 130");
-  CheckPaddle(Match.LeftPaddle, Match.LeftPaddleStop, LeftPaddleX, "the left");
-  CheckPaddle(Match.RightPaddle, Match.RightPaddleStop, RightPaddleX, "the right");
+  CheckPaddle(Match.LeftPaddle, Match.LeftPaddleStop, LeftPaddleX, true);
+  CheckPaddle(Match.RightPaddle, Match.RightPaddleStop, RightPaddleX, false);
   Check(Match.FrameDelay == 50, "FrameDelay is not 50 at the serve");
   Check(Match.CourtTop == 60 && Match.CourtBottom == 270, "the court's rows are not 60 and 270");
   Check(Match.HitCount >= 0 && Match.HitCount <= 9, "HitCount out of 0 to 9");
@@ -86,8 +89,8 @@ void InvariantChecker::CheckFrame() {
   Check(Match.BallY % 5 == 0 && Match.BallY >= 60 && Match.BallY <= 270,
         "BallY off its grid or out of 60 to 270");
   Check(IsStep(Match.BallStepX) && IsStep(Match.BallStepY), "the ball's steps are not 5 or -5");
-  CheckPaddle(Match.LeftPaddle, Match.LeftPaddleStop, LeftPaddleX, "the left");
-  CheckPaddle(Match.RightPaddle, Match.RightPaddleStop, RightPaddleX, "the right");
+  CheckPaddle(Match.LeftPaddle, Match.LeftPaddleStop, LeftPaddleX, true);
+  CheckPaddle(Match.RightPaddle, Match.RightPaddleStop, RightPaddleX, false);
   Check(Match.CourtTop == 60 && Match.CourtBottom == 270, "the court's rows are not 60 and 270");
 
   Check(Match.LeftScore <= 5 && Match.RightScore <= 5, "a score above 5");
