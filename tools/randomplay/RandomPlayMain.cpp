@@ -3,11 +3,13 @@
 //
 //   paletki-randomplay [--runs N] [--seed FIRST] [--minutes M] [--failures DIR]
 //   paletki-randomplay --virtual-hours H [--seed SEED] [--failures DIR]
+//   paletki-randomplay --check SCRIPT
 //
 // The first form plays N runs (seeds FIRST, FIRST + 1, ...), each at most M virtual
 // minutes. The second plays one run of H virtual hours that never ends the program, and
 // reports the resident memory every virtual hour. A failing seed leaves a runner script in
-// DIR that replays it: paletki-script DIR/seed-S.script.
+// DIR that replays it: paletki-script DIR/seed-S.script. The third form runs a runner
+// script with the same checks.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -22,6 +25,8 @@
 #include "InputLog.h"
 #include "ProcessMemory.h"
 #include "RandomPlay.h"
+#include "tools/runner/ScriptReader.h"
+#include "tools/runner/ScriptTimeline.h"
 
 namespace {
 
@@ -35,11 +40,13 @@ struct Arguments {
   std::uint64_t minutes = 240;
   std::uint64_t virtualHours = 0;
   std::filesystem::path failures = "randomplay-failures";
+  std::string check;  // a runner script to run with the checks
 };
 
 [[noreturn]] void Usage() {
   std::cerr << "usage: paletki-randomplay [--runs N] [--seed FIRST] [--minutes M] [--failures DIR]\n"
-               "       paletki-randomplay --virtual-hours H [--seed SEED] [--failures DIR]\n";
+               "       paletki-randomplay --virtual-hours H [--seed SEED] [--failures DIR]\n"
+               "       paletki-randomplay --check SCRIPT\n";
   std::exit(2);
 }
 
@@ -63,6 +70,8 @@ Arguments ReadArguments(int argc, char** argv) {
       arguments.minutes = Number(value);
     } else if (name == "--virtual-hours") {
       arguments.virtualHours = Number(value);
+    } else if (name == "--check") {
+      arguments.check = std::string(value);
     } else if (name == "--failures") {
       arguments.failures = std::string(value);
     } else {
@@ -165,9 +174,9 @@ void PrintSummary(std::uint64_t runs, std::uint64_t violations, std::uint64_t ke
       static_cast<unsigned long long>(c.keysDuringGrid),
       static_cast<unsigned long long>(c.clippedStarFieldPixels),
       static_cast<unsigned long long>(c.clippedGridPixels));
-  std::printf("  run endings: KONIEC %llu, Ctrl-Break %llu, time limit %llu\n",
+  std::printf("  run endings: KONIEC %llu, Ctrl-Break %llu, time limit %llu, waiting for a key %llu\n",
               static_cast<unsigned long long>(endings[0]), static_cast<unsigned long long>(endings[1]),
-              static_cast<unsigned long long>(endings[2]));
+              static_cast<unsigned long long>(endings[2]), static_cast<unsigned long long>(endings[3]));
 }
 
 int PlayManyRuns(const Arguments& arguments, Watchdog& watchdog) {
@@ -256,10 +265,37 @@ int PlayOneLongRun(const Arguments& arguments, Watchdog& watchdog) {
   return report.violation ? 1 : 0;
 }
 
+// A runner script, with every check of random play.
+int CheckScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << path << ": cannot read the script\n";
+    return 2;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  const runner::ScriptReading reading = runner::ParseScript(text.str(), path);
+  if (reading.error) {
+    std::cerr << runner::DescribeError(*reading.error, path) << '\n';
+    return 2;
+  }
+  const RunReport report = randomplay::CheckTimeline(runner::TimelineFor(reading.script));
+  std::uint64_t endings[5] = {};
+  ++endings[static_cast<int>(report.ending)];
+  if (report.violation) {
+    std::cout << path << ": violation at " << report.violation->time << " ms: " << report.violation->message
+              << '\n';
+  }
+  PrintSummary(1, report.violation ? 1 : 0, report.keystrokes, 0, report.virtualTime, report.counters,
+               endings, 0);
+  return report.violation ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const Arguments arguments = ReadArguments(argc, argv);
+  if (!arguments.check.empty()) return CheckScript(arguments.check);
   Watchdog watchdog;
   return arguments.virtualHours > 0 ? PlayOneLongRun(arguments, watchdog) : PlayManyRuns(arguments, watchdog);
 }
