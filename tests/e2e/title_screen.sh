@@ -8,7 +8,7 @@
 # running X server.
 set -euo pipefail
 
-game=${1:?usage: title_screen.sh PATH_TO_paletki [PATH_TO_paletki-script]}
+game=$(realpath "${1:?usage: title_screen.sh PATH_TO_paletki [PATH_TO_paletki-script]}")
 [[ -n "${DISPLAY:-}" ]] || { echo "DISPLAY is not set" >&2; exit 1; }
 for tool in xdotool xwininfo xwd convert od; do
   command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
@@ -40,7 +40,7 @@ find_window() {
 }
 
 # The picture's place in the window: the largest whole factor of 640 x 480 that fits,
-# centred; a window smaller than the picture gets the largest 4:3 rectangle that fits.
+# centred.
 picture_x=0 picture_y=0 picture_width=0 picture_height=0 window_width=0
 measure_window() {
   local info width height factor
@@ -51,8 +51,7 @@ measure_window() {
   if ((factor > 0)); then
     picture_width=$((640 * factor)) picture_height=$((480 * factor))
   else
-    picture_width=$((width < height * 640 / 480 ? width : height * 640 / 480))
-    picture_height=$((picture_width * 480 / 640))
+    fail "the window is $width x $height, smaller than the picture: its one-pixel frames cannot be seen"
   fi
   picture_x=$(((width - picture_width) / 2)) picture_y=$(((height - picture_height) / 2))
   window_width=$width
