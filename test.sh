@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds paletki and its tests (installing what they need), starts a private X server for
-# the end-to-end tests and runs every test.
+# the end-to-end tests, runs every test, then runs the unit and game tests again built with
+# the address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh --test
@@ -23,3 +24,6 @@ done
 export DISPLAY="$display"
 
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+tools/sanitizer-tests.sh
