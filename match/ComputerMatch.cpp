@@ -5,8 +5,6 @@
 #include "match/MatchState.h"
 #include "match/Paddle.h"
 #include "match/Rally.h"
-#include "match/StarField.h"
-#include "platform/Graph.h"
 
 namespace {
 
@@ -16,13 +14,7 @@ constexpr std::uint8_t RightDownKey = 80;  // Down's second code, also P
 }  // namespace
 
 void PlayComputerMatch() {
-  platform::ClearDevice();
-  DrawStarField();
-  Match.LeftName = "Sztuczna inteligencja:)";
-  Match.RightName = "Gracz 2";
-  Match.HitCount = 0;
-  Match.RightScore = 0;
-  Match.LeftScore = 0;
+  StartMatch("Sztuczna inteligencja:)", "Gracz 2");
   PlayRallies(MatchKind::Computer);
 }
 

@@ -1,10 +1,12 @@
 #include "match/Rally.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "match/ComputerMatch.h"
 #include "match/Court.h"
 #include "match/MatchState.h"
+#include "match/StarField.h"
 #include "match/TwoPlayerMatch.h"
 #include "match/Victory.h"
 #include "platform/Crt.h"
@@ -57,6 +59,16 @@ void WaitForEnter() {
 }
 
 }  // namespace
+
+void StartMatch(std::string leftName, std::string rightName) {
+  platform::ClearDevice();
+  DrawStarField();
+  Match.LeftName = std::move(leftName);
+  Match.RightName = std::move(rightName);
+  Match.HitCount = 0;
+  Match.RightScore = 0;
+  Match.LeftScore = 0;
+}
 
 void StartRally(MatchKind kind) {
   if (kind == MatchKind::Computer) Match.LeftTurn = 1;

@@ -5,8 +5,6 @@
 #include "match/MatchState.h"
 #include "match/Paddle.h"
 #include "match/Rally.h"
-#include "match/StarField.h"
-#include "platform/Graph.h"
 
 namespace {
 
@@ -18,13 +16,7 @@ constexpr std::uint8_t RightDownKey = 80;  // Down's second code, also P
 }  // namespace
 
 void PlayTwoPlayerMatch() {
-  platform::ClearDevice();
-  DrawStarField();
-  Match.LeftName = "Gracz 1";
-  Match.RightName = "Gracz 2";
-  Match.HitCount = 0;
-  Match.RightScore = 0;
-  Match.LeftScore = 0;
+  StartMatch("Gracz 1", "Gracz 2");
   PlayRallies(MatchKind::TwoPlayer);
 }
 

@@ -122,7 +122,9 @@ TEST_P(ComputerStill, MovesOnlyLeftOfTheReachAndOnItsTurn) {
   for (std::size_t i = 1; i < frames.size(); ++i) {
     const bool mayMove = frames[i - 1].leftTurn == 1 && frames[i].ballX < c.reach;
     const int step = frames[i].left.Y1 - frames[i - 1].left.Y1;
-    if (!mayMove) EXPECT_EQ(step, 0) << "at column " << frames[i].ballX;
+    if (!mayMove) {
+      EXPECT_EQ(step, 0) << "at column " << frames[i].ballX;
+    }
     EXPECT_LE(std::abs(step), 5);
     moves += step != 0;
     ownHits += frames[i].ballX == 80 && frames[i].stepX > 0;

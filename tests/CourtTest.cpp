@@ -103,8 +103,12 @@ TEST_F(Court, PaintsTheCourtAndItsLabelsAndNothingElse) {
     EXPECT_TRUE(SameRegion(Screen(), *CourtPicture(c.leftName, c.rightName, c.style), WholeScreen))
         << "\"" << c.leftName << "\", \"" << c.rightName << "\"";
     EXPECT_EQ(Screen().Style(), c.style);
-    if (c.leftName.empty()) EXPECT_TRUE(AllOf(Screen(), Region{0, 340, 280, 479}, Backdrop));
-    if (c.rightName.empty()) EXPECT_TRUE(AllOf(Screen(), Region{400, 340, 639, 479}, Backdrop));
+    if (c.leftName.empty()) {
+      EXPECT_TRUE(AllOf(Screen(), Region{0, 340, 280, 479}, Backdrop));
+    }
+    if (c.rightName.empty()) {
+      EXPECT_TRUE(AllOf(Screen(), Region{400, 340, 639, 479}, Backdrop));
+    }
   }
 }
 
