@@ -1,80 +1,18 @@
 #!/usr/bin/env bash
 # The real game in a real X server with real key events: any key closes the title screen,
 # Down three times moves the highlight to "KONIEC", and Enter ends the program with code 0.
-# Before the Enter, a screenshot of the window must show the title screen as a player sees
-# it: cyan buttons, red frames, the white highlight on "KONIEC", the white credit panels.
+# Before the Enter, the window must show the title screen as a player sees it: cyan
+# buttons, red frames, the white highlight on "KONIEC", the white credit panels; and the
+# whole picture must be the one the headless runner draws for the same keys.
 #
-# Usage: bash title_screen.sh PATH_TO_paletki [PATH_TO_paletki-script]; DISPLAY must name a
+# Usage: bash title_screen.sh PATH_TO_paletki PATH_TO_paletki-script; DISPLAY must name a
 # running X server.
-set -euo pipefail
+source "$(dirname "$0")/helpers.bash"
+e2e_setup "$@"
+e2e_require_display
 
-game=$(realpath "${1:?usage: title_screen.sh PATH_TO_paletki [PATH_TO_paletki-script]}")
-[[ -n "${DISPLAY:-}" ]] || { echo "DISPLAY is not set" >&2; exit 1; }
-for tool in xdotool xwininfo xwd convert od; do
-  command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-game_pid=""
-cleanup() {
-  if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f "$work/game.log" ]] && sed 's/^/  game: /' "$work/game.log" >&2
-  exit 1
-}
-
-# Generous limits: they only stop a test that would otherwise hang, never judge speed.
-readonly patience_seconds=60
-
-# The game's window. The host may replace its first window as it goes full screen, so
-# it is looked up again for every screenshot.
-window=""
-find_window() {
-  window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^paletki$' 2>/dev/null | tail -1 || true)
-  [[ -n "$window" ]]
-}
-
-# The picture's place in the window: the largest whole factor of 640 x 480 that fits,
-# centred.
-picture_x=0 picture_y=0 picture_width=0 picture_height=0 window_width=0
-measure_window() {
-  local info width height factor
-  info=$(xwininfo -id "$window" 2>/dev/null) || return 1
-  width=$(awk '/^ *Width:/ {print $2}' <<<"$info")
-  height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
-  factor=$((width / 640 < height / 480 ? width / 640 : height / 480))
-  if ((factor > 0)); then
-    picture_width=$((640 * factor)) picture_height=$((480 * factor))
-  else
-    fail "the window is $width x $height, smaller than the picture: its one-pixel frames cannot be seen"
-  fi
-  picture_x=$(((width - picture_width) / 2)) picture_y=$(((height - picture_height) / 2))
-  window_width=$width
-}
-
-# Takes a screenshot of the window as raw RGB bytes.
-screenshot() {
-  find_window && measure_window || return 1
-  xwd -id "$window" -silent >"$work/shot.xwd" 2>/dev/null || return 1
-  convert "$work/shot.xwd" -depth 8 "rgb:$work/shot.rgb" 2>/dev/null || return 1
-}
-
-# The colour at game pixel (x, y) of the last screenshot, as "r g b": the middle of the
-# window pixels that show it.
-colour_at() {
-  local x=$1 y=$2 window_x window_y
-  window_x=$((picture_x + (2 * x + 1) * picture_width / 1280))
-  window_y=$((picture_y + (2 * y + 1) * picture_height / 960))
-  od -An -tu1 -v -j $(((window_y * window_width + window_x) * 3)) -N3 "$work/shot.rgb" | xargs
-}
-
-# The standard palette's colours that the title screen uses.
-declare -A rgb=([black]="0 0 0" [cyan]="0 170 170" [red]="170 0 0" [white]="255 255 255")
+# The standard palette's colours that the title screen uses, as e2e_pixels gives them.
+declare -A hex=([black]=000000 [cyan]=00AAAA [red]=AA0000 [white]=FFFFFF)
 
 # Probes: name x y colour, at places no text touches.
 frame_probes=(
@@ -89,69 +27,50 @@ frame_probes=(
 no_highlight=("KONIEC 261 251 cyan" "KONIEC-corner 379 279 cyan")
 highlight_on_koniec=("KONIEC-highlight 261 251 white" "KONIEC-highlight-corner 379 279 white")
 
-# True when every probe holds in the last screenshot; prints those that do not.
+# True when every probe holds in $WORK/seen.png; prints those that do not.
 probes_hold() {
-  local probe name x y colour actual holding=0
+  local probe name x y colour points=() names=() wanted=() seen holding=0 i=0
   for probe in "$@"; do
     read -r name x y colour <<<"$probe"
-    actual=$(colour_at "$x" "$y")
-    if [[ "$actual" != "${rgb[$colour]}" ]]; then
-      echo "  $name ($x, $y): $actual, wanted $colour (${rgb[$colour]})"
+    names+=("$name ($x, $y)") points+=("$x,$y") wanted+=("$colour")
+  done
+  while read -r seen; do
+    if [[ "$seen" != "${hex[${wanted[i]}]}" ]]; then
+      echo "  ${names[i]}: $seen, wanted ${wanted[i]} (${hex[${wanted[i]}]})"
       holding=1
     fi
-  done
+    i=$((i + 1))
+  done < <(e2e_pixels "$WORK/seen.png" "${points[@]}")
   return "$holding"
 }
 
-# Screenshots until the probes all hold or patience runs out; then says what differs.
-wait_for_picture() {
-  local what=$1 deadline=$((SECONDS + patience_seconds))
+# e2e_wait_for_pixels for probes of several colours: polls until all of them hold.
+wait_for_probes() {
+  local what=$1 deadline=$((SECONDS + E2E_TIMEOUT))
   shift
-  while ((SECONDS < deadline)); do
-    if screenshot && probes_hold "$@" >/dev/null; then return 0; fi
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
-    sleep 0.2
+  while :; do
+    e2e_game_running || e2e_fail "the game ended while waiting for $what"
+    e2e_capture_picture "$WORK/seen.png"
+    probes_hold "$@" >/dev/null && return 0
+    ((SECONDS < deadline)) || {
+      cp "$WORK/seen.png" "${E2E_KEEP:-/tmp}/e2e-last-seen.png" 2>/dev/null || true
+      echo "window $WINDOW at ${WINDOW_X},${WINDOW_Y} ${WINDOW_WIDTH}x${WINDOW_HEIGHT};" \
+        "picture at ${PICTURE_X},${PICTURE_Y} ${PICTURE_WIDTH}x${PICTURE_HEIGHT}:" >&2
+      probes_hold "$@" >&2 || true
+      e2e_fail "no $what"
+    }
+    sleep 0.1
   done
-  echo "window ${window_width} wide, picture at ($picture_x, $picture_y), $picture_width x $picture_height:" >&2
-  probes_hold "$@" >&2 || true
-  convert "$work/shot.xwd" "${TMPDIR:-/tmp}/title_screen-last-seen.png" 2>/dev/null &&
-    echo "the last screenshot is ${TMPDIR:-/tmp}/title_screen-last-seen.png" >&2
-  fail "no $what"
 }
 
-press() {
-  xdotool key --clearmodifiers "$1"
-  sleep 0.1
-}
+e2e_expected_picture koniec $'press 0 Space\npress 100 Down Down Down\nsnap 200 koniec.png'
 
-cd "$work"
-"$game" >"$work/game.log" 2>&1 &
-game_pid=$!
-
-deadline=$((SECONDS + patience_seconds))
-until find_window; do
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
-  ((SECONDS < deadline)) || fail "no window named paletki appeared"
-  sleep 0.2
-done
-
-wait_for_picture "title screen" "${frame_probes[@]}" "${no_highlight[@]}"
-
-# Keys go to the focused window; without a window manager, focus it ourselves.
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool mousemove --window "$window" 10 10 2>/dev/null || true
-press space
-press Down
-press Down
-press Down
-wait_for_picture "highlight on KONIEC" "${frame_probes[@]}" "${highlight_on_koniec[@]}"
-
-press Return
-deadline=$((SECONDS + patience_seconds))
-while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after Enter on KONIEC"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-((status == 0)) || fail "exit code $status, wanted 0"
+e2e_start_game
+e2e_find_window
+wait_for_probes "title screen" "${frame_probes[@]}" "${no_highlight[@]}"
+e2e_keys space Down Down Down
+wait_for_probes "highlight on KONIEC" "${frame_probes[@]}" "${highlight_on_koniec[@]}"
+e2e_wait_for_picture "$WORK/koniec.png"
+e2e_keys Return
+e2e_expect_exit 0 ""
 echo "PASS: title screen, highlight on KONIEC, exit code 0"
