@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "platform/live/KeyMapping.h"
 #include "platform/live/MonotonicClock.h"
@@ -146,10 +147,15 @@ void LiveConsole::HandleEvent(const SDL_Event& event) {
 void LiveConsole::PresentIfDue(Nanoseconds now) {
   if (!display_.IsOpen()) return;
   const bool changed = screen_.Version() != display_.PresentedVersion();
+  if (changed && !changeSeen_) changeSeen_ = now;
   if (!redisplay_ && !(changed && presents_.Due(now))) return;
+  const bool redisplayWhole = redisplay_;
   redisplay_ = false;
-  display_.Present(screen_);
-  presents_.Presented(now, MonotonicNow());
+  display_.Present(screen_, redisplayWhole);
+  const PresentTiming timing{changed ? changeSeen_ : std::nullopt, now, MonotonicNow()};
+  changeSeen_.reset();
+  presents_.Presented(timing.started, timing.finished);
+  if (observer_) observer_(timing);
 }
 
 Nanoseconds LiveConsole::NextPresent(Nanoseconds otherwise) const {

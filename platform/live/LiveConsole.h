@@ -5,6 +5,10 @@
 // merely polls for a key.
 #include <SDL.h>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 #include "platform/Console.h"
 #include "platform/FrameBuffer.h"
 #include "platform/live/DelaySchedule.h"
@@ -14,9 +18,21 @@
 
 namespace platform::live {
 
+// One present, for measuring how soon drawing reaches the screen.
+struct PresentTiming {
+  std::optional<Nanoseconds> changeSeen;  // when the console first saw the drawing it shows
+  Nanoseconds started = 0;
+  Nanoseconds finished = 0;
+};
+
 class LiveConsole : public Console {
  public:
   explicit LiveConsole(const FrameBuffer& screen);
+
+  // Called after every present (benchmarks).
+  void SetPresentObserver(std::function<void(const PresentTiming&)> observer) {
+    observer_ = std::move(observer);
+  }
 
   bool OpenDisplay() override;
   void Delay(std::uint16_t ms) override;
@@ -32,8 +48,9 @@ class LiveConsole : public Console {
   // Longest single block on the event queue: SIGINT does not wake SDL's wait, so the
   // console looks at it at least this often.
   static constexpr Nanoseconds LongestBlock = 100 * NanosecondsPerMillisecond;
-  // Waits shorter than this are slept on the clock alone; SDL's wait counts whole ms.
-  static constexpr Nanoseconds EventWaitMargin = 2 * NanosecondsPerMillisecond;
+  // The last stretch of every wait is slept on the clock alone: SDL's event wait counts
+  // whole milliseconds and may wake late.
+  static constexpr Nanoseconds EventWaitMargin = 5 * NanosecondsPerMillisecond;
 
   // Handles the events and signals that have arrived, and presents when it is time.
   void Service();
@@ -51,6 +68,8 @@ class LiveConsole : public Console {
   PresentSchedule presents_;
   IdlePolling idle_;
   bool redisplay_ = false;  // the window needs the picture again (expose, resize, restore)
+  std::optional<Nanoseconds> changeSeen_;
+  std::function<void(const PresentTiming&)> observer_;
 };
 
 }  // namespace platform::live

@@ -1,10 +1,11 @@
 #include "platform/live/LiveDisplay.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "platform/Palette.h"
-#include "platform/live/PictureLayout.h"
 
 namespace platform::live {
 namespace {
@@ -18,23 +19,21 @@ bool ShowsAnything(const char* driver) {
   return name != "offscreen" && name != "dummy" && name != "evdev";
 }
 
-}  // namespace
+// Beyond this many changed spans one rectangle around them all is cheaper to send.
+constexpr std::size_t MostChangedRects = 64;
 
-LiveDisplay::~LiveDisplay() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+}  // namespace
 
 bool LiveDisplay::Open() {
   // The terminal's signals are the console's to handle (Ctrl-Break, program end).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Sharp pixels; presenting must never wait for the display's refresh.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // The game has no pause: full screen stays up when another window takes the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The window system's own image path (shared memory on X11) rather than a GL texture:
+  // sending a few changed rows is cheaper than any renderer's full frame, which without
+  // a GPU is rendered in software at great cost. Drivers without such a path still fall
+  // back to a texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (!ShowsAnything(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -44,60 +43,123 @@ bool LiveDisplay::Open() {
   SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   if (SDL_GetDisplayBounds(0, &display_) != 0) display_ = usable;
-  windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * WindowScale(usable.w, usable.h),
-               ScreenHeight * WindowScale(usable.w, usable.h)};
+  const int scale = WindowScale(usable.w, usable.h);
+  windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale, ScreenHeight * scale};
 
   // Created as large as the display: where no window manager carries out the full-screen
   // request (a bare X server), the window still covers what SDL takes to be its area.
-  // Made for OpenGL from the start where it can be, or the accelerated renderer would
-  // replace the window just shown with a new one.
-  const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  for (const Uint32 extra : {Uint32{SDL_WINDOW_OPENGL}, Uint32{0}}) {
-    window_ = SDL_CreateWindow("paletki", display_.x, display_.y, display_.w, display_.h, flags | extra);
-    if (window_) break;
-  }
-  if (!window_) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return false;
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
-                               ScreenHeight);
-  if (!texture_) return false;
-  for (std::size_t i = 0; i < colours_.size(); ++i) {
-    const Rgb& rgb = DefaultPalette[i];
-    colours_[i] = 0xFF000000u | (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) | rgb.blue;
+  window_ = SDL_CreateWindow("paletki", display_.x, display_.y, display_.w, display_.h,
+                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
   }
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return true;
 }
 
-void LiveDisplay::Present(const FrameBuffer& screen) {
-  if (!IsOpen()) return;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    const FrameBuffer::Pixels& source = screen.Data();
-    for (int y = 0; y < ScreenHeight; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-      const std::uint8_t* from = source.data() + y * ScreenWidth;
-      for (int x = 0; x < ScreenWidth; ++x)
-        row[x] = colours_[from[x]];
+void LiveDisplay::Present(const FrameBuffer& screen, bool whole) {
+  if (!window_) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const PictureRect place = FitPicture(surface->w, surface->h);
+  if (surface != surfaceUsed_ || !(place == place_)) {
+    surfaceUsed_ = surface;
+    place_ = place;
+    for (std::size_t i = 0; i < colours_.size(); ++i) {
+      const Rgb& rgb = DefaultPalette[i];
+      colours_[i] = SDL_MapRGB(surface->format, rgb.red, rgb.green, rgb.blue);
     }
-    SDL_UnlockTexture(texture_);
+    whole = true;
   }
+  // Partial updates need whole-number scaling and a surface of 32-bit pixels; anything
+  // else is rare enough to repaint in full.
+  if (place_.width < ScreenWidth || surface->format->BytesPerPixel != 4) whole = true;
+
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  changed_.clear();
+  if (whole) {
+    PaintWhole(*surface, screen);
+  } else {
+    const std::uint8_t* now = screen.Data().data();
+    std::uint8_t* before = shown_.data();
+    const int factor = place_.width / ScreenWidth;
+    for (int y = 0; y < ScreenHeight; ++y, now += ScreenWidth, before += ScreenWidth) {
+      if (std::memcmp(now, before, ScreenWidth) == 0) continue;
+      int left = 0;
+      while (now[left] == before[left])
+        ++left;
+      int right = ScreenWidth - 1;
+      while (now[right] == before[right])
+        --right;
+      PaintSpan(*surface, screen, y, left, right);
+      const SDL_Rect rect{place_.x + left * factor, place_.y + y * factor, (right - left + 1) * factor,
+                          factor};
+      // A span right under the previous one of the same columns joins it.
+      if (!changed_.empty() && changed_.back().x == rect.x && changed_.back().w == rect.w &&
+          changed_.back().y + changed_.back().h == rect.y) {
+        changed_.back().h += factor;
+      } else {
+        changed_.push_back(rect);
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  shown_ = screen.Data();
   presentedVersion_ = screen.Version();
 
-  // The output size in real pixels, which on a high-DPI display exceeds the window's size.
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const PictureRect place = FitPicture(outputWidth, outputHeight);
-  const SDL_Rect target{place.x, place.y, place.width, place.height};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (changed_.size() > MostChangedRects) {
+    SDL_Rect all = changed_.front();
+    for (const SDL_Rect& rect : changed_)
+      SDL_UnionRect(&all, &rect, &all);
+    SDL_UpdateWindowSurfaceRects(window_, &all, 1);
+  } else if (!changed_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
+  }
+}
+
+void LiveDisplay::PaintSpan(SDL_Surface& surface, const FrameBuffer& screen, int row, int left, int right) {
+  const int factor = place_.width / ScreenWidth;
+  auto* pixels = static_cast<std::uint8_t*>(surface.pixels);
+  auto* first =
+      reinterpret_cast<std::uint32_t*>(pixels + (place_.y + row * factor) * surface.pitch) + place_.x;
+  const std::uint8_t* from = screen.Data().data() + row * ScreenWidth;
+  std::uint32_t* to = first + left * factor;
+  for (int x = left; x <= right; ++x) {
+    const std::uint32_t colour = colours_[from[x]];
+    for (int copy = 0; copy < factor; ++copy)
+      *to++ = colour;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(right - left + 1) * factor * 4;
+  for (int copy = 1; copy < factor; ++copy) {
+    std::memcpy(reinterpret_cast<std::uint8_t*>(first + left * factor) + copy * surface.pitch,
+                first + left * factor, bytes);
+  }
+}
+
+void LiveDisplay::PaintWhole(SDL_Surface& surface, const FrameBuffer& screen) {
+  SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+  if (place_.width >= ScreenWidth && surface.format->BytesPerPixel == 4) {
+    for (int y = 0; y < ScreenHeight; ++y)
+      PaintSpan(surface, screen, y, 0, ScreenWidth - 1);
+    return;
+  }
+  // Any other case, nearest-neighbour pixel by pixel through SDL.
+  for (int y = 0; y < place_.height; ++y) {
+    const int row = y * ScreenHeight / place_.height;
+    for (int x = 0; x < place_.width;) {
+      const int column = x * ScreenWidth / place_.width;
+      int end = x + 1;
+      while (end < place_.width && end * ScreenWidth / place_.width == column)
+        ++end;
+      SDL_Rect pixel{place_.x + x, place_.y + y, end - x, 1};
+      SDL_FillRect(&surface, &pixel, colours_[screen.At(column, row)]);
+      x = end;
+    }
+  }
 }
 
 void LiveDisplay::ToggleFullScreen() {

@@ -1,0 +1,137 @@
+// paletki-bench: runs every probe of the live host in a process of its own, in a real
+// window on the current display, and prints each figure beside its target.
+// paletki-bench PROBE runs a single probe and prints its raw "name value" lines.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Probes.h"
+#include "platform/live/MonotonicClock.h"
+
+extern char** environ;
+
+namespace {
+
+using Figures = std::map<std::string, double>;
+
+// Runs `paletki-bench probe` and gathers the figures it prints.
+Figures RunChild(const std::string& probe) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  std::string self = "/proc/self/exe";
+  std::vector<char*> arguments{self.data(), const_cast<char*>(probe.c_str()), nullptr};
+  pid_t child = 0;
+  const auto spawned = platform::live::MonotonicNow();
+  const int failed = posix_spawn(&child, self.c_str(), &actions, nullptr, arguments.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    output.append(buffer, got);
+  close(pipeEnds[0]);
+  if (failed != 0) return {};
+  int status = 0;
+  waitpid(child, &status, 0);
+
+  Figures figures;
+  std::istringstream lines(output);
+  std::string name;
+  double value = 0;
+  while (lines >> name >> value)
+    figures[name] = value;
+  if (figures.count("first_title_present_ns")) {
+    figures["start_up_ms"] = (figures["first_title_present_ns"] - static_cast<double>(spawned)) / 1e6;
+  }
+  return figures;
+}
+
+struct Row {
+  const char* figure;
+  const char* name;
+  const char* target;
+  double limit;
+  double scale;  // shown value = figure * scale
+  const char* unit;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2) {
+    if (bench::RunProbe(argv[1])) return 0;
+    std::fprintf(stderr, "paletki-bench: no probe named %s\n", argv[1]);
+    return 2;
+  }
+  if (argc != 1) {
+    std::fprintf(stderr, "usage: paletki-bench [PROBE]\n");
+    return 2;
+  }
+
+  Figures figures;
+  for (const char* probe :
+       {"star-field", "victory-grid", "rally", "title-wait", "menu-wait", "menu-latency", "whole-match"}) {
+    std::fprintf(stderr, "running %s...\n", probe);
+    const Figures got = RunChild(probe);
+    figures.insert(got.begin(), got.end());
+  }
+  std::vector<double> startUps;
+  std::fprintf(stderr, "running start-up x10...\n");
+  for (int i = 0; i < 10; ++i) {
+    const Figures got = RunChild("start-up");
+    if (got.count("start_up_ms")) startUps.push_back(got.at("start_up_ms"));
+  }
+  if (!startUps.empty()) {
+    std::sort(startUps.begin(), startUps.end());
+    figures["start_up_median_ms"] = startUps[startUps.size() / 2];
+  }
+
+  const Row rows[] = {
+      {"star field: wall time / 2.400 s", "star_field_ratio", "<= 1.01", 1.01, 1, ""},
+      {"victory grid: wall time / 3.290 s", "victory_grid_ratio", "<= 1.01", 1.01, 1, ""},
+      {"rally 50 ms: mean frame period / FrameDelay", "rally_50ms_period_ratio", "<= 1.01", 1.01, 1, ""},
+      {"rally 50 ms: p99 deviation of one frame", "rally_50ms_deviation_p99_ms", "<= 1 ms", 1, 1, " ms"},
+      {"rally 30 ms: mean frame period / FrameDelay", "rally_30ms_period_ratio", "<= 1.01", 1.01, 1, ""},
+      {"rally 30 ms: p99 deviation of one frame", "rally_30ms_deviation_p99_ms", "<= 1 ms", 1, 1, " ms"},
+      {"picture latency p99, star field", "star_field_latency_p99_ms", "<= 17 ms", 17, 1, " ms"},
+      {"picture latency p99, main menu", "menu_latency_p99_ms", "<= 17 ms", 17, 1, " ms"},
+      {"CPU, main menu polling (10 s)", "menu_wait_cpu_share", "<= 2 %", 0.02, 100, " %"},
+      {"CPU, title screen in ReadKey (10 s)", "title_wait_cpu_share", "<= 2 %", 0.02, 100, " %"},
+      {"CPU, rally", "rally_cpu_share", "<= 10 %", 0.10, 100, " %"},
+      {"CPU, disc grid", "victory_grid_cpu_share", "<= 10 %", 0.10, 100, " %"},
+      {"memory: peak resident over a match", "match_peak_resident_mib", "<= 64 MiB", 64, 1, " MiB"},
+      {"start-up to first title present, median of 10", "start_up_median_ms", "<= 150 ms", 150, 1, " ms"},
+  };
+  char date[32];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
+  std::printf("paletki-bench, %s, %u cores\n\n", date, std::thread::hardware_concurrency());
+  std::printf("| %-48s | %12s | %-9s | %s |\n", "figure", "measured", "target", "met");
+  std::printf("|%s|%s|%s|%s|\n", std::string(50, '-').c_str(), std::string(14, '-').c_str(),
+              std::string(11, '-').c_str(), std::string(5, '-').c_str());
+  for (const Row& row : rows) {
+    const auto found = figures.find(row.name);
+    if (found == figures.end()) {
+      std::printf("| %-48s | %12s | %-9s | %s |\n", row.figure, "(none)", row.target, " ? ");
+      continue;
+    }
+    char value[32];
+    std::snprintf(value, sizeof value, "%.3f%s", found->second * row.scale, row.unit);
+    std::printf("| %-48s | %12s | %-9s | %s |\n", row.figure, value, row.target,
+                found->second <= row.limit ? "yes" : "no ");
+  }
+  return 0;
+}

@@ -1,0 +1,301 @@
+#include "Probes.h"
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "match/MatchState.h"
+#include "match/RallyFrame.h"
+#include "match/StarField.h"
+#include "match/Victory.h"
+#include "platform/Crt.h"
+#include "platform/Graph.h"
+#include "platform/Platform.h"
+#include "platform/live/LiveConsole.h"
+#include "platform/live/MonotonicClock.h"
+#include "shell/MainMenu.h"
+#include "shell/MainProgram.h"
+#include "shell/MenuState.h"
+#include "shell/TitleScreen.h"
+
+namespace bench {
+namespace {
+
+using platform::live::MonotonicNow;
+using platform::live::Nanoseconds;
+constexpr double NanosecondsPerSecond = 1e9;
+
+platform::Surface surface;
+platform::live::LiveConsole console(surface.Screen());
+
+void Report(const char* name, double value) {
+  std::printf("%s %.6f\n", name, value);
+  std::fflush(stdout);
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double Seconds(Nanoseconds from, Nanoseconds to) {
+  return static_cast<double>(to - from) / NanosecondsPerSecond;
+}
+
+double Percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size()))) - 1;
+  return values[std::min(index, values.size() - 1)];
+}
+
+void EnterGraphicsMode() {
+  ResetGameState();
+  platform::InstallPlatform(console, surface);
+  platform::DetectGraph(Menu.GraphDriver, Menu.GraphMode);
+  platform::InitGraph(Menu.GraphDriver, Menu.GraphMode, ":");
+  if (!platform::InstalledPlatform().graphicsInitialized) {
+    std::fprintf(stderr, "paletki-bench: no display\n");
+    std::exit(1);
+  }
+}
+
+// Latencies from the console's first sight of a drawing to the end of the present showing it.
+class LatencyLog {
+ public:
+  void Attach() {
+    console.SetPresentObserver([this](const platform::live::PresentTiming& timing) {
+      if (!timing.changeSeen) return;
+      std::lock_guard lock(mutex_);
+      milliseconds_.push_back(static_cast<double>(timing.finished - *timing.changeSeen) / 1e6);
+    });
+  }
+  double P99() {
+    std::lock_guard lock(mutex_);
+    return Percentile(milliseconds_, 0.99);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<double> milliseconds_;
+};
+
+// A key as the window system delivers it, from another thread (SDL's queue is thread-safe).
+void PushKey(SDL_Scancode scancode) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.scancode = scancode;
+  SDL_PushEvent(&event);
+}
+
+void PushText(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+  SDL_PushEvent(&event);
+}
+
+void StarField() {
+  EnterGraphicsMode();
+  LatencyLog latency;
+  latency.Attach();
+  platform::ClearDevice();
+  const Nanoseconds start = MonotonicNow();
+  DrawStarField();
+  Report("star_field_ratio", Seconds(start, MonotonicNow()) / 2.4);
+  Report("star_field_latency_p99_ms", latency.P99());
+}
+
+void VictoryGrid() {
+  EnterGraphicsMode();
+  // A key typed in advance ends the final wait at once, so the time is the grid's.
+  console.TypeKey(platform::Keystroke::Character('x'));
+  const double cpu = CpuSeconds();
+  const Nanoseconds start = MonotonicNow();
+  ShowVictory();
+  const double wall = Seconds(start, MonotonicNow());
+  Report("victory_grid_ratio", wall / 3.29);
+  Report("victory_grid_cpu_share", (CpuSeconds() - cpu) / wall);
+}
+
+// 500 frames of a rally whose ball only bounces between the walls, with the rally loop's
+// key poll before each, at a fixed frame pause.
+void Rally(std::int16_t frameDelay, const char* prefix, bool reportCpu) {
+  Match.BallX = 320;
+  Match.BallY = 160;
+  Match.BallStepX = 0;
+  Match.BallStepY = 5;
+  Match.CourtTop = 60;
+  Match.CourtBottom = 270;
+  Match.FrameDelay = frameDelay;
+  constexpr int Frames = 500;
+  std::vector<Nanoseconds> ends;
+  const double cpu = CpuSeconds();
+  ends.push_back(MonotonicNow());
+  while (ends.size() <= Frames) {
+    if (platform::KeyPressed()) {
+      platform::ReadKey();
+      continue;
+    }
+    RunRallyFrame(MatchKind::TwoPlayer);
+    ends.push_back(MonotonicNow());
+  }
+  const double wall = Seconds(ends.front(), ends.back());
+  std::vector<double> deviations;
+  for (std::size_t i = 1; i < ends.size(); ++i) {
+    deviations.push_back(std::abs(static_cast<double>(ends[i] - ends[i - 1]) / 1e6 - frameDelay));
+  }
+  if (std::getenv("PALETKI_BENCH_DETAIL")) {
+    std::vector<double> sorted = deviations;
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::fprintf(stderr, "%s worst deviations (ms):", prefix);
+    for (std::size_t i = 0; i < 10 && i < sorted.size(); ++i)
+      std::fprintf(stderr, " %.3f", sorted[i]);
+    std::fprintf(stderr, "\n");
+  }
+  Report((std::string(prefix) + "_period_ratio").c_str(), wall / Frames / (frameDelay / 1000.0));
+  Report((std::string(prefix) + "_deviation_p99_ms").c_str(), Percentile(deviations, 0.99));
+  if (reportCpu) Report("rally_cpu_share", (CpuSeconds() - cpu) / wall);
+}
+
+void RallyPacing() {
+  EnterGraphicsMode();
+  platform::Delay(100);  // the window's first full paint, before the clock runs
+  Rally(50, "rally_50ms", true);
+  Rally(30, "rally_30ms", false);
+}
+
+// The waits end the program from a helper thread once measured: the game's own loops never
+// return there.
+void MeasureWaitFor(double seconds, const char* name) {
+  std::thread([seconds, name] {
+    const double cpu = CpuSeconds();
+    const Nanoseconds start = MonotonicNow();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    Report(name, (CpuSeconds() - cpu) / Seconds(start, MonotonicNow()));
+    std::_Exit(0);
+  }).detach();
+}
+
+void TitleScreenWait() {
+  EnterGraphicsMode();
+  MeasureWaitFor(10, "title_wait_cpu_share");
+  DrawTitleScreen();
+}
+
+void MenuWait() {
+  EnterGraphicsMode();
+  console.TypeKey(platform::Keystroke::Character('x'));  // past the title screen
+  DrawTitleScreen();
+  MeasureWaitFor(10, "menu_wait_cpu_share");
+  RunMainMenu();
+}
+
+void MenuLatency() {
+  EnterGraphicsMode();
+  console.TypeKey(platform::Keystroke::Character('x'));
+  DrawTitleScreen();
+  static LatencyLog latency;
+  latency.Attach();
+  std::thread([] {
+    for (int i = 0; i < 40; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      PushKey(i % 4 < 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Report("menu_latency_p99_ms", latency.P99());
+    std::_Exit(0);
+  }).detach();
+  RunMainMenu();
+}
+
+// The whole program until its first present of the title screen; the parent process
+// measures from before it started this one.
+void StartUp() {
+  ResetGameState();
+  platform::InstallPlatform(console, surface);
+  console.SetPresentObserver([](const platform::live::PresentTiming& timing) {
+    if (surface.Screen().At(275, 55) != 3) return;  // the "MENU" box: the title is complete
+    std::printf("first_title_present_ns %lld\n", static_cast<long long>(timing.finished));
+    std::fflush(stdout);
+    std::_Exit(0);
+  });
+  MainProgram();
+}
+
+long PeakResidentKibibytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return 0;
+}
+
+// A whole two-player match through the real program: the menu, the star field, a rally
+// until a ball is missed, Escape, the victory screen, and the title screen again.
+void WholeMatch() {
+  ResetGameState();
+  platform::InstallPlatform(console, surface);
+  static int stage = 0;  // 0 first title, 1 in the match, 2 the title again
+  console.SetPresentObserver([](const platform::live::PresentTiming&) {
+    const bool title = surface.Screen().At(275, 55) == 3 && surface.Screen().At(50, 70) == 15;
+    if (stage == 0 && title) stage = 1;
+    if (stage == 1 && surface.Screen().At(275, 55) == 0) stage = 2;
+    if (stage == 2 && title) {
+      Report("match_peak_resident_mib", static_cast<double>(PeakResidentKibibytes()) / 1024.0);
+      std::_Exit(0);
+    }
+  });
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    PushText("x");  // the title screen's key
+    PushKey(SDL_SCANCODE_DOWN);
+    PushKey(SDL_SCANCODE_RETURN);
+    PushKey(SDL_SCANCODE_RETURN);  // the serve, read after the star field
+    for (;;) {
+      // Escape does nothing in the rally and ends the match after the point.
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      PushKey(SDL_SCANCODE_ESCAPE);
+    }
+  }).detach();
+  MainProgram();
+}
+
+}  // namespace
+
+bool RunProbe(std::string_view name) {
+  if (name == "star-field")
+    StarField();
+  else if (name == "victory-grid")
+    VictoryGrid();
+  else if (name == "rally")
+    RallyPacing();
+  else if (name == "title-wait")
+    TitleScreenWait();
+  else if (name == "menu-wait")
+    MenuWait();
+  else if (name == "menu-latency")
+    MenuLatency();
+  else if (name == "start-up")
+    StartUp();
+  else if (name == "whole-match")
+    WholeMatch();
+  else
+    return false;
+  return true;
+}
+
+}  // namespace bench
