@@ -147,7 +147,22 @@ void LiveDisplay::PaintWhole(SDL_Surface& surface, const FrameBuffer& screen) {
       PaintSpan(surface, screen, y, 0, ScreenWidth - 1);
     return;
   }
-  // Any other case, nearest-neighbour pixel by pixel through SDL.
+  if (surface.format->BytesPerPixel == 4) {
+    // Smaller than the picture: nearest-neighbour, each output pixel from one game pixel.
+    std::vector<int> columns(static_cast<std::size_t>(place_.width));
+    for (int x = 0; x < place_.width; ++x)
+      columns[static_cast<std::size_t>(x)] = x * ScreenWidth / place_.width;
+    for (int y = 0; y < place_.height; ++y) {
+      const std::uint8_t* from = screen.Data().data() + (y * ScreenHeight / place_.height) * ScreenWidth;
+      auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                  (place_.y + y) * surface.pitch) +
+                 place_.x;
+      for (const int column : columns)
+        *to++ = colours_[from[column]];
+    }
+    return;
+  }
+  // Any other pixel format, through SDL, one run of equal pixels at a time.
   for (int y = 0; y < place_.height; ++y) {
     const int row = y * ScreenHeight / place_.height;
     for (int x = 0; x < place_.width;) {
