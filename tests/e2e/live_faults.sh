@@ -58,29 +58,38 @@ e2e_expect_exit 0 ""
 echo "PASS: key flood"
 
 # --- The X server goes away ---------------------------------------------------------------
-private_display=""
-for n in $(seq 150 199); do
-  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then private_display=":$n"; break; fi
-done
-[[ -n "$private_display" ]] || e2e_fail "no free X display number for a private server"
-Xvfb "$private_display" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-PRIVATE_XVFB_PID=$!
-deadline=$((SECONDS + E2E_TIMEOUT))
-until DISPLAY=$private_display xwininfo -root >/dev/null 2>&1; do
-  ((SECONDS < deadline)) || e2e_fail "the private X server did not start"
-  sleep 0.1
-done
-export DISPLAY=$private_display
+# Once while the game draws (a match) and once while it only waits for a key (the title
+# screen), where nothing but the event wait can notice the lost connection.
+x_server_goes_away() {
+  local moment=$1 get_there=$2 private_display=""
+  for n in $(seq 150 199); do
+    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then private_display=":$n"; break; fi
+  done
+  [[ -n "$private_display" ]] || e2e_fail "no free X display number for a private server"
+  Xvfb "$private_display" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  PRIVATE_XVFB_PID=$!
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until DISPLAY=$private_display xwininfo -root >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || e2e_fail "the private X server did not start"
+    sleep 0.1
+  done
+  export DISPLAY=$private_display
 
-e2e_start_game
-e2e_find_window
-start_two_player_match
-kill -KILL "$PRIVATE_XVFB_PID"
-wait "$PRIVATE_XVFB_PID" 2>/dev/null || true
-PRIVATE_XVFB_PID=
-E2E_TIMEOUT=30 e2e_wait_for_exit
-echo "exit code after the X server went away: $EXIT_CODE; stderr: $(head -c 300 "$WORK/game.err")"
-((EXIT_CODE != 0)) || e2e_fail "the game ended with exit code 0 when its X server went away"
-[[ -s "$WORK/game.err" || -s "$WORK/game.out" ]] || e2e_fail "the game ended without an error message"
-echo "PASS: X server gone"
+  e2e_start_game
+  e2e_find_window
+  "$get_there"
+  kill -KILL "$PRIVATE_XVFB_PID"
+  wait "$PRIVATE_XVFB_PID" 2>/dev/null || true
+  PRIVATE_XVFB_PID=
+  # A killed server leaves its lock and socket behind; free the display number again.
+  rm -f "/tmp/.X${private_display#:}-lock" "/tmp/.X11-unix/X${private_display#:}"
+  E2E_TIMEOUT=30 e2e_wait_for_exit
+  echo "exit code after the X server went away $moment: $EXIT_CODE; stderr: $(head -c 300 "$WORK/game.err")"
+  ((EXIT_CODE != 0)) || e2e_fail "the game ended with exit code 0 when its X server went away $moment"
+  [[ -s "$WORK/game.err" || -s "$WORK/game.out" ]] || e2e_fail "the game ended without an error message"
+  echo "PASS: X server gone $moment"
+}
+
+x_server_goes_away "mid-match" start_two_player_match
+x_server_goes_away "at the title screen" match_wait_for_title
 echo "PASS"
