@@ -9,19 +9,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 
 # A private X server, so the end-to-end tests see a real display whatever the desktop has.
-display=""
-for n in $(seq 90 140); do
-  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=":$n"; break; fi
-done
-[[ -n "$display" ]] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/tmp/paletki-xvfb.log 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-for _ in $(seq 1 100); do
-  [[ -e /tmp/.X11-unix/X${display#:} ]] && break
-  sleep 0.1
-done
-export DISPLAY="$display"
+source tools/private-xvfb.bash
+start_private_xvfb 90 140 /tmp/paletki-xvfb.log
+trap 'kill $PRIVATE_XVFB_PID 2>/dev/null || true' EXIT
+export DISPLAY="$PRIVATE_DISPLAY"
 
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 

@@ -7,6 +7,7 @@
 # Usage: bash live_faults.sh PATH_TO_paletki PATH_TO_paletki-script, with DISPLAY naming a running X server.
 source "$(dirname "$0")/helpers.bash"
 source "$(dirname "$0")/match_helpers.bash"
+source "$(dirname "$0")/../../tools/private-xvfb.bash"
 e2e_setup "$@"
 e2e_require_display
 
@@ -61,28 +62,16 @@ echo "PASS: key flood"
 # Once while the game draws (a match) and once while it only waits for a key (the title
 # screen), where nothing but the event wait can notice the lost connection.
 x_server_goes_away() {
-  local moment=$1 get_there=$2 private_display=""
-  for n in $(seq 150 199); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then private_display=":$n"; break; fi
-  done
-  [[ -n "$private_display" ]] || e2e_fail "no free X display number for a private server"
-  Xvfb "$private_display" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-  PRIVATE_XVFB_PID=$!
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  until DISPLAY=$private_display xwininfo -root >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || e2e_fail "the private X server did not start"
-    sleep 0.1
-  done
-  export DISPLAY=$private_display
+  local moment=$1 get_there=$2
+  start_private_xvfb 150 199 "$WORK/xvfb.log" || e2e_fail "the private X server did not start"
+  export DISPLAY=$PRIVATE_DISPLAY
 
   e2e_start_game
   e2e_find_window
   "$get_there"
   kill -KILL "$PRIVATE_XVFB_PID"
   wait "$PRIVATE_XVFB_PID" 2>/dev/null || true
-  PRIVATE_XVFB_PID=
-  # A killed server leaves its lock and socket behind; free the display number again.
-  rm -f "/tmp/.X${private_display#:}-lock" "/tmp/.X11-unix/X${private_display#:}"
+  forget_private_xvfb
   E2E_TIMEOUT=30 e2e_wait_for_exit
   echo "exit code after the X server went away $moment: $EXIT_CODE; stderr: $(head -c 300 "$WORK/game.err")"
   ((EXIT_CODE != 0)) || e2e_fail "the game ended with exit code 0 when its X server went away $moment"
