@@ -166,26 +166,27 @@ e2e_pixels() {
 
 # e2e_wait_for_pixels COLOUR X,Y...: polls until every listed game pixel has this colour.
 e2e_wait_for_pixels() {
-  local colour=$1 deadline=$((SECONDS + E2E_TIMEOUT))
-  shift
-  while :; do
-    e2e_game_running || e2e_fail "the game ended while waiting for $colour at $*"
-    e2e_capture_picture "$WORK/seen.png"
-    if ! e2e_pixels "$WORK/seen.png" "$@" | grep -qv "^$colour\$"; then return 0; fi
-    ((SECONDS < deadline)) || e2e_fail "the pixels $* never all became $colour"
-    sleep 0.1
-  done
+  e2e_poll_pixels "became" "$@"
 }
 
 # e2e_wait_for_pixels_not COLOUR X,Y...: polls until no listed game pixel has this colour.
 e2e_wait_for_pixels_not() {
-  local colour=$1 deadline=$((SECONDS + E2E_TIMEOUT))
-  shift
+  e2e_poll_pixels "left" "$@"
+}
+
+# e2e_poll_pixels became|left COLOUR X,Y...: the polling behind the two waits above.
+e2e_poll_pixels() {
+  local until=$1 colour=$2 deadline=$((SECONDS + E2E_TIMEOUT))
+  shift 2
   while :; do
-    e2e_game_running || e2e_fail "the game ended while waiting for other than $colour at $*"
+    e2e_game_running || e2e_fail "the game ended while waiting until the pixels $* $until $colour"
     e2e_capture_picture "$WORK/seen.png"
-    if ! e2e_pixels "$WORK/seen.png" "$@" | grep -q "^$colour\$"; then return 0; fi
-    ((SECONDS < deadline)) || e2e_fail "the pixels $* never all left $colour"
+    if [[ $until == became ]]; then
+      e2e_pixels "$WORK/seen.png" "$@" | grep -qv "^$colour\$" || return 0
+    else
+      e2e_pixels "$WORK/seen.png" "$@" | grep -q "^$colour\$" || return 0
+    fi
+    ((SECONDS < deadline)) || e2e_fail "the pixels $* never all $until $colour"
     sleep 0.1
   done
 }
