@@ -10,26 +10,14 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "ScreenRegion.h"
 #include "match/MatchState.h"
 #include "platform/Graph.h"
 #include "platform/Surface.h"
 
 namespace match_pictures {
 
-inline constexpr std::uint8_t Black = 0;
-inline constexpr std::uint8_t Blue = 1;
-inline constexpr std::uint8_t Red = 4;
-inline constexpr std::uint8_t Magenta = 5;
-inline constexpr std::uint8_t LightBlue = 9;
-inline constexpr std::uint8_t White = 15;
-
-// Both corners included.
-struct Region {
-  int x1;
-  int y1;
-  int x2;
-  int y2;
-};
+using namespace screen_region;
 
 inline constexpr Region WholeScreen{0, 0, platform::ScreenWidth - 1, platform::ScreenHeight - 1};
 
@@ -92,15 +80,6 @@ inline void FilledBar(platform::Surface& surface, Region r, std::uint8_t colour)
 inline void Text(platform::Surface& surface, int x, int y, std::string_view text, std::uint8_t colour) {
   surface.SetColor(colour);
   surface.OutTextXY(x, y, text);
-}
-
-inline std::vector<std::uint8_t> PixelsOf(const platform::Surface& surface, Region r) {
-  std::vector<std::uint8_t> pixels;
-  for (int y = r.y1; y <= r.y2; ++y) {
-    for (int x = r.x1; x <= r.x2; ++x)
-      pixels.push_back(surface.Screen().At(x, y));
-  }
-  return pixels;
 }
 
 // The same region of both surfaces holds the same colours, or where the first difference is.

@@ -9,26 +9,16 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "ScreenRegion.h"
 #include "platform/Surface.h"
 
 namespace menu_pictures {
 
-inline constexpr std::uint8_t Black = 0;
-inline constexpr std::uint8_t Cyan = 3;
-inline constexpr std::uint8_t Red = 4;
-inline constexpr std::uint8_t White = 15;
+using namespace screen_region;
 
 inline constexpr platform::TextStyle Bitmap{platform::DefaultFont, platform::HorizontalDirection, 1};
 inline constexpr platform::TextStyle Triplex{platform::TriplexFont, platform::HorizontalDirection, 1};
 inline constexpr platform::TextStyle VerticalTriplex{platform::TriplexFont, platform::VerticalDirection, 1};
-
-// Both corners included.
-struct Region {
-  int x1;
-  int y1;
-  int x2;
-  int y2;
-};
 
 // A button's inside and its label.
 struct Button {
@@ -53,15 +43,6 @@ inline constexpr Button LevelButtons[3] = {
 };
 inline constexpr Region LeftPanel{50, 70, 100, 450};
 inline constexpr Region RightPanel{520, 70, 570, 450};
-
-inline std::vector<std::uint8_t> PixelsOf(const platform::Surface& surface, Region r) {
-  std::vector<std::uint8_t> pixels;
-  for (int y = r.y1; y <= r.y2; ++y) {
-    for (int x = r.x1; x <= r.x2; ++x)
-      pixels.push_back(surface.Screen().At(x, y));
-  }
-  return pixels;
-}
 
 // The region filled with `background`, then `text` written at (x, y) in `colour` once in
 // each of `styles`, in order, on a surface of its own.
