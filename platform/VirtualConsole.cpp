@@ -5,7 +5,9 @@
 
 namespace platform {
 
-VirtualConsole::VirtualConsole(VirtualTimeline timeline) : timeline_(std::move(timeline)) { DeliverDueInput(); }
+VirtualConsole::VirtualConsole(VirtualTimeline timeline) : timeline_(std::move(timeline)) {
+  DeliverDueInput();
+}
 
 void VirtualConsole::SetClockObserver(std::function<void(std::uint64_t, std::uint64_t)> observer) {
   observer_ = std::move(observer);
@@ -21,21 +23,25 @@ std::uint32_t VirtualConsole::TimeOfDayMilliseconds() {
   return static_cast<std::uint32_t>((timeline_.clockAtStart + now_) % day);
 }
 
-void VirtualConsole::EndProgram(int exitCode) { throw ProgramEnded{exitCode}; }
+void VirtualConsole::EndProgram(int exitCode) {
+  throw ProgramEnded{exitCode};
+}
 
 void VirtualConsole::PollInput(bool polling) {
   DeliverDueInput();
   if (!polling || InputWaiting()) return;
-  // A second empty poll at the same virtual time means the game is spinning on KeyPressed
-  // with no pause in between: nothing can change until the next scripted input, so go there.
-  if (lastEmptyPoll_ == now_) {
-    JumpToNextInput();
-  } else {
-    lastEmptyPoll_ = now_;
-  }
+  if (SpinningOnKeyPressed()) JumpToNextInput();
 }
 
-void VirtualConsole::WaitForInput() { JumpToNextInput(); }
+bool VirtualConsole::SpinningOnKeyPressed() {
+  if (lastEmptyPoll_ == now_) return true;
+  lastEmptyPoll_ = now_;
+  return false;
+}
+
+void VirtualConsole::WaitForInput() {
+  JumpToNextInput();
+}
 
 void VirtualConsole::JumpToNextInput() {
   if (nextInput_ >= timeline_.inputs.size()) {
@@ -61,7 +67,8 @@ void VirtualConsole::DeliverDueInput() {
   while (nextInput_ < timeline_.inputs.size() && timeline_.inputs[nextInput_].time <= now_) {
     const TimedInput& input = timeline_.inputs[nextInput_++];
     if (input.ctrlBreak) TypeBreak();
-    for (const Keystroke& key : input.keys) TypeKey(key);
+    for (const Keystroke& key : input.keys)
+      TypeKey(key);
   }
 }
 

@@ -20,8 +20,8 @@ struct TimedInput {
 };
 
 struct VirtualTimeline {
-  std::vector<TimedInput> inputs;        // in non-decreasing time order
-  std::optional<std::uint64_t> endTime;  // the run stops when the clock would pass it
+  std::vector<TimedInput> inputs;                    // in non-decreasing time order
+  std::optional<std::uint64_t> endTime;              // the run stops when the clock would pass it
   std::uint32_t clockAtStart = 12u * 3600u * 1000u;  // time of day at virtual time 0, ms
 };
 
@@ -59,6 +59,10 @@ class VirtualConsole : public Console {
  protected:
   void PollInput(bool polling) override;
   void WaitForInput() override;
+  // For an empty poll: true when it follows another empty poll at the same virtual time,
+  // that is when the game spins on KeyPressed with no pause in between. Nothing can change
+  // then until the next input, so the console should move the clock there.
+  bool SpinningOnKeyPressed();
 
  private:
   void AdvanceTo(std::uint64_t time);

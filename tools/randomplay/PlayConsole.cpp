@@ -40,11 +40,7 @@ void PlayConsole::PollInput(bool polling) {
   if (polling) source_->Plan(InputPoint::Poll, Now(), planned_);
   DeliverDue();
   if (!polling || InputWaiting()) return;
-  if (lastEmptyPoll_ == Now()) {
-    JumpToPlanned();
-  } else {
-    lastEmptyPoll_ = Now();
-  }
+  if (SpinningOnKeyPressed()) JumpToPlanned();
 }
 
 void PlayConsole::WaitForInput() {

@@ -45,7 +45,6 @@ class PlayConsole : public platform::VirtualConsole {
   ConsoleEvents* events_ = nullptr;
   InputLog* log_;
   std::optional<TimedKeys> planned_;
-  std::optional<std::uint64_t> lastEmptyPoll_;
   ClockProgress progress_;
   std::uint64_t keystrokesTyped_ = 0;
   std::uint64_t keystrokesDropped_ = 0;
