@@ -9,7 +9,8 @@ bool Console::KeyPressed() {
 
 std::uint8_t Console::ReadKey() {
   PollInput(false);
-  while (!InputWaiting()) WaitForInput();
+  while (!InputWaiting())
+    WaitForInput();
   if (breakPending_) {
     breakPending_ = false;
     Write("^C\n");

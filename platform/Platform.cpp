@@ -11,6 +11,8 @@ void InstallPlatform(Console& console, Surface& surface) {
   installed.surface = &surface;
 }
 
-Platform& InstalledPlatform() { return installed; }
+Platform& InstalledPlatform() {
+  return installed;
+}
 
 }  // namespace platform

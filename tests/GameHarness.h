@@ -110,7 +110,9 @@ class VirtualGame {
   }
 
   // The whole program, from its entry.
-  void RunProgram() { Run([] { MainProgram(); }); }
+  void RunProgram() {
+    Run([] { MainProgram(); });
+  }
 
   std::uint8_t Pixel(int x, int y) const { return surface.Screen().At(x, y); }
   bool WaitingForKey() const {

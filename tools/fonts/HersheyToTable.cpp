@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
   for (const Glyph& g : glyphs) {
     firsts.push_back(first);
     out << "   ";
-    for (const Point& p : g.points) out << " {" << p.x << ", " << p.y << ", " << (p.penDown ? "true" : "false") << "},";
+    for (const Point& p : g.points)
+      out << " {" << p.x << ", " << p.y << ", " << (p.penDown ? "true" : "false") << "},";
     out << "\n";
     first += g.points.size();
   }

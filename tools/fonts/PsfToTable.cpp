@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> data;
   std::uint8_t buffer[4096];
   int got = 0;
-  while ((got = gzread(in, buffer, sizeof buffer)) > 0) data.insert(data.end(), buffer, buffer + got);
+  while ((got = gzread(in, buffer, sizeof buffer)) > 0)
+    data.insert(data.end(), buffer, buffer + got);
   gzclose(in);
 
   // PSF1 header: magic 0x36 0x04, mode, bytes per glyph.
