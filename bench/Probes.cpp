@@ -23,8 +23,8 @@
 #include "platform/Platform.h"
 #include "platform/live/LiveConsole.h"
 #include "platform/live/MonotonicClock.h"
+#include "programs/InProcessRun.h"
 #include "shell/MainMenu.h"
-#include "shell/MainProgram.h"
 #include "shell/MenuState.h"
 #include "shell/TitleScreen.h"
 
@@ -62,8 +62,7 @@ double Percentile(std::vector<double> values, double share) {
 }
 
 void EnterGraphicsMode() {
-  ResetGameState();
-  platform::InstallPlatform(console, surface);
+  programs::ResetAndInstall(console, surface);
   platform::DetectGraph(Menu.GraphDriver, Menu.GraphMode);
   platform::InitGraph(Menu.GraphDriver, Menu.GraphMode, ":");
   if (!platform::InstalledPlatform().graphicsInitialized) {
@@ -224,15 +223,13 @@ void MenuLatency() {
 // The whole program until its first present of the title screen; the parent process
 // measures from before it started this one.
 void StartUp() {
-  ResetGameState();
-  platform::InstallPlatform(console, surface);
   console.SetPresentObserver([](const platform::live::PresentTiming& timing) {
     if (surface.Screen().At(275, 55) != 3) return;  // the "MENU" box: the title is complete
     std::printf("first_title_present_ns %lld\n", static_cast<long long>(timing.finished));
     std::fflush(stdout);
     std::_Exit(0);
   });
-  MainProgram();
+  programs::RunInProcess(console, surface);
 }
 
 long PeakResidentKibibytes() {
@@ -247,8 +244,6 @@ long PeakResidentKibibytes() {
 // A whole two-player match through the real program: the menu, the star field, a rally
 // until a ball is missed, Escape, the victory screen, and the title screen again.
 void WholeMatch() {
-  ResetGameState();
-  platform::InstallPlatform(console, surface);
   static int stage = 0;  // 0 first title, 1 in the match, 2 the title again
   console.SetPresentObserver([](const platform::live::PresentTiming&) {
     const bool title = surface.Screen().At(275, 55) == 3 && surface.Screen().At(50, 70) == 15;
@@ -271,7 +266,7 @@ void WholeMatch() {
       PushKey(SDL_SCANCODE_ESCAPE);
     }
   }).detach();
-  MainProgram();
+  programs::RunInProcess(console, surface);
 }
 
 }  // namespace

@@ -1,29 +1,20 @@
 #pragma once
-// The virtual console: keys arrive from a timeline at virtual times, Delay advances a
-// virtual clock without sleeping, and a loop that polls KeyPressed without pausing makes
-// the clock jump to the next scripted event. Program end and the end of the timeline
+// The virtual console: keys arrive from a timeline at virtual times (a console built on it
+// may add to the timeline while the game runs), Delay advances a virtual clock without
+// sleeping, and a loop that polls KeyPressed without pausing makes the clock jump to the
+// next input. Program end and the end of the timeline
 // unwind the game by exceptions that the caller catches.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "Console.h"
+#include "TimedInput.h"
 
 namespace platform {
-
-struct TimedInput {
-  std::uint64_t time = 0;  // virtual milliseconds from the start of the run
-  bool ctrlBreak = false;  // true: Ctrl-Break; otherwise the keystrokes below, in order
-  std::vector<Keystroke> keys;
-};
-
-struct VirtualTimeline {
-  std::vector<TimedInput> inputs;                    // in non-decreasing time order
-  std::optional<std::uint64_t> endTime;              // the run stops when the clock would pass it
-  std::uint32_t clockAtStart = 12u * 3600u * 1000u;  // time of day at virtual time 0, ms
-};
 
 // Thrown by EndProgram.
 struct ProgramEnded {
@@ -59,19 +50,30 @@ class VirtualConsole : public Console {
  protected:
   void PollInput(bool polling) override;
   void WaitForInput() override;
-  // For an empty poll: true when it follows another empty poll at the same virtual time,
-  // that is when the game spins on KeyPressed with no pause in between. Nothing can change
-  // then until the next input, so the console should move the clock there.
-  bool SpinningOnKeyPressed();
+
+  // For a console that decides its input while the game runs: added input is delivered as
+  // the timeline's is. Its time must be neither before now nor before the last input
+  // still waiting (std::invalid_argument otherwise).
+  void AddInput(TimedInput input);
+  // Takes back the last input not delivered yet, if there is one, so as to replace it.
+  std::optional<TimedInput> TakeBackLastInput();
+  // Called for each input as it is delivered, once its keys are in the key buffer;
+  // keysDropped of them did not fit.
+  virtual void OnInputDelivered(const TimedInput& /*input*/, std::size_t /*keysDropped*/) {}
 
  private:
+  // For an empty poll: true when it follows another empty poll at the same virtual time,
+  // that is when the game spins on KeyPressed with no pause in between. Nothing can change
+  // then until the next input, so the console moves the clock there.
+  bool SpinningOnKeyPressed();
   void AdvanceTo(std::uint64_t time);
   void DeliverDueInput();
-  // Moves the clock to the next scripted input, or stops the run when there is none.
+  // Moves the clock to the next input, or stops the run when there is none.
   void JumpToNextInput();
 
-  VirtualTimeline timeline_;
-  std::size_t nextInput_ = 0;
+  std::deque<TimedInput> waiting_;  // not delivered yet, earliest first
+  std::optional<std::uint64_t> endTime_;
+  std::uint32_t clockAtStart_;
   std::uint64_t now_ = 0;
   std::optional<std::uint64_t> lastEmptyPoll_;
   std::function<void(std::uint64_t, std::uint64_t)> observer_;

@@ -2,6 +2,7 @@
 // Runs the real game, or single procedures of it, on the virtual console and a real
 // surface, with keys scripted at virtual times.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -10,9 +11,9 @@
 
 #include "platform/Graph.h"
 #include "platform/KeyNames.h"
-#include "platform/Platform.h"
 #include "platform/Surface.h"
 #include "platform/VirtualConsole.h"
+#include "programs/InProcessRun.h"
 #include "shell/MainProgram.h"
 
 namespace harness {
@@ -76,12 +77,11 @@ class Script {
 };
 
 // A virtual console and a surface, installed as the platform, with every game variable
-// back at zero. Run() calls into the game and catches what ends a virtual run.
+// back at zero. Run() calls into the game and records what ends a virtual run.
 class VirtualGame {
  public:
   explicit VirtualGame(const Script& script = Script{}) : console(script.Timeline()) {
-    ResetGameState();
-    platform::InstallPlatform(console, surface);
+    programs::ResetAndInstall(console, surface);
   }
   VirtualGame(const VirtualGame&) = delete;
   VirtualGame& operator=(const VirtualGame&) = delete;
@@ -96,33 +96,27 @@ class VirtualGame {
 
   // Runs `body` (any call into the game) until it returns, the program ends or the
   // script runs out. Returns true when the body returned normally.
-  template <class Body>
-  bool Run(Body&& body) {
-    try {
-      body();
-      return true;
-    } catch (const platform::ProgramEnded& ended) {
-      exitCode = ended.exitCode;
-    } catch (const platform::RunStopped& stop) {
-      stopped = stop;
+  bool Run(const std::function<void()>& body) {
+    const programs::RunEnd end = programs::RunUntilEnd(body);
+    if (end.cause == programs::RunEnd::Cause::Returned) return true;
+    if (end.cause == programs::RunEnd::Cause::ProgramEnded) {
+      exitCode = end.exitCode;
+    } else {
+      stopped = end;
     }
     return false;
   }
 
   // The whole program, from its entry.
-  void RunProgram() {
-    Run([] { MainProgram(); });
-  }
+  void RunProgram() { Run(MainProgram); }
 
   std::uint8_t Pixel(int x, int y) const { return surface.Screen().At(x, y); }
-  bool WaitingForKey() const {
-    return stopped && stopped->reason == platform::RunStopped::Reason::WaitingForKey;
-  }
+  bool WaitingForKey() const { return stopped && stopped->cause == programs::RunEnd::Cause::WaitingForKey; }
 
   platform::VirtualConsole console;
   platform::Surface surface;
-  std::optional<int> exitCode;
-  std::optional<platform::RunStopped> stopped;
+  std::optional<int> exitCode;              // the program ended itself with this code
+  std::optional<programs::RunEnd> stopped;  // the virtual console stopped the run
 };
 
 }  // namespace harness

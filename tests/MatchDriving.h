@@ -21,9 +21,9 @@
 #include "match/RallyFrame.h"
 #include "match/TwoPlayerMatch.h"
 #include "platform/Random.h"
+#include "programs/InProcessRun.h"
 #include "tools/runner/ScriptReader.h"
 #include "tools/runner/ScriptRunner.h"
-#include "tools/runner/ScriptTimeline.h"
 
 namespace match_driving {
 
@@ -269,15 +269,9 @@ inline ScriptPlay PlayScriptFile(const std::string& name) {
   play.result = runner::RunScript(reading.script, {snaps, true});
   std::filesystem::remove_all(snaps);
 
-  platform::VirtualConsole console(runner::TimelineFor(reading.script));
+  platform::VirtualConsole console(reading.script.timeline);
   play.surface = std::make_unique<platform::Surface>();
-  ResetGameState();
-  platform::InstallPlatform(console, *play.surface);
-  try {
-    MainProgram();
-  } catch (const platform::RunStopped&) {
-  } catch (const platform::ProgramEnded&) {
-  }
+  programs::RunInProcess(console, *play.surface);
   return play;
 }
 

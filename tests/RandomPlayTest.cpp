@@ -12,13 +12,12 @@
 #include "platform/Platform.h"
 #include "platform/Surface.h"
 #include "platform/VirtualConsole.h"
-#include "shell/MainProgram.h"
+#include "programs/InProcessRun.h"
 #include "tools/randomplay/InputLog.h"
 #include "tools/randomplay/PlayConsole.h"
 #include "tools/randomplay/RandomPlay.h"
 #include "tools/randomplay/ScreenChecks.h"
 #include "tools/runner/ScriptReader.h"
-#include "tools/runner/ScriptTimeline.h"
 
 namespace {
 
@@ -126,11 +125,11 @@ INSTANTIATE_TEST_SUITE_P(RandomPlay, RandomPlayFaultTest, testing::ValuesIn(Plan
 // A game that keeps calling the console without the clock moving is stopped and reported.
 TEST(RandomPlayTest, ConsoleCallsWithoutProgressAreAHang) {
   struct Silent : randomplay::InputSource, randomplay::ConsoleEvents {
-    void Plan(randomplay::InputPoint, std::uint64_t, std::optional<randomplay::TimedKeys>&) override {}
+    void Plan(randomplay::InputPoint, std::uint64_t, std::optional<platform::TimedInput>&) override {}
     void OnPause(std::uint16_t) override {}
     void OnReadKey() override {}
     void OnEmptyPoll() override {}
-    void OnInput(const randomplay::TimedKeys&, std::size_t) override {}
+    void OnInput(const platform::TimedInput&, std::size_t) override {}
   } silent;
   randomplay::PlayConsole console(0, 1000, nullptr);
   console.Attach(silent, silent);
@@ -158,23 +157,17 @@ TEST(RandomPlayTest, RecordedInputsReplayExactlyAsARunnerScript) {
 
     std::ostringstream text;
     randomplay::WriteClockLine(text, played.clockAtStart);
-    for (const randomplay::TimedKeys& input : inputs.Inputs())
+    for (const platform::TimedInput& input : inputs.Inputs())
       randomplay::WriteInputLines(text, input);
     randomplay::WriteScriptEnd(text, options.timeLimit, "");
     const runner::ScriptReading reading = runner::ParseScript(text.str(), "replay");
     ASSERT_FALSE(reading.error) << reading.error->line << ": " << reading.error->message;
 
-    platform::VirtualConsole console(runner::TimelineFor(reading.script));
+    platform::VirtualConsole console(reading.script.timeline);
     auto surface = std::make_unique<platform::Surface>();
-    ResetGameState();
-    platform::InstallPlatform(console, *surface);
-    std::optional<int> exitCode;
-    try {
-      MainProgram();
-    } catch (const platform::ProgramEnded& ended) {
-      exitCode = ended.exitCode;
-    } catch (const platform::RunStopped&) {
-    }
+    const programs::RunEnd end = programs::RunInProcess(console, *surface);
+    const std::optional<int> exitCode =
+        end.cause == programs::RunEnd::Cause::ProgramEnded ? std::optional<int>(end.exitCode) : std::nullopt;
     EXPECT_EQ(console.Now(), played.virtualTime) << "seed " << seed;
     EXPECT_EQ(randomplay::ScreenHash(surface->Screen()), played.screenHash) << "seed " << seed;
     const std::optional<int> playedExit = played.ending == RunEnding::Koniec      ? std::optional<int>(0)

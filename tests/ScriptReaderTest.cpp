@@ -65,10 +65,10 @@ class ScriptReaderKeys : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(ScriptReaderKeys, QueueTheseKeystrokes) {
   const Script script = Parsed(GetParam().line);
-  ASSERT_EQ(script.inputs.size(), 1u);
-  EXPECT_EQ(script.inputs[0].time, 5u);
-  EXPECT_FALSE(script.inputs[0].ctrlBreak);
-  EXPECT_TRUE(SameKeys(script.inputs[0].keys, GetParam().keys));
+  ASSERT_EQ(script.timeline.inputs.size(), 1u);
+  EXPECT_EQ(script.timeline.inputs[0].time, 5u);
+  EXPECT_FALSE(script.timeline.inputs[0].ctrlBreak);
+  EXPECT_TRUE(SameKeys(script.timeline.inputs[0].keys, GetParam().keys));
 }
 
 struct ParamName {
@@ -93,39 +93,40 @@ TEST(ScriptReader, WholeScriptInFileOrder) {
       "snap 250 shots/last.png\n"
       "end 9000\n");
   EXPECT_EQ(script.name, "test.script");
-  EXPECT_EQ(script.clockAtStart, ((7u * 60u + 30u) * 60u + 15u) * 1000u);
-  ASSERT_EQ(script.inputs.size(), 4u);
-  EXPECT_EQ(script.inputs[0].line, 4);
-  EXPECT_EQ(script.inputs[1].time, 100u);
-  EXPECT_EQ(script.inputs[2].time, 100u);
-  EXPECT_TRUE(SameKeys(script.inputs[2].keys, {Keystroke::Character(13)}));
-  EXPECT_TRUE(script.inputs[3].ctrlBreak);
-  EXPECT_TRUE(script.inputs[3].keys.empty());
-  EXPECT_EQ(script.inputs[3].time, 250u);
+  EXPECT_EQ(script.timeline.clockAtStart, ((7u * 60u + 30u) * 60u + 15u) * 1000u);
+  ASSERT_EQ(script.timeline.inputs.size(), 4u);
+  EXPECT_EQ(script.timeline.inputs[0].time, 0u);
+  EXPECT_TRUE(SameKeys(script.timeline.inputs[0].keys, {Keystroke::Character(' ')}));
+  EXPECT_EQ(script.timeline.inputs[1].time, 100u);
+  EXPECT_EQ(script.timeline.inputs[2].time, 100u);
+  EXPECT_TRUE(SameKeys(script.timeline.inputs[2].keys, {Keystroke::Character(13)}));
+  EXPECT_TRUE(script.timeline.inputs[3].ctrlBreak);
+  EXPECT_TRUE(script.timeline.inputs[3].keys.empty());
+  EXPECT_EQ(script.timeline.inputs[3].time, 250u);
   ASSERT_EQ(script.snapshots.size(), 2u);
   EXPECT_EQ(script.snapshots[0].file, "title.png");
   EXPECT_EQ(script.snapshots[1].file, "shots/last.png");
   EXPECT_EQ(script.snapshots[1].time, 250u);
   EXPECT_EQ(script.snapshots[1].line, 9);
-  EXPECT_EQ(script.endTime, 9000u);
+  EXPECT_EQ(script.timeline.endTime, 9000u);
 }
 
 TEST(ScriptReader, DefaultsWithoutClockOrEnd) {
   const Script script = Parsed("press 10 Enter");  // no line end at the end of the file
-  EXPECT_EQ(script.clockAtStart, 12u * 3600u * 1000u);
-  EXPECT_FALSE(script.endTime);
-  EXPECT_EQ(script.inputs.size(), 1u);
+  EXPECT_EQ(script.timeline.clockAtStart, 12u * 3600u * 1000u);
+  EXPECT_FALSE(script.timeline.endTime);
+  EXPECT_EQ(script.timeline.inputs.size(), 1u);
 }
 
 TEST(ScriptReader, EmptyScriptIsFine) {
   const Script script = Parsed("\n   \n# nothing\n");
-  EXPECT_TRUE(script.inputs.empty());
+  EXPECT_TRUE(script.timeline.inputs.empty());
   EXPECT_TRUE(script.snapshots.empty());
 }
 
 TEST(ScriptReader, ClockRange) {
-  EXPECT_EQ(Parsed("clock 00:00:00").clockAtStart, 0u);
-  EXPECT_EQ(Parsed("clock 23:59:59").clockAtStart, 86399000u);
+  EXPECT_EQ(Parsed("clock 00:00:00").timeline.clockAtStart, 0u);
+  EXPECT_EQ(Parsed("clock 23:59:59").timeline.clockAtStart, 86399000u);
 }
 
 struct BadCase {
@@ -187,7 +188,7 @@ TEST_P(ScriptReaderErrors, LineAndMessage) {
   EXPECT_EQ(runner::DescribeError(*reading.error, "bad.script"),
             "bad.script:" + std::to_string(bad.line) + ": " + bad.message);
   // Nothing of a malformed script may run.
-  EXPECT_TRUE(reading.script.inputs.empty());
+  EXPECT_TRUE(reading.script.timeline.inputs.empty());
   EXPECT_TRUE(reading.script.snapshots.empty());
 }
 

@@ -11,6 +11,7 @@
 #include "MatchPictures.h"
 #include "match/Court.h"
 #include "match/TwoPlayerMatch.h"
+#include "platform/Platform.h"
 #include "shell/MenuState.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -372,6 +374,68 @@ TEST_F(VirtualConsoleTest, WithTheGraphicsModeDrawingGoesToTheScreen) {
   platform::PutPixel(5, 6, 9);
   EXPECT_EQ(surface.Screen().At(5, 6), 9);
   EXPECT_EQ(console->Output(), "");
+}
+
+// ---- Input decided while the game runs ----
+
+// A console that adds its input as the run goes and hears of every delivery, as random
+// play's does.
+class PlanningConsole : public platform::VirtualConsole {
+ public:
+  explicit PlanningConsole(VirtualTimeline timeline = {}) : VirtualConsole(std::move(timeline)) {}
+  using VirtualConsole::AddInput;
+  using VirtualConsole::TakeBackLastInput;
+
+  struct Delivery {
+    std::uint64_t now;
+    std::size_t keys;
+    std::size_t dropped;
+    bool operator==(const Delivery&) const = default;
+    friend void PrintTo(const Delivery& delivery, std::ostream* out) {
+      *out << "{now " << delivery.now << ", " << delivery.keys << " keys, " << delivery.dropped
+           << " dropped}";
+    }
+  };
+  std::vector<Delivery> deliveries;
+
+ protected:
+  void OnInputDelivered(const TimedInput& input, std::size_t keysDropped) override {
+    deliveries.push_back({Now(), input.keys.size(), keysDropped});
+  }
+};
+
+TEST(VirtualConsoleAddedInput, ArrivesAtItsTimeAndIsReportedWithWhatDidNotFit) {
+  PlanningConsole console;
+  console.AddInput(KeysAt(100, std::vector<Keystroke>(20, Keystroke::Character('w'))));
+  console.AddInput(BreakAt(300));
+  EXPECT_EQ(console.ReadKey(), 'w');  // waits: the clock jumps to the input
+  EXPECT_EQ(console.Now(), 100u);
+  console.Delay(150);
+  console.Delay(100);  // passes 300: the break arrives when the clock gets there
+  using Delivery = PlanningConsole::Delivery;
+  EXPECT_EQ(console.deliveries, (std::vector<Delivery>{{100, 20, 5}, {350, 0, 0}}));
+}
+
+TEST(VirtualConsoleAddedInput, TakenBackBeforeItsTimeItNeverArrives) {
+  PlanningConsole console;
+  console.AddInput(KeysAt(50, {Keystroke::Character('a')}));
+  const std::optional<TimedInput> taken = console.TakeBackLastInput();
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->time, 50u);
+  EXPECT_FALSE(console.TakeBackLastInput());
+  console.AddInput(KeysAt(70, {Keystroke::Character('b')}));
+  EXPECT_EQ(console.ReadKey(), 'b');
+  EXPECT_EQ(console.Now(), 70u);
+  EXPECT_EQ(console.deliveries.size(), 1u);
+}
+
+TEST(VirtualConsoleAddedInput, MayNotGoBackInTime) {
+  PlanningConsole console;
+  console.Delay(100);
+  EXPECT_THROW(console.AddInput(KeysAt(99, {Keystroke::Character('a')})), std::invalid_argument);
+  console.AddInput(KeysAt(100, {Keystroke::Character('a')}));  // now itself is fine
+  console.AddInput(KeysAt(200, {Keystroke::Character('b')}));
+  EXPECT_THROW(console.AddInput(KeysAt(150, {Keystroke::Character('c')})), std::invalid_argument);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "tools/runner/ScriptReader.h"
-#include "tools/runner/ScriptTimeline.h"
 
 namespace {
 
@@ -36,20 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const runner::Script& script = reading.script;
-  Require(script.clockAtStart < 24u * 3600u * 1000u);
+  Require(script.timeline.clockAtStart < 24u * 3600u * 1000u);
   std::uint64_t last = 0;
-  for (const runner::ScriptInput& input : script.inputs) {
+  for (const platform::TimedInput& input : script.timeline.inputs) {
     Require(input.time >= last);
-    Require(input.line >= 1 && input.line <= LineCount(text));
     Require(input.ctrlBreak || !input.keys.empty());
     last = input.time;
   }
   last = 0;
   for (const runner::ScriptSnapshot& snapshot : script.snapshots) {
     Require(snapshot.time >= last && !snapshot.file.empty());
+    Require(snapshot.line >= 1 && snapshot.line <= LineCount(text));
     last = snapshot.time;
   }
-  const platform::VirtualTimeline timeline = runner::TimelineFor(script);
-  Require(timeline.inputs.size() <= script.inputs.size());
   return 0;
 }

@@ -1,17 +1,32 @@
 #include "CheckedTimelineConsole.h"
 
-namespace randomplay {
+#include <utility>
 
+namespace randomplay {
+namespace {
+
+platform::VirtualTimeline WithoutInputs(const platform::VirtualTimeline& timeline) {
+  platform::VirtualTimeline clockAndEnd;
+  clockAndEnd.clockAtStart = timeline.clockAtStart;
+  clockAndEnd.endTime = timeline.endTime;
+  return clockAndEnd;
+}
+
+}  // namespace
+
+// The plain console delivers what is due at its start while it is built, before this
+// console could hear of it; the inputs are added afterwards, so that the checks hear of
+// those at time 0 too, at the game's first console call.
 CheckedTimelineConsole::CheckedTimelineConsole(platform::VirtualTimeline timeline)
-    : VirtualConsole(timeline), inputs_(std::move(timeline.inputs)) {
-  ReportArrivals();
+    : VirtualConsole(WithoutInputs(timeline)) {
+  for (platform::TimedInput& input : timeline.inputs)
+    AddInput(std::move(input));
 }
 
 void CheckedTimelineConsole::Delay(std::uint16_t ms) {
   progress_.Call(Now());
   if (events_) events_->OnPause(ms);
   VirtualConsole::Delay(ms);
-  ReportArrivals();
 }
 
 void CheckedTimelineConsole::PollInput(bool polling) {
@@ -24,24 +39,15 @@ void CheckedTimelineConsole::PollInput(bool polling) {
     }
   }
   VirtualConsole::PollInput(polling);
-  ReportArrivals();
 }
 
 void CheckedTimelineConsole::WaitForInput() {
   progress_.Call(Now());
   VirtualConsole::WaitForInput();
-  ReportArrivals();
 }
 
-void CheckedTimelineConsole::ReportArrivals() {
-  while (events_ && reported_ < inputs_.size() && inputs_[reported_].time <= Now()) {
-    const platform::TimedInput& input = inputs_[reported_++];
-    TimedKeys arrived;
-    arrived.time = input.time;
-    arrived.ctrlBreak = input.ctrlBreak;
-    arrived.keys = input.keys;
-    events_->OnInput(arrived, 0);
-  }
+void CheckedTimelineConsole::OnInputDelivered(const platform::TimedInput& input, std::size_t keysDropped) {
+  if (events_) events_->OnInput(input, keysDropped);
 }
 
 }  // namespace randomplay

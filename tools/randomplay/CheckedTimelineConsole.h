@@ -3,9 +3,10 @@
 // empty polls and the inputs that arrived to the invariant checks: scripted or fuzzed
 // input, checked as random play is.
 #include <cstddef>
+#include <cstdint>
 
 #include "ClockProgress.h"
-#include "TimedKeys.h"
+#include "ConsoleEvents.h"
 #include "platform/VirtualConsole.h"
 
 namespace randomplay {
@@ -20,13 +21,9 @@ class CheckedTimelineConsole : public platform::VirtualConsole {
  protected:
   void PollInput(bool polling) override;
   void WaitForInput() override;
+  void OnInputDelivered(const platform::TimedInput& input, std::size_t keysDropped) override;
 
  private:
-  // Tells the checks of the inputs that are due by now.
-  void ReportArrivals();
-
-  std::vector<platform::TimedInput> inputs_;
-  std::size_t reported_ = 0;
   ConsoleEvents* events_ = nullptr;
   ClockProgress progress_;
 };

@@ -8,7 +8,7 @@ ScriptLinesLog::ScriptLinesLog(std::ostream& out, std::uint32_t clockAtStart) : 
   WriteClockLine(out_, clockAtStart);
 }
 
-void ScriptLinesLog::Add(const TimedKeys& input) {
+void ScriptLinesLog::Add(const platform::TimedInput& input) {
   WriteInputLines(out_, input);
 }
 
@@ -20,7 +20,7 @@ void WriteClockLine(std::ostream& out, std::uint32_t clockAtStart) {
   out << line;
 }
 
-void WriteInputLines(std::ostream& out, const TimedKeys& input) {
+void WriteInputLines(std::ostream& out, const platform::TimedInput& input) {
   if (input.ctrlBreak) out << "break " << input.time << '\n';
   bool lineOpen = false;
   for (const platform::Keystroke& key : input.keys) {
@@ -44,28 +44,6 @@ void WriteInputLines(std::ostream& out, const TimedKeys& input) {
 void WriteScriptEnd(std::ostream& out, std::uint64_t endTime, std::string_view snapFile) {
   if (!snapFile.empty()) out << "snap " << endTime << ' ' << snapFile << '\n';
   out << "end " << endTime << '\n';
-}
-
-platform::VirtualTimeline TimelineOf(const std::vector<TimedKeys>& inputs, std::uint32_t clockAtStart,
-                                     std::uint64_t endTime) {
-  platform::VirtualTimeline timeline;
-  timeline.clockAtStart = clockAtStart;
-  timeline.endTime = endTime;
-  for (const TimedKeys& input : inputs) {
-    if (input.ctrlBreak) {
-      platform::TimedInput brk;
-      brk.time = input.time;
-      brk.ctrlBreak = true;
-      timeline.inputs.push_back(brk);
-    }
-    if (!input.keys.empty()) {
-      platform::TimedInput keys;
-      keys.time = input.time;
-      keys.keys = input.keys;
-      timeline.inputs.push_back(keys);
-    }
-  }
-  return timeline;
 }
 
 }  // namespace randomplay

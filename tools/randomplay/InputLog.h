@@ -6,31 +6,30 @@
 #include <string_view>
 #include <vector>
 
-#include "TimedKeys.h"
-#include "platform/VirtualConsole.h"
+#include "platform/TimedInput.h"
 
 namespace randomplay {
 
 class InputLog {
  public:
   virtual ~InputLog() = default;
-  virtual void Add(const TimedKeys& input) = 0;
+  virtual void Add(const platform::TimedInput& input) = 0;
 };
 
 class RecordedInputs : public InputLog {
  public:
-  void Add(const TimedKeys& input) override { inputs_.push_back(input); }
-  const std::vector<TimedKeys>& Inputs() const { return inputs_; }
+  void Add(const platform::TimedInput& input) override { inputs_.push_back(input); }
+  const std::vector<platform::TimedInput>& Inputs() const { return inputs_; }
 
  private:
-  std::vector<TimedKeys> inputs_;
+  std::vector<platform::TimedInput> inputs_;
 };
 
 // Writes each input as script lines at once, after a clock line.
 class ScriptLinesLog : public InputLog {
  public:
   ScriptLinesLog(std::ostream& out, std::uint32_t clockAtStart);
-  void Add(const TimedKeys& input) override;
+  void Add(const platform::TimedInput& input) override;
 
  private:
   std::ostream& out_;
@@ -40,12 +39,8 @@ class ScriptLinesLog : public InputLog {
 void WriteClockLine(std::ostream& out, std::uint32_t clockAtStart);
 // One input as `key` and `break` lines. A lone 0 byte ends its line, because a 0 followed
 // by another code on the same line would make a two-byte key.
-void WriteInputLines(std::ostream& out, const TimedKeys& input);
+void WriteInputLines(std::ostream& out, const platform::TimedInput& input);
 // The ending of a replay script: a picture of the screen and the end of the run.
 void WriteScriptEnd(std::ostream& out, std::uint64_t endTime, std::string_view snapFile);
-
-// The same inputs as a timeline for the plain virtual console.
-platform::VirtualTimeline TimelineOf(const std::vector<TimedKeys>& inputs, std::uint32_t clockAtStart,
-                                     std::uint64_t endTime);
 
 }  // namespace randomplay

@@ -146,7 +146,7 @@ void InvariantChecker::OnEmptyPoll() {
   }
 }
 
-void InvariantChecker::OnInput(const TimedKeys& input, std::size_t) {
+void InvariantChecker::OnInput(const platform::TimedInput& input, std::size_t) {
   if (input.ctrlBreak) breakTyped_ = true;
   if (phase_ == Phase::StarField) counters_.keysDuringStarField += input.keys.size();
   if (phase_ == Phase::VictoryGrid) counters_.keysDuringGrid += input.keys.size();

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "ConsoleEvents.h"
 #include "GamePhase.h"
 #include "PlayCounters.h"
-#include "TimedKeys.h"
 #include "Violation.h"
 #include "match/MatchState.h"
 #include "platform/Surface.h"
@@ -26,7 +26,7 @@ class InvariantChecker : public ConsoleEvents {
   void OnPause(std::uint16_t ms) override;
   void OnReadKey() override;
   void OnEmptyPoll() override;
-  void OnInput(const TimedKeys& input, std::size_t keysDropped) override;
+  void OnInput(const platform::TimedInput& input, std::size_t keysDropped) override;
 
   // The program ended with this code: only "KONIEC" and Ctrl-Break end it.
   void CheckProgramEnd(int exitCode) const;

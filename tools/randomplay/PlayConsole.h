@@ -1,17 +1,16 @@
 #pragma once
-// The virtual console of random play. It behaves as the plain virtual console does with a
-// timeline, except that the timeline is not known in advance: an input source plans each
-// input while the game runs, and the inputs are logged as they arrive, so that the plain
-// console replays the run exactly. It reports every pause, key read and empty poll to the
-// invariant checks, and stops a game that calls the console on and on without the clock
-// moving.
+// The virtual console of random play. It is the plain virtual console, except that its
+// timeline is not known in advance: an input source plans each input while the game runs,
+// and the inputs are logged as they arrive, so that the plain console replays the run
+// exactly. It reports every pause, key read, empty poll and arrival to the invariant
+// checks, and stops a game that calls the console on and on without the clock moving.
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "ClockProgress.h"
+#include "ConsoleEvents.h"
 #include "InputLog.h"
-#include "TimedKeys.h"
-#include "Violation.h"
+#include "InputSource.h"
 #include "platform/VirtualConsole.h"
 
 namespace randomplay {
@@ -30,25 +29,23 @@ class PlayConsole : public platform::VirtualConsole {
 
   std::uint64_t KeystrokesTyped() const { return keystrokesTyped_; }
   std::uint64_t KeystrokesDropped() const { return keystrokesDropped_; }
-  std::uint64_t BreaksTyped() const { return breaksTyped_; }
 
  protected:
   void PollInput(bool polling) override;
   void WaitForInput() override;
+  void OnInputDelivered(const platform::TimedInput& input, std::size_t keysDropped) override;
 
  private:
   void CountCall() { progress_.Call(Now()); }
-  void DeliverDue();
-  void JumpToPlanned();
+  // Lets the source plan, or replace, the one input not delivered yet.
+  void Plan(InputPoint point);
 
   InputSource* source_ = nullptr;
   ConsoleEvents* events_ = nullptr;
   InputLog* log_;
-  std::optional<TimedKeys> planned_;
   ClockProgress progress_;
   std::uint64_t keystrokesTyped_ = 0;
   std::uint64_t keystrokesDropped_ = 0;
-  std::uint64_t breaksTyped_ = 0;
 };
 
 }  // namespace randomplay

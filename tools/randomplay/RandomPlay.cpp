@@ -5,10 +5,10 @@
 
 #include "CheckedTimelineConsole.h"
 #include "InvariantChecker.h"
+#include "PlayConsole.h"
 #include "RandomPlayer.h"
-#include "platform/Platform.h"
 #include "platform/Surface.h"
-#include "shell/MainProgram.h"
+#include "programs/InProcessRun.h"
 
 namespace randomplay {
 
@@ -29,21 +29,23 @@ namespace {
 // Runs the program from its entry to its end and records how it ended.
 void RunChecked(platform::VirtualConsole& console, platform::Surface& surface, InvariantChecker& checker,
                 RunReport& report) {
-  ResetGameState();
-  platform::InstallPlatform(console, surface);
   try {
-    MainProgram();
-    report.violation = Violation{"MainProgram returned", console.Now()};
-  } catch (const platform::ProgramEnded& ended) {
-    try {
-      checker.CheckProgramEnd(ended.exitCode);
-      report.ending = ended.exitCode == 0 ? RunEnding::Koniec : RunEnding::CtrlBreak;
-    } catch (const Violation& violation) {
-      report.violation = violation;
+    const programs::RunEnd end = programs::RunInProcess(console, surface);
+    switch (end.cause) {
+      case programs::RunEnd::Cause::Returned:
+        report.violation = Violation{"MainProgram returned", console.Now()};
+        break;
+      case programs::RunEnd::Cause::ProgramEnded:
+        checker.CheckProgramEnd(end.exitCode);
+        report.ending = end.exitCode == 0 ? RunEnding::Koniec : RunEnding::CtrlBreak;
+        break;
+      case programs::RunEnd::Cause::EndReached:
+        report.ending = RunEnding::TimeLimit;
+        break;
+      case programs::RunEnd::Cause::WaitingForKey:
+        report.ending = RunEnding::WaitingForKey;
+        break;
     }
-  } catch (const platform::RunStopped& stopped) {
-    report.ending = stopped.reason == platform::RunStopped::Reason::EndReached ? RunEnding::TimeLimit
-                                                                               : RunEnding::WaitingForKey;
   } catch (const Violation& violation) {
     report.violation = violation;
   } catch (const std::exception& error) {
@@ -81,7 +83,6 @@ RunReport PlayOneRun(const RunOptions& options) {
   }
   report.keystrokes = console->KeystrokesTyped();
   report.keystrokesDropped = console->KeystrokesDropped();
-  report.breaks = console->BreaksTyped();
   return report;
 }
 
@@ -96,7 +97,6 @@ RunReport CheckTimeline(const platform::VirtualTimeline& timeline) {
   for (const platform::TimedInput& input : timeline.inputs) {
     if (input.time > report.virtualTime) break;
     report.keystrokes += input.keys.size();
-    report.breaks += input.ctrlBreak;
   }
   return report;
 }

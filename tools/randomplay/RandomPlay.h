@@ -7,10 +7,10 @@
 #include <string>
 
 #include "InputLog.h"
-#include "PlayConsole.h"
 #include "PlayCounters.h"
 #include "Violation.h"
 #include "platform/FrameBuffer.h"
+#include "platform/TimedInput.h"
 
 namespace randomplay {
 
@@ -33,7 +33,6 @@ struct RunReport {
   PlayCounters counters;
   std::uint64_t keystrokes = 0;
   std::uint64_t keystrokesDropped = 0;
-  std::uint64_t breaks = 0;
   std::uint64_t virtualTime = 0;
   std::uint64_t screenHash = 0;  // of the final screen, to compare a replay with
 };

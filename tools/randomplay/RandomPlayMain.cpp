@@ -26,7 +26,6 @@
 #include "ProcessMemory.h"
 #include "RandomPlay.h"
 #include "tools/runner/ScriptReader.h"
-#include "tools/runner/ScriptTimeline.h"
 
 namespace {
 
@@ -205,7 +204,7 @@ int PlayManyRuns(const Arguments& arguments, Watchdog& watchdog) {
     std::ofstream out(script);
     WriteHeader(out, report);
     randomplay::WriteClockLine(out, report.clockAtStart);
-    for (const randomplay::TimedKeys& input : inputs.Inputs())
+    for (const platform::TimedInput& input : inputs.Inputs())
       randomplay::WriteInputLines(out, input);
     randomplay::WriteScriptEnd(out, report.violation->time, "seed-" + std::to_string(seed) + ".png");
     ReportViolation(report, script);
@@ -279,7 +278,7 @@ int CheckScript(const std::string& path) {
     std::cerr << runner::DescribeError(*reading.error, path) << '\n';
     return 2;
   }
-  const RunReport report = randomplay::CheckTimeline(runner::TimelineFor(reading.script));
+  const RunReport report = randomplay::CheckTimeline(reading.script.timeline);
   std::uint64_t endings[5] = {};
   ++endings[static_cast<int>(report.ending)];
   if (report.violation) {

@@ -33,7 +33,7 @@ RandomPlayer::RandomPlayer(std::uint64_t seed, const InvariantChecker& game, Pla
     breakAt_ = Below(options_.runLength * 7 / 10);
 }
 
-void RandomPlayer::Plan(InputPoint point, std::uint64_t now, std::optional<TimedKeys>& planned) {
+void RandomPlayer::Plan(InputPoint point, std::uint64_t now, std::optional<platform::TimedInput>& planned) {
   const Phase phase = game_.CurrentPhase();
   if (planned) {
     if (planned->ctrlBreak) return;
@@ -43,7 +43,7 @@ void RandomPlayer::Plan(InputPoint point, std::uint64_t now, std::optional<Timed
   }
   if (breakAt_ && now >= *breakAt_) {
     breakAt_.reset();
-    TimedKeys brk;
+    platform::TimedInput brk;
     brk.time = now + 1 + Below(50);
     brk.ctrlBreak = true;
     planned = brk;
@@ -53,7 +53,7 @@ void RandomPlayer::Plan(InputPoint point, std::uint64_t now, std::optional<Timed
   plannedIn_ = phase;
 }
 
-std::optional<TimedKeys> RandomPlayer::PlanFor(Phase phase, InputPoint point, std::uint64_t now) {
+std::optional<platform::TimedInput> RandomPlayer::PlanFor(Phase phase, InputPoint point, std::uint64_t now) {
   if (phase != Phase::Menu) targetMenu_ = MenuKind::Unknown;
   switch (phase) {
     case Phase::Start:
@@ -111,23 +111,24 @@ platform::Keystroke RandomPlayer::PaddleKey(Side side, bool up) {
   return Arrow(up);
 }
 
-TimedKeys RandomPlayer::Keys(std::uint64_t time, std::initializer_list<platform::Keystroke> keys) const {
-  TimedKeys input;
+platform::TimedInput RandomPlayer::Keys(std::uint64_t time,
+                                        std::initializer_list<platform::Keystroke> keys) const {
+  platform::TimedInput input;
   input.time = time;
   input.keys.assign(keys.begin(), keys.end());
   return input;
 }
 
 // Many copies of one key at once, more than the key buffer holds.
-TimedKeys RandomPlayer::Flood(std::uint64_t time) {
-  TimedKeys input;
+platform::TimedInput RandomPlayer::Flood(std::uint64_t time) {
+  platform::TimedInput input;
   input.time = time;
   const platform::Keystroke key = AnyKeystroke();
   input.keys.assign(1 + Below(40), key);
   return input;
 }
 
-TimedKeys RandomPlayer::PlanMenuKey(std::uint64_t now) {
+platform::TimedInput RandomPlayer::PlanMenuKey(std::uint64_t now) {
   const MenuKind menu = game_.CurrentMenu();
   const std::uint64_t matches = game_.Counters().twoPlayerMatches + game_.Counters().computerMatches[0] +
                                 game_.Counters().computerMatches[1] + game_.Counters().computerMatches[2];
@@ -153,7 +154,7 @@ TimedKeys RandomPlayer::PlanMenuKey(std::uint64_t now) {
   if (selection == menuTarget_) return Keys(now + Gap(), {platform::Keystroke::Character(Enter)});
   const bool up = selection > menuTarget_;
   if (Chance(5)) {
-    TimedKeys burst = Keys(now + Gap(), {});
+    platform::TimedInput burst = Keys(now + Gap(), {});
     burst.keys.assign(2 + Below(19), Arrow(up));
     if (!options_.mayEndProgram && !up) burst.keys.resize(1);
     return burst;
@@ -180,7 +181,7 @@ void RandomPlayer::NewMatch() {
   floodLeft_ = 0;
 }
 
-std::optional<TimedKeys> RandomPlayer::PlanRallyKey(std::uint64_t now) {
+std::optional<platform::TimedInput> RandomPlayer::PlanRallyKey(std::uint64_t now) {
   if (floodLeft_ > 0) {
     --floodLeft_;
     return Keys(now + 30 + Below(10), {floodKey_});

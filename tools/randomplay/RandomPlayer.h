@@ -9,8 +9,8 @@
 #include <optional>
 #include <random>
 
+#include "InputSource.h"
 #include "InvariantChecker.h"
-#include "TimedKeys.h"
 
 namespace randomplay {
 
@@ -25,7 +25,7 @@ class RandomPlayer : public InputSource {
  public:
   RandomPlayer(std::uint64_t seed, const InvariantChecker& game, PlayerOptions options);
 
-  void Plan(InputPoint point, std::uint64_t now, std::optional<TimedKeys>& planned) override;
+  void Plan(InputPoint point, std::uint64_t now, std::optional<platform::TimedInput>& planned) override;
 
  private:
   enum class Side : std::uint8_t { Left, Right };
@@ -38,12 +38,12 @@ class RandomPlayer : public InputSource {
   platform::Keystroke AnyKeystroke();
   platform::Keystroke Arrow(bool up);
   platform::Keystroke PaddleKey(Side side, bool up);
-  TimedKeys Keys(std::uint64_t time, std::initializer_list<platform::Keystroke> keys) const;
-  TimedKeys Flood(std::uint64_t time);
+  platform::TimedInput Keys(std::uint64_t time, std::initializer_list<platform::Keystroke> keys) const;
+  platform::TimedInput Flood(std::uint64_t time);
 
-  std::optional<TimedKeys> PlanFor(Phase phase, InputPoint point, std::uint64_t now);
-  TimedKeys PlanMenuKey(std::uint64_t now);
-  std::optional<TimedKeys> PlanRallyKey(std::uint64_t now);
+  std::optional<platform::TimedInput> PlanFor(Phase phase, InputPoint point, std::uint64_t now);
+  platform::TimedInput PlanMenuKey(std::uint64_t now);
+  std::optional<platform::TimedInput> PlanRallyKey(std::uint64_t now);
   std::optional<platform::Keystroke> SteerPaddle(Side side);
   void NewMatch();
 

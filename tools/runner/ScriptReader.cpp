@@ -99,7 +99,8 @@ class Reader {
     if (!hours || !minutes || !seconds) {
       throw LineError{"bad clock " + Quoted(text) + ": want HH:MM:SS, 00:00:00 to 23:59:59"};
     }
-    script_.clockAtStart = static_cast<std::uint32_t>(((*hours * 60 + *minutes) * 60 + *seconds) * 1000);
+    script_.timeline.clockAtStart =
+        static_cast<std::uint32_t>(((*hours * 60 + *minutes) * 60 + *seconds) * 1000);
     sawClock_ = true;
   }
 
@@ -110,7 +111,7 @@ class Reader {
       throw LineError{std::string(what) +
                       (byName ? " needs at least one key name" : " needs at least one key code")};
     }
-    ScriptInput input{time, false, {}, line_};
+    platform::TimedInput input{time, false, {}};
     for (std::size_t i = 1; i < operands.size(); ++i) {
       if (byName) {
         const auto key = platform::KeystrokeNamed(operands[i]);
@@ -125,13 +126,13 @@ class Reader {
         }
       }
     }
-    script_.inputs.push_back(std::move(input));
+    script_.timeline.inputs.push_back(std::move(input));
   }
 
   void Break(const std::vector<std::string_view>& operands) {
     const std::uint64_t time = Time(operands, "break");
     Surplus(operands, 1);
-    script_.inputs.push_back(ScriptInput{time, true, {}, line_});
+    script_.timeline.inputs.push_back(platform::TimedInput{time, true, {}});
   }
 
   void Snap(const std::vector<std::string_view>& operands) {
@@ -142,10 +143,10 @@ class Reader {
   }
 
   void End(const std::vector<std::string_view>& operands) {
-    if (script_.endTime) throw LineError{"end given twice"};
+    if (script_.timeline.endTime) throw LineError{"end given twice"};
     const std::uint64_t time = Time(operands, "end");
     Surplus(operands, 1);
-    script_.endTime = time;
+    script_.timeline.endTime = time;
   }
 
   // The first operand, the time, which must not be before the previous directive's.

@@ -2,12 +2,10 @@
 
 #include <memory>
 
-#include "platform/Platform.h"
 #include "platform/Surface.h"
 #include "platform/VirtualConsole.h"
-#include "shell/MainProgram.h"
+#include "programs/InProcessRun.h"
 #include "tools/runner/PngSnapshot.h"
-#include "tools/runner/ScriptTimeline.h"
 
 namespace runner {
 namespace {
@@ -52,25 +50,27 @@ class SnapshotTaker {
 }  // namespace
 
 RunResult RunScript(const Script& script, const RunOptions& options) {
-  auto console = std::make_unique<platform::VirtualConsole>(TimelineFor(script));
+  auto console = std::make_unique<platform::VirtualConsole>(script.timeline);
   auto surface = std::make_unique<platform::Surface>();
   console->SetDisplayAvailable(options.displayAvailable);
   SnapshotTaker snapshots(script, surface->Screen(), options.baseDirectory);
   console->SetClockObserver([&snapshots](std::uint64_t, std::uint64_t to) { snapshots.TakeBefore(to); });
-  ResetGameState();
-  platform::InstallPlatform(*console, *surface);
 
   RunResult result;
   try {
-    try {
-      MainProgram();
-      result.reason = StopReason::ProgramEnded;  // it never returns; treated as a plain end
-    } catch (const platform::ProgramEnded& ended) {
-      result.reason = StopReason::ProgramEnded;
-      result.exitCode = ended.exitCode;
-    } catch (const platform::RunStopped& stopped) {
-      result.reason = stopped.reason == platform::RunStopped::Reason::EndReached ? StopReason::EndReached
-                                                                                 : StopReason::WaitingForKey;
+    const programs::RunEnd end = programs::RunInProcess(*console, *surface);
+    switch (end.cause) {
+      case programs::RunEnd::Cause::Returned:  // MainProgram never returns; taken as a plain end
+      case programs::RunEnd::Cause::ProgramEnded:
+        result.reason = StopReason::ProgramEnded;
+        result.exitCode = end.exitCode;
+        break;
+      case programs::RunEnd::Cause::EndReached:
+        result.reason = StopReason::EndReached;
+        break;
+      case programs::RunEnd::Cause::WaitingForKey:
+        result.reason = StopReason::WaitingForKey;
+        break;
     }
     result.time = console->Now();
     snapshots.TakeRest();
