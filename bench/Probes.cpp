@@ -17,6 +17,7 @@
 #include "match/MatchState.h"
 #include "match/RallyFrame.h"
 #include "match/StarField.h"
+#include "match/TwoPlayerMatch.h"
 #include "match/Victory.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
@@ -148,7 +149,7 @@ void Rally(std::int16_t frameDelay, const char* prefix, bool reportCpu) {
       platform::ReadKey();
       continue;
     }
-    RunRallyFrame(MatchKind::TwoPlayer);
+    RunRallyFrame(TwoPlayerRules);
     ends.push_back(MonotonicNow());
   }
   const double wall = Seconds(ends.front(), ends.back());

@@ -13,9 +13,21 @@ constexpr std::uint8_t RightDownKey = 80;  // Down's second code, also P
 
 }  // namespace
 
+// Every rally starts as if the ball were on its way to the computer, and the serve leaves
+// that alone: a ball served toward the person still finds the computer's turn, which only
+// the computer's own hit ends.
+constinit const MatchRules ComputerRules{
+    .LeftName = "Sztuczna inteligencja:)",
+    .RightName = "Gracz 2",
+    .HandleKey = HandleComputerMatchKey,
+    .AfterFrame = StepComputerPaddle,
+    .RallyStartsWithLeftTurn = true,
+    .ServeSetsLeftTurn = false,
+    .LeftSideWinner = 3,
+};
+
 void PlayComputerMatch() {
-  StartMatch("Sztuczna inteligencja:)", "Gracz 2");
-  PlayRallies(MatchKind::Computer);
+  PlayMatch(ComputerRules);
 }
 
 void HandleComputerMatchKey() {

@@ -1,6 +1,9 @@
 #pragma once
-// One whole match of a person (right paddle) against the computer (left paddle); leaves
-// MenuKey at 90 when it returns.
+// One whole match of a person (right paddle, "Gracz 2") against the computer (left paddle,
+// "Sztuczna inteligencja:)"), whose paddle follows the ball after every frame.
+#include "MatchRules.h"
+
+// Leaves MenuKey spent when it returns.
 void PlayComputerMatch();
 // The key pass of this match on MatchKey: 72 and 80 move the person's paddle, whichever way
 // the ball travels; every other code does nothing.
@@ -8,3 +11,5 @@ void HandleComputerMatchKey();
 // The computer's paddle after each frame: it follows BallY while the ball is left of
 // ComputerReach and on its way to the computer.
 void StepComputerPaddle();
+
+extern const MatchRules ComputerRules;

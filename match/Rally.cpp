@@ -1,13 +1,12 @@
 #include "match/Rally.h"
 
 #include <cstdint>
-#include <utility>
+#include <string>
 
-#include "match/ComputerMatch.h"
 #include "match/Court.h"
 #include "match/MatchState.h"
+#include "match/RallyFrame.h"
 #include "match/StarField.h"
-#include "match/TwoPlayerMatch.h"
 #include "match/Victory.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
@@ -19,6 +18,16 @@ constexpr std::uint8_t EnterKey = 13;
 constexpr std::uint8_t EscapeKey = 27;
 constexpr std::uint8_t WinningScore = 5;
 constexpr std::uint8_t NoMenuAction = 90;  // the letter Z, which no menu test matches
+
+void StartMatch(const MatchRules& rules) {
+  platform::ClearDevice();
+  DrawStarField();
+  Match.LeftName = std::string(rules.LeftName);
+  Match.RightName = std::string(rules.RightName);
+  Match.HitCount = 0;
+  Match.RightScore = 0;
+  Match.LeftScore = 0;
+}
 
 void ResetPaddlesAndBall() {
   Match.RallyState = 0;
@@ -37,15 +46,15 @@ void ResetPaddlesAndBall() {
   Match.CourtBottom = 270;
 }
 
-// Seeded afresh at every rally. In the computer match the first draw leaves LeftTurn at the
-// 1 the rally started with.
-void Serve(MatchKind kind) {
+// Seeded afresh at every rally. A kind whose serve leaves LeftTurn alone keeps the value
+// that its rally started with.
+void Serve(const MatchRules& rules) {
   platform::Randomize();
   Match.Coin = static_cast<std::uint8_t>(platform::Random(2));
   if (Match.Coin == 1) {
     Match.BallStepX = -5;
-    if (kind == MatchKind::TwoPlayer) Match.LeftTurn = 1;
-  } else if (kind == MatchKind::TwoPlayer) {
+    if (rules.ServeSetsLeftTurn) Match.LeftTurn = 1;
+  } else if (rules.ServeSetsLeftTurn) {
     Match.LeftTurn = 0;
   }
   Match.Coin = static_cast<std::uint8_t>(platform::Random(2));
@@ -60,39 +69,25 @@ void WaitForEnter() {
 
 }  // namespace
 
-void StartMatch(std::string leftName, std::string rightName) {
-  platform::ClearDevice();
-  DrawStarField();
-  Match.LeftName = std::move(leftName);
-  Match.RightName = std::move(rightName);
-  Match.HitCount = 0;
-  Match.RightScore = 0;
-  Match.LeftScore = 0;
-}
-
-void StartRally(MatchKind kind) {
-  if (kind == MatchKind::Computer) Match.LeftTurn = 1;
+void StartRally(const MatchRules& rules) {
+  if (rules.RallyStartsWithLeftTurn) Match.LeftTurn = 1;
   platform::SetBkColor(0);
   DrawCourt(Match.LeftName, Match.RightName);
   ResetPaddlesAndBall();
-  Serve(kind);
+  Serve(rules);
   Match.FrameDelay = 50;
   WaitForEnter();
 }
 
-// A key pass does nothing but the key's action: no frame and no computer step.
-void RunRallyLoop(MatchKind kind) {
+// A key pass does nothing but the key's action: no frame and no step after it.
+void RunRallyLoop(const MatchRules& rules) {
   do {
     if (platform::KeyPressed()) {
       Match.MatchKey = platform::ReadKey();
-      if (kind == MatchKind::TwoPlayer) {
-        HandleTwoPlayerKey();
-      } else {
-        HandleComputerMatchKey();
-      }
+      rules.HandleKey();
     } else {
-      RunRallyFrame(kind);
-      if (kind == MatchKind::Computer) StepComputerPaddle();
+      RunRallyFrame(rules);
+      if (rules.AfterFrame != nullptr) rules.AfterFrame();
     }
   } while (Match.RallyState != 1);
 }
@@ -107,10 +102,13 @@ void EndRally() {
   }
 }
 
-void PlayRallies(MatchKind kind) {
+// The match hands over to the main menu through MenuKey: the menu pass that started the
+// match tests it again right after the match returns.
+void PlayMatch(const MatchRules& rules) {
+  StartMatch(rules);
   do {
-    StartRally(kind);
-    RunRallyLoop(kind);
+    StartRally(rules);
+    RunRallyLoop(rules);
     EndRally();
   } while (Match.RallyState != 2);
   Menu.MenuKey = NoMenuAction;

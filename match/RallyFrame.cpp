@@ -66,7 +66,7 @@ void AdjustFrameDelay(const PaddleBar& paddle, const PaddleMark& mark) {
   if ((mark.Top == paddle.Y1 || mark.Bottom == paddle.Y2) && Match.FrameDelay < 200) Match.FrameDelay += 10;
 }
 
-void RunRallyFrame(MatchKind kind) {
+void RunRallyFrame(const MatchRules& rules) {
   if (Match.BallY <= Match.CourtTop || Match.BallY >= Match.CourtBottom) {
     Match.BallStepY = static_cast<std::int16_t>(-Match.BallStepY);
   }
@@ -91,7 +91,7 @@ void RunRallyFrame(MatchKind kind) {
     DrawPointMark(RightMarkColour);
   }
   if (Match.RightScore == PointsToWin) Match.Winner = 2;
-  if (Match.LeftScore == PointsToWin) Match.Winner = kind == MatchKind::TwoPlayer ? 1 : 3;
+  if (Match.LeftScore == PointsToWin) Match.Winner = rules.LeftSideWinner;
   SpeedUpAfterTenHits();
   platform::Delay(static_cast<std::uint16_t>(Match.FrameDelay));
   DrawBall(EraseColour);

@@ -2,14 +2,13 @@
 // One frame of a rally and the drawing steps it shares with the key handling.
 #include <cstdint>
 
+#include "MatchRules.h"
 #include "MatchState.h"
 
-// The two match kinds differ in the frame only in the Winner code of the left side.
-enum class MatchKind : std::uint8_t { TwoPlayer, Computer };
-
 // Walls, paddle hits with the speed adaptation, marks, misses and points, the winner
-// test, the hit-count speed-up, the pause, and the ball's erase, step and redraw.
-void RunRallyFrame(MatchKind kind);
+// test, the hit-count speed-up, the pause, and the ball's erase, step and redraw. Of the
+// match kind's rules the frame reads only the Winner code of the left side.
+void RunRallyFrame(const MatchRules& rules);
 // The speed adaptation after the given paddle has struck the ball.
 void AdjustFrameDelay(const PaddleBar& paddle, const PaddleMark& mark);
 // The ball at (BallX, BallY): circles of radius 1 to 5; colour 9 draws it, 0 erases it.

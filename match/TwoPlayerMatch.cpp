@@ -15,9 +15,19 @@ constexpr std::uint8_t RightDownKey = 80;  // Down's second code, also P
 
 }  // namespace
 
+// Nothing runs after a frame; the serve decides whose turn it is.
+constinit const MatchRules TwoPlayerRules{
+    .LeftName = "Gracz 1",
+    .RightName = "Gracz 2",
+    .HandleKey = HandleTwoPlayerKey,
+    .AfterFrame = nullptr,
+    .RallyStartsWithLeftTurn = false,
+    .ServeSetsLeftTurn = true,
+    .LeftSideWinner = 1,
+};
+
 void PlayTwoPlayerMatch() {
-  StartMatch("Gracz 1", "Gracz 2");
-  PlayRallies(MatchKind::TwoPlayer);
+  PlayMatch(TwoPlayerRules);
 }
 
 void HandleTwoPlayerKey() {

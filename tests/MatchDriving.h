@@ -18,7 +18,6 @@
 #include "GameHarness.h"
 #include "match/ComputerMatch.h"
 #include "match/MatchState.h"
-#include "match/RallyFrame.h"
 #include "match/TwoPlayerMatch.h"
 #include "platform/Random.h"
 #include "programs/InProcessRun.h"
@@ -26,6 +25,9 @@
 #include "tools/runner/ScriptRunner.h"
 
 namespace match_driving {
+
+// Which match a test plays.
+enum class MatchKind : std::uint8_t { TwoPlayer, Computer };
 
 struct Serve {
   bool towardLeft;

@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "MatchPictures.h"
+#include "match/ComputerMatch.h"
 #include "match/Paddle.h"
 #include "match/RallyFrame.h"
+#include "match/TwoPlayerMatch.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ TEST_F(RallyFrame, TurnsTheBallAtRowsSixtyAndTwoHundredSeventy) {
     SetUpRally();
     Match.BallY = c.ballY;
     Match.BallStepY = c.stepY;
-    RunRallyFrame(MatchKind::TwoPlayer);
+    RunRallyFrame(TwoPlayerRules);
     EXPECT_EQ(Match.BallStepY, c.stepYAfter) << "from row " << c.ballY;
     EXPECT_EQ(Match.BallY, c.ballYAfter) << "from row " << c.ballY;
   }
@@ -38,7 +40,7 @@ TEST_F(RallyFrame, TurnsTheBallAtRowsSixtyAndTwoHundredSeventy) {
 TEST_F(RallyFrame, PausesThenErasesStepsAndRedrawsTheBall) {
   SetUpRally();
   DrawBall(LightBlue);
-  RunRallyFrame(MatchKind::TwoPlayer);
+  RunRallyFrame(TwoPlayerRules);
   EXPECT_EQ(Now(), 50u);
   EXPECT_EQ(Match.BallX, 325);
   EXPECT_EQ(Match.BallY, 155);
@@ -70,7 +72,7 @@ TEST_F(RallyFrame, StrikesTheBallWithinFiveRowsOfThePaddle) {
     Match.BallY = c.ballY;
     Match.BallStepX = c.right ? 5 : -5;
     Match.LeftTurn = c.right ? 0 : 1;
-    RunRallyFrame(MatchKind::TwoPlayer);
+    RunRallyFrame(TwoPlayerRules);
     const std::int16_t stepX = c.right == c.struck ? -5 : 5;
     EXPECT_EQ(Match.BallStepX, stepX) << c.ballX << ", " << c.ballY;
     EXPECT_EQ(Match.BallX, c.ballX + stepX) << c.ballX << ", " << c.ballY;
@@ -86,17 +88,17 @@ TEST_F(RallyFrame, TakesThePaddleMarksAtColumnsFiveHundredFiftyAndNinety) {
   Match.RightPaddle = {567, 70, 574, 120};
   for (std::int16_t x : {545, 555, 85, 95}) {
     Match.BallX = x;
-    RunRallyFrame(MatchKind::TwoPlayer);
+    RunRallyFrame(TwoPlayerRules);
   }
   EXPECT_EQ(Match.RightPaddleMark.Top, 0);
   EXPECT_EQ(Match.LeftPaddleMark.Top, 0);
   Match.BallX = 550;
-  RunRallyFrame(MatchKind::TwoPlayer);
+  RunRallyFrame(TwoPlayerRules);
   EXPECT_EQ(Match.RightPaddleMark.Top, 70);
   EXPECT_EQ(Match.RightPaddleMark.Bottom, 120);
   EXPECT_EQ(Match.LeftPaddleMark.Top, 0);
   Match.BallX = 90;
-  RunRallyFrame(MatchKind::TwoPlayer);
+  RunRallyFrame(TwoPlayerRules);
   EXPECT_EQ(Match.LeftPaddleMark.Top, 200);
   EXPECT_EQ(Match.LeftPaddleMark.Bottom, 250);
 }
@@ -141,11 +143,11 @@ TEST_F(RallyFrame, PaddleMovedBetweenMarkAndHitShortensThePause) {
       Match.BallX = right ? 550 : 90;
       Match.BallStepX = right ? 5 : -5;
       Match.LeftTurn = right ? 0 : 1;
-      RunRallyFrame(MatchKind::TwoPlayer);
+      RunRallyFrame(TwoPlayerRules);
       if (moved && right) MovePaddleDown(Match.RightPaddle, Match.RightPaddleStop);
       if (moved && !right) MovePaddleUp(Match.LeftPaddle, Match.LeftPaddleStop);
-      RunRallyFrame(MatchKind::TwoPlayer);
-      RunRallyFrame(MatchKind::TwoPlayer);
+      RunRallyFrame(TwoPlayerRules);
+      RunRallyFrame(TwoPlayerRules);
       const std::int16_t delay = moved ? 40 : 60;
       EXPECT_EQ(Match.FrameDelay, delay) << right << moved;
       EXPECT_EQ(Now(), 100u + static_cast<std::uint64_t>(delay)) << right << moved;
@@ -172,7 +174,7 @@ TEST_F(RallyFrame, TenthHitSpeedsTheBallUpDownToFiveMilliseconds) {
     SetUpRally();
     Match.HitCount = c.hitCount;
     Match.FrameDelay = c.delay;
-    RunRallyFrame(MatchKind::TwoPlayer);
+    RunRallyFrame(TwoPlayerRules);
     EXPECT_EQ(Match.HitCount, c.hitCountAfter) << c.hitCount << ", " << c.delay;
     EXPECT_EQ(Match.FrameDelay, c.delayAfter) << c.hitCount << ", " << c.delay;
     EXPECT_EQ(Now(), static_cast<std::uint64_t>(c.delayAfter)) << c.hitCount << ", " << c.delay;
@@ -185,7 +187,7 @@ TEST_F(RallyFrame, TenthHitAdaptsTheSpeedBeforeTheSpeedUp) {
   Match.HitCount = 9;
   Match.BallX = 560;
   Match.RightPaddleMark = {130, 180};
-  RunRallyFrame(MatchKind::TwoPlayer);
+  RunRallyFrame(TwoPlayerRules);
   EXPECT_EQ(Match.HitCount, 0);
   EXPECT_EQ(Match.FrameDelay, 55);
   EXPECT_EQ(Now(), 55u);
@@ -200,7 +202,7 @@ TEST_F(RallyFrame, LongFastRallyKeepsPausingEveryFrame) {
     Match.BallStepX = 5;
     Match.RightPaddleMark = {0, 0};
     const std::uint64_t before = Now();
-    RunRallyFrame(MatchKind::TwoPlayer);
+    RunRallyFrame(TwoPlayerRules);
     ASSERT_GE(Match.FrameDelay, 5) << "hit " << hit;
     ASSERT_EQ(Now() - before, static_cast<std::uint64_t>(Match.FrameDelay)) << "hit " << hit;
   }
@@ -223,10 +225,10 @@ TEST_F(RallyFrame, MissedBallScoresForTheOtherSideAndStopsBeyondTheEdge) {
     Match.BallX = c.ballX;
     Match.BallY = 100;
     Match.BallStepX = c.right ? 5 : -5;
-    RunRallyFrame(MatchKind::TwoPlayer);
+    RunRallyFrame(TwoPlayerRules);
     EXPECT_EQ(Match.RallyState, 0);
     EXPECT_EQ(Match.LeftScore + Match.RightScore, 0);
-    RunRallyFrame(MatchKind::TwoPlayer);
+    RunRallyFrame(TwoPlayerRules);
     EXPECT_EQ(Match.RallyState, 1);
     EXPECT_EQ(Match.LeftScore, c.right ? 1 : 0);
     EXPECT_EQ(Match.RightScore, c.right ? 0 : 1);
@@ -251,7 +253,7 @@ TEST_F(RallyFrame, PointMarksGatherAtTheirPlaces) {
       SetUpRally();
       Match.BallX = right ? 570 : 70;
       Match.BallY = 200;
-      RunRallyFrame(MatchKind::TwoPlayer);
+      RunRallyFrame(TwoPlayerRules);
       const std::int16_t place = right ? leftPlaces[point] : rightPlaces[point];
       EXPECT_EQ(Match.MarkX, place);
       Circles(*expected, place, 330, 7, right ? White : Red);
@@ -263,7 +265,7 @@ TEST_F(RallyFrame, PointMarksGatherAtTheirPlaces) {
 }
 
 struct WinnerCase {
-  MatchKind kind;
+  const MatchRules* rules;
   bool leftScores;
   std::uint8_t scoreBefore;
   std::uint8_t winner;
@@ -271,9 +273,8 @@ struct WinnerCase {
 
 TEST_F(RallyFrame, FifthPointSetsTheWinnerInTheFrameThatScoresIt) {
   constexpr WinnerCase cases[] = {
-      {MatchKind::TwoPlayer, true, 4, 1},  {MatchKind::Computer, true, 4, 3},
-      {MatchKind::TwoPlayer, false, 4, 2}, {MatchKind::Computer, false, 4, 2},
-      {MatchKind::TwoPlayer, true, 3, 0},  {MatchKind::Computer, false, 3, 0},
+      {&TwoPlayerRules, true, 4, 1}, {&ComputerRules, true, 4, 3},  {&TwoPlayerRules, false, 4, 2},
+      {&ComputerRules, false, 4, 2}, {&TwoPlayerRules, true, 3, 0}, {&ComputerRules, false, 3, 0},
   };
   for (const WinnerCase& c : cases) {
     SetUpRally();
@@ -281,8 +282,8 @@ TEST_F(RallyFrame, FifthPointSetsTheWinnerInTheFrameThatScoresIt) {
     Match.LeftScore = c.leftScores ? c.scoreBefore : 0;
     Match.RightScore = c.leftScores ? 0 : c.scoreBefore;
     Match.BallX = c.leftScores ? 570 : 70;
-    RunRallyFrame(c.kind);
-    EXPECT_EQ(Match.Winner, c.winner) << (c.kind == MatchKind::Computer ? "computer " : "two players ")
+    RunRallyFrame(*c.rules);
+    EXPECT_EQ(Match.Winner, c.winner) << (c.rules == &ComputerRules ? "computer " : "two players ")
                                       << (c.leftScores ? "left " : "right ") << int{c.scoreBefore};
   }
 }
@@ -292,7 +293,7 @@ TEST_F(RallyFrame, FrameThatScoresRunsToItsEnd) {
   SetUpRally();
   Match.HitCount = 10;
   Match.BallX = 570;
-  RunRallyFrame(MatchKind::TwoPlayer);
+  RunRallyFrame(TwoPlayerRules);
   EXPECT_EQ(Match.RallyState, 1);
   EXPECT_EQ(Match.HitCount, 0);
   EXPECT_EQ(Match.FrameDelay, 45);
@@ -310,8 +311,8 @@ TEST_F(RallyFrame, EraseCirclesCutIntoThePaddleTheBallPasses) {
   Match.BallX = 565;
   Match.BallY = 150;
   DrawBall(LightBlue);
-  RunRallyFrame(MatchKind::TwoPlayer);
-  RunRallyFrame(MatchKind::TwoPlayer);
+  RunRallyFrame(TwoPlayerRules);
+  RunRallyFrame(TwoPlayerRules);
   auto expected = FreshSurface();
   FilledBar(*expected, Region{567, 130, 574, 180}, Magenta);
   Circles(*expected, 565, 150, 5, LightBlue);
