@@ -2,16 +2,11 @@
 
 #include <cstdint>
 
+#include "match/CourtGeometry.h"
 #include "match/MatchState.h"
 #include "match/Paddle.h"
 #include "match/Rally.h"
-
-namespace {
-
-constexpr std::uint8_t RightUpKey = 72;    // Up's second code, also H
-constexpr std::uint8_t RightDownKey = 80;  // Down's second code, also P
-
-}  // namespace
+#include "platform/Crt.h"
 
 // Every rally starts as if the ball were on its way to the computer, and the serve leaves
 // that alone: a ball served toward the person still finds the computer's turn, which only
@@ -23,7 +18,7 @@ constinit const MatchRules ComputerRules{
     .AfterFrame = StepComputerPaddle,
     .RallyStartsWithLeftTurn = true,
     .ServeSetsLeftTurn = false,
-    .LeftSideWinner = 3,
+    .LeftSideWinner = ComputerWon,
 };
 
 void PlayComputerMatch() {
@@ -31,9 +26,9 @@ void PlayComputerMatch() {
 }
 
 void HandleComputerMatchKey() {
-  if (Match.MatchKey == RightUpKey && Match.RightPaddleStop != AtTopStop) {
+  if (Match.MatchKey == platform::ScanCodeUp && Match.RightPaddleStop != AtTopStop) {
     MovePaddleUp(Match.RightPaddle, Match.RightPaddleStop);
-  } else if (Match.MatchKey == RightDownKey && Match.RightPaddleStop != AtBottomStop) {
+  } else if (Match.MatchKey == platform::ScanCodeDown && Match.RightPaddleStop != AtBottomStop) {
     MovePaddleDown(Match.RightPaddle, Match.RightPaddleStop);
   }
 }
@@ -41,11 +36,13 @@ void HandleComputerMatchKey() {
 // The down test sees the paddle as the up test left it, so a ball at the paddle's middle
 // row, or 5 rows above it, makes the paddle go up and back in one frame.
 void StepComputerPaddle() {
+  constexpr std::int16_t halfLength = court::PaddleLength / 2;  // from either end to the middle row
   if (Match.BallX >= Match.ComputerReach) return;
-  if (Match.LeftPaddle.Y2 - 25 >= Match.BallY && Match.LeftPaddleStop != AtTopStop && Match.LeftTurn == 1) {
+  if (Match.LeftPaddle.Y2 - halfLength >= Match.BallY && Match.LeftPaddleStop != AtTopStop &&
+      Match.LeftTurn == 1) {
     MovePaddleUp(Match.LeftPaddle, Match.LeftPaddleStop);
   }
-  if (Match.LeftPaddle.Y1 + 25 <= Match.BallY && Match.LeftPaddleStop != AtBottomStop &&
+  if (Match.LeftPaddle.Y1 + halfLength <= Match.BallY && Match.LeftPaddleStop != AtBottomStop &&
       Match.LeftTurn == 1) {
     MovePaddleDown(Match.LeftPaddle, Match.LeftPaddleStop);
   }

@@ -1,19 +1,34 @@
 #include "match/Court.h"
 
+#include "match/CourtGeometry.h"
 #include "platform/Graph.h"
 
+namespace {
+
+void BarOver(const court::Box& box) {
+  platform::Bar(box.X1, box.Y1, box.X2, box.Y2);
+}
+
+void RectangleAround(const court::Box& box) {
+  platform::Rectangle(box.X1, box.Y1, box.X2, box.Y2);
+}
+
+}  // namespace
+
 // The names are taken by value: the court works on its own copies. The text style is the
-// one in force, as the menus left it.
+// one in force, as the menus left it. The outlines come after the bars, so the inner one
+// lies on the band's innermost pixels.
 void DrawCourt(std::string leftName, std::string rightName) {
-  platform::SetFillStyle(platform::SolidFill, 1);
-  platform::Bar(40, 30, 600, 300);
-  platform::SetFillStyle(platform::SolidFill, 0);
-  platform::Bar(65, 55, 575, 275);
-  platform::SetColor(15);
-  platform::Rectangle(39, 29, 601, 301);
-  platform::Rectangle(64, 54, 576, 276);
-  platform::Rectangle(63, 53, 577, 277);
-  platform::OutTextXY(290, 330, "Punkty");
-  platform::OutTextXY(55, 350, leftName);
-  platform::OutTextXY(540, 350, rightName);
+  using namespace court;
+  platform::SetFillStyle(platform::SolidFill, platform::Blue);
+  BarOver(Band);
+  platform::SetFillStyle(platform::SolidFill, platform::Black);
+  BarOver(Field);
+  platform::SetColor(platform::White);
+  RectangleAround(OuterOutline);
+  RectangleAround(InnerOutlineInnerLine);
+  RectangleAround(InnerOutlineOuterLine);
+  platform::OutTextXY(CaptionX, CaptionY, "Punkty");
+  platform::OutTextXY(LeftNameX, NameY, leftName);
+  platform::OutTextXY(RightNameX, NameY, rightName);
 }

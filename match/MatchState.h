@@ -21,6 +21,20 @@ inline constexpr std::uint8_t AtBottomStop = 0;
 inline constexpr std::uint8_t AtTopStop = 1;
 inline constexpr std::uint8_t PaddleFree = 2;
 
+// Values of RallyState.
+inline constexpr std::uint8_t RallyRunning = 0;
+inline constexpr std::uint8_t PointScored = 1;  // in this pass: the rally ends after it
+inline constexpr std::uint8_t MatchOver = 2;
+
+// Values of Winner.
+inline constexpr std::uint8_t NoWinner = 0;
+inline constexpr std::uint8_t LeftPlayerWon = 1;   // the left side of the two-player match
+inline constexpr std::uint8_t RightPlayerWon = 2;  // the right side, in both match kinds
+inline constexpr std::uint8_t ComputerWon = 3;     // the left side of the computer match
+
+// Points that win a match.
+inline constexpr std::uint8_t WinningScore = 5;
+
 struct MatchState {
   std::uint8_t MatchKey = 0;
   std::int16_t BallX = 0;
@@ -37,8 +51,8 @@ struct MatchState {
   std::uint8_t Coin = 0;
   std::uint8_t LeftScore = 0;
   std::uint8_t RightScore = 0;
-  std::uint8_t RallyState = 0;  // 0 running, 1 point scored in this pass, 2 match over
-  std::uint8_t Winner = 0;      // 0 none, 1 left player, 2 right player, 3 the computer
+  std::uint8_t RallyState = 0;  // RallyRunning, PointScored or MatchOver
+  std::uint8_t Winner = 0;      // NoWinner, LeftPlayerWon, RightPlayerWon or ComputerWon
   std::int16_t HitCount = 0;
   std::int16_t FrameDelay = 0;
   std::int16_t CourtTop = 0;

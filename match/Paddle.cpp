@@ -1,12 +1,12 @@
 #include "match/Paddle.h"
 
+#include "match/CourtGeometry.h"
 #include "platform/Graph.h"
 
 namespace {
 
-constexpr std::uint16_t Black = 0;
-constexpr std::uint16_t Magenta = 5;
-constexpr std::int16_t Step = 5;
+using court::PaddleLength;
+using court::PaddleStep;
 
 void DrawBar(const PaddleBar& paddle) {
   platform::Bar(paddle.X1, paddle.Y1, paddle.X2, paddle.Y2);
@@ -18,22 +18,24 @@ void DrawBar(const PaddleBar& paddle) {
 // row again.
 void MovePaddleUp(PaddleBar& paddle, std::uint8_t& stop) {
   stop = PaddleFree;
-  platform::SetFillStyle(platform::SolidFill, Black);
-  platform::Bar(paddle.X1, static_cast<std::int16_t>(paddle.Y1 + 45), paddle.X2, paddle.Y2);
-  platform::SetFillStyle(platform::SolidFill, Magenta);
-  paddle.Y1 = static_cast<std::int16_t>(paddle.Y1 - Step);
-  paddle.Y2 = static_cast<std::int16_t>(paddle.Y2 - Step);
+  platform::SetFillStyle(platform::SolidFill, platform::Black);
+  platform::Bar(paddle.X1, static_cast<std::int16_t>(paddle.Y1 + PaddleLength - PaddleStep), paddle.X2,
+                paddle.Y2);
+  platform::SetFillStyle(platform::SolidFill, platform::Magenta);
+  paddle.Y1 = static_cast<std::int16_t>(paddle.Y1 - PaddleStep);
+  paddle.Y2 = static_cast<std::int16_t>(paddle.Y2 - PaddleStep);
   DrawBar(paddle);
-  if (paddle.Y1 < 56) stop = AtTopStop;
+  if (paddle.Y1 <= court::PaddleTopStop) stop = AtTopStop;
 }
 
 void MovePaddleDown(PaddleBar& paddle, std::uint8_t& stop) {
   stop = PaddleFree;
-  platform::SetFillStyle(platform::SolidFill, Black);
-  platform::Bar(paddle.X1, paddle.Y1, paddle.X2, static_cast<std::int16_t>(paddle.Y2 - 45));
-  platform::SetFillStyle(platform::SolidFill, Magenta);
-  paddle.Y1 = static_cast<std::int16_t>(paddle.Y1 + Step);
-  paddle.Y2 = static_cast<std::int16_t>(paddle.Y2 + Step);
+  platform::SetFillStyle(platform::SolidFill, platform::Black);
+  platform::Bar(paddle.X1, paddle.Y1, paddle.X2,
+                static_cast<std::int16_t>(paddle.Y2 - PaddleLength + PaddleStep));
+  platform::SetFillStyle(platform::SolidFill, platform::Magenta);
+  paddle.Y1 = static_cast<std::int16_t>(paddle.Y1 + PaddleStep);
+  paddle.Y2 = static_cast<std::int16_t>(paddle.Y2 + PaddleStep);
   DrawBar(paddle);
-  if (paddle.Y2 > 274) stop = AtBottomStop;
+  if (paddle.Y2 >= court::PaddleBottomStop) stop = AtBottomStop;
 }

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "match/BallSpeed.h"
 #include "match/Court.h"
+#include "match/CourtGeometry.h"
 #include "match/MatchState.h"
 #include "match/RallyFrame.h"
 #include "match/StarField.h"
@@ -13,11 +15,6 @@
 #include "shell/MenuState.h"
 
 namespace {
-
-constexpr std::uint8_t EnterKey = 13;
-constexpr std::uint8_t EscapeKey = 27;
-constexpr std::uint8_t WinningScore = 5;
-constexpr std::uint8_t NoMenuAction = 90;  // the letter Z, which no menu test matches
 
 void StartMatch(const MatchRules& rules) {
   platform::ClearDevice();
@@ -30,20 +27,20 @@ void StartMatch(const MatchRules& rules) {
 }
 
 void ResetPaddlesAndBall() {
-  Match.RallyState = 0;
-  Match.BallStepX = 5;
-  Match.BallStepY = 5;
-  Match.LeftPaddle = {66, 130, 73, 180};
-  Match.RightPaddle = {567, 130, 574, 180};
-  platform::SetFillStyle(1, 5);
+  Match.RallyState = RallyRunning;
+  Match.BallStepX = court::BallStep;
+  Match.BallStepY = court::BallStep;
+  Match.LeftPaddle = court::LeftPaddleStart;
+  Match.RightPaddle = court::RightPaddleStart;
+  platform::SetFillStyle(platform::SolidFill, platform::Magenta);
   platform::Bar(Match.LeftPaddle.X1, Match.LeftPaddle.Y1, Match.LeftPaddle.X2, Match.LeftPaddle.Y2);
   platform::Bar(Match.RightPaddle.X1, Match.RightPaddle.Y1, Match.RightPaddle.X2, Match.RightPaddle.Y2);
-  Match.BallX = 320;
-  Match.BallY = 160;
+  Match.BallX = court::BallStartX;
+  Match.BallY = court::BallStartY;
   Match.LeftPaddleStop = PaddleFree;
   Match.RightPaddleStop = PaddleFree;
-  Match.CourtTop = 60;
-  Match.CourtBottom = 270;
+  Match.CourtTop = court::CourtTop;
+  Match.CourtBottom = court::CourtBottom;
 }
 
 // Seeded afresh at every rally. A kind whose serve leaves LeftTurn alone keeps the value
@@ -52,30 +49,30 @@ void Serve(const MatchRules& rules) {
   platform::Randomize();
   Match.Coin = static_cast<std::uint8_t>(platform::Random(2));
   if (Match.Coin == 1) {
-    Match.BallStepX = -5;
+    Match.BallStepX = -court::BallStep;
     if (rules.ServeSetsLeftTurn) Match.LeftTurn = 1;
   } else if (rules.ServeSetsLeftTurn) {
     Match.LeftTurn = 0;
   }
   Match.Coin = static_cast<std::uint8_t>(platform::Random(2));
-  if (Match.Coin == 1) Match.BallStepY = -5;
+  if (Match.Coin == 1) Match.BallStepY = -court::BallStep;
 }
 
 void WaitForEnter() {
   do {
     Match.MatchKey = platform::ReadKey();
-  } while (Match.MatchKey != EnterKey);
+  } while (Match.MatchKey != platform::EnterKey);
 }
 
 }  // namespace
 
 void StartRally(const MatchRules& rules) {
   if (rules.RallyStartsWithLeftTurn) Match.LeftTurn = 1;
-  platform::SetBkColor(0);
+  platform::SetBkColor(platform::Black);
   DrawCourt(Match.LeftName, Match.RightName);
   ResetPaddlesAndBall();
   Serve(rules);
-  Match.FrameDelay = 50;
+  Match.FrameDelay = ball_speed::ServeFrameDelay;
   WaitForEnter();
 }
 
@@ -89,16 +86,17 @@ void RunRallyLoop(const MatchRules& rules) {
       RunRallyFrame(rules);
       if (rules.AfterFrame != nullptr) rules.AfterFrame();
     }
-  } while (Match.RallyState != 1);
+  } while (Match.RallyState != PointScored);
 }
 
 // The key read here is whatever comes first, also a key that was already waiting when the
 // point was scored.
 void EndRally() {
   Match.MatchKey = platform::ReadKey();
-  if (Match.RightScore == WinningScore || Match.LeftScore == WinningScore || Match.MatchKey == EscapeKey) {
+  if (Match.RightScore == WinningScore || Match.LeftScore == WinningScore ||
+      Match.MatchKey == platform::EscapeKey) {
     ShowVictory();
-    Match.RallyState = 2;
+    Match.RallyState = MatchOver;
   }
 }
 
@@ -110,6 +108,6 @@ void PlayMatch(const MatchRules& rules) {
     StartRally(rules);
     RunRallyLoop(rules);
     EndRally();
-  } while (Match.RallyState != 2);
-  Menu.MenuKey = NoMenuAction;
+  } while (Match.RallyState != MatchOver);
+  Menu.MenuKey = SpentMenuKey;
 }

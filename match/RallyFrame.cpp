@@ -1,28 +1,20 @@
 #include "match/RallyFrame.h"
 
+#include "match/BallSpeed.h"
+#include "match/CourtGeometry.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 
 namespace {
 
-constexpr std::int16_t RightHitColumn = 560;
-constexpr std::int16_t LeftHitColumn = 80;
-constexpr std::int16_t RightMarkColumn = 550;
-constexpr std::int16_t LeftMarkColumn = 90;
-constexpr std::int16_t RightMissBeyond = 565;
-constexpr std::int16_t LeftMissBeyond = 75;
-constexpr std::int16_t PointMarkRow = 330;
-constexpr std::int16_t PointMarkSpacing = 17;
-constexpr std::uint8_t PointsToWin = 5;
+using namespace court;
+using namespace ball_speed;
 
-constexpr std::uint16_t BallColour = 9;
-constexpr std::uint16_t EraseColour = 0;
-constexpr std::uint16_t LeftMarkColour = 15;
-constexpr std::uint16_t RightMarkColour = 4;
+constexpr std::uint8_t LeftMarkColour = platform::White;
+constexpr std::uint8_t RightMarkColour = platform::Red;
 
-// A paddle reaches the ball 5 rows beyond either end of its bar: the ball's radius.
 bool InReach(const PaddleBar& paddle) {
-  return paddle.Y1 - 5 <= Match.BallY && Match.BallY <= paddle.Y2 + 5;
+  return paddle.Y1 - PaddleReach <= Match.BallY && Match.BallY <= paddle.Y2 + PaddleReach;
 }
 
 void StrikeBall(std::uint8_t leftTurn, const PaddleBar& paddle, const PaddleMark& mark) {
@@ -36,17 +28,15 @@ void StrikeBall(std::uint8_t leftTurn, const PaddleBar& paddle, const PaddleMark
 // below 5 ms: at 0 the ball would step as fast as the screen can be drawn, and a negative
 // count would read as a pause of more than a minute.
 void SpeedUpAfterTenHits() {
-  constexpr std::int16_t step = 5;
-  constexpr std::int16_t shortestDelay = 5;
-  if (Match.HitCount != 10) return;
-  if (Match.FrameDelay - step >= shortestDelay) Match.FrameDelay -= step;
+  if (Match.HitCount != HitsPerSpeedUp) return;
+  if (Match.FrameDelay - SpeedUpStep >= ShortestFrameDelay) Match.FrameDelay -= SpeedUpStep;
   Match.HitCount = 0;
 }
 
 }  // namespace
 
 void DrawBall(std::uint16_t colour) {
-  for (std::uint16_t radius = 1; radius <= 5; ++radius) {
+  for (std::uint16_t radius = 1; radius <= BallRadius; ++radius) {
     platform::SetColor(colour);
     platform::Circle(Match.BallX, Match.BallY, radius);
   }
@@ -54,16 +44,18 @@ void DrawBall(std::uint16_t colour) {
 
 void DrawPointMark(std::uint16_t colour) {
   platform::SetColor(colour);
-  for (std::uint16_t radius = 1; radius <= 7; ++radius)
+  for (std::uint16_t radius = 1; radius <= PointMarkRadius; ++radius)
     platform::Circle(Match.MarkX, Match.MarkY, radius);
-  Match.RallyState = 1;
+  Match.RallyState = PointScored;
 }
 
 // The mark holds the paddle's rows from two frames before the hit: a paddle that has
 // moved since speeds the ball up, a still one slows it down.
 void AdjustFrameDelay(const PaddleBar& paddle, const PaddleMark& mark) {
-  if ((mark.Top != paddle.Y1 || mark.Bottom != paddle.Y2) && Match.FrameDelay > 30) Match.FrameDelay -= 10;
-  if ((mark.Top == paddle.Y1 || mark.Bottom == paddle.Y2) && Match.FrameDelay < 200) Match.FrameDelay += 10;
+  if ((mark.Top != paddle.Y1 || mark.Bottom != paddle.Y2) && Match.FrameDelay > FastestAdapted)
+    Match.FrameDelay -= AdaptStep;
+  if ((mark.Top == paddle.Y1 || mark.Bottom == paddle.Y2) && Match.FrameDelay < SlowestAdapted)
+    Match.FrameDelay += AdaptStep;
 }
 
 void RunRallyFrame(const MatchRules& rules) {
@@ -81,21 +73,21 @@ void RunRallyFrame(const MatchRules& rules) {
   if (Match.BallX > RightMissBeyond) {
     Match.LeftScore += 1;
     Match.MarkY = PointMarkRow;
-    Match.MarkX = static_cast<std::int16_t>(40 + PointMarkSpacing * Match.LeftScore);
+    Match.MarkX = LeftPointMarkX(Match.LeftScore);
     DrawPointMark(LeftMarkColour);
   }
   if (Match.BallX < LeftMissBeyond) {
     Match.RightScore += 1;
     Match.MarkY = PointMarkRow;
-    Match.MarkX = static_cast<std::int16_t>(600 - PointMarkSpacing * Match.RightScore);
+    Match.MarkX = RightPointMarkX(Match.RightScore);
     DrawPointMark(RightMarkColour);
   }
-  if (Match.RightScore == PointsToWin) Match.Winner = 2;
-  if (Match.LeftScore == PointsToWin) Match.Winner = rules.LeftSideWinner;
+  if (Match.RightScore == WinningScore) Match.Winner = RightPlayerWon;
+  if (Match.LeftScore == WinningScore) Match.Winner = rules.LeftSideWinner;
   SpeedUpAfterTenHits();
   platform::Delay(static_cast<std::uint16_t>(Match.FrameDelay));
-  DrawBall(EraseColour);
+  DrawBall(platform::Black);
   Match.BallX = static_cast<std::int16_t>(Match.BallX + Match.BallStepX);
   Match.BallY = static_cast<std::int16_t>(Match.BallY - Match.BallStepY);
-  DrawBall(BallColour);
+  DrawBall(platform::LightBlue);
 }

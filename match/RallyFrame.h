@@ -11,7 +11,7 @@
 void RunRallyFrame(const MatchRules& rules);
 // The speed adaptation after the given paddle has struck the ball.
 void AdjustFrameDelay(const PaddleBar& paddle, const PaddleMark& mark);
-// The ball at (BallX, BallY): circles of radius 1 to 5; colour 9 draws it, 0 erases it.
+// The ball at (BallX, BallY): circles of radius 1 to 5; light blue draws it, black erases it.
 void DrawBall(std::uint16_t colour);
 // A point mark at (MarkX, MarkY): circles of radius 1 to 7; ends the rally.
 void DrawPointMark(std::uint16_t colour);

@@ -5,17 +5,10 @@
 #include "match/MatchState.h"
 #include "match/Paddle.h"
 #include "match/Rally.h"
+#include "platform/Crt.h"
 
-namespace {
-
-constexpr std::uint8_t LeftUpKey = 119;    // the small letter w
-constexpr std::uint8_t LeftDownKey = 115;  // the small letter s
-constexpr std::uint8_t RightUpKey = 72;    // Up's second code, also H
-constexpr std::uint8_t RightDownKey = 80;  // Down's second code, also P
-
-}  // namespace
-
-// Nothing runs after a frame; the serve decides whose turn it is.
+// Nothing runs after a frame; the serve decides whose turn it is. The small letters w and s
+// steer the left paddle, the arrows' second codes (and so H and P) the right one.
 constinit const MatchRules TwoPlayerRules{
     .LeftName = "Gracz 1",
     .RightName = "Gracz 2",
@@ -23,7 +16,7 @@ constinit const MatchRules TwoPlayerRules{
     .AfterFrame = nullptr,
     .RallyStartsWithLeftTurn = false,
     .ServeSetsLeftTurn = true,
-    .LeftSideWinner = 1,
+    .LeftSideWinner = LeftPlayerWon,
 };
 
 void PlayTwoPlayerMatch() {
@@ -32,13 +25,13 @@ void PlayTwoPlayerMatch() {
 
 void HandleTwoPlayerKey() {
   const std::uint8_t key = Match.MatchKey;
-  if (key == LeftUpKey && Match.LeftPaddleStop != AtTopStop && Match.LeftTurn == 1) {
+  if (key == platform::SmallLetterW && Match.LeftPaddleStop != AtTopStop && Match.LeftTurn == 1) {
     MovePaddleUp(Match.LeftPaddle, Match.LeftPaddleStop);
-  } else if (key == LeftDownKey && Match.LeftPaddleStop != AtBottomStop && Match.LeftTurn == 1) {
+  } else if (key == platform::SmallLetterS && Match.LeftPaddleStop != AtBottomStop && Match.LeftTurn == 1) {
     MovePaddleDown(Match.LeftPaddle, Match.LeftPaddleStop);
-  } else if (key == RightUpKey && Match.RightPaddleStop != AtTopStop && Match.LeftTurn == 0) {
+  } else if (key == platform::ScanCodeUp && Match.RightPaddleStop != AtTopStop && Match.LeftTurn == 0) {
     MovePaddleUp(Match.RightPaddle, Match.RightPaddleStop);
-  } else if (key == RightDownKey && Match.RightPaddleStop != AtBottomStop && Match.LeftTurn == 0) {
+  } else if (key == platform::ScanCodeDown && Match.RightPaddleStop != AtBottomStop && Match.LeftTurn == 0) {
     MovePaddleDown(Match.RightPaddle, Match.RightPaddleStop);
   }
 }

@@ -16,7 +16,8 @@ void DrawDiscGrid() {
     const std::int16_t y = static_cast<std::int16_t>(1 + 10 * row);
     for (std::int16_t column = 1; column <= 70; ++column) {
       const std::int16_t x = static_cast<std::int16_t>(-5 + 10 * column);
-      platform::SetColor(static_cast<std::uint16_t>(platform::Random(9) + 1));
+      platform::SetColor(
+          static_cast<std::uint16_t>(platform::Random(9) + platform::Blue));  // up to light blue
       platform::Delay(1);
       for (std::uint16_t radius = 1; radius <= 5; ++radius) {
         platform::Circle(x, y, radius);
@@ -31,12 +32,12 @@ void DrawDiscGrid() {
 void ShowVictory() {
   DrawDiscGrid();
   platform::ClearDevice();
-  if (Match.Winner == 1 || Match.Winner == 2) {
+  if (Match.Winner == LeftPlayerWon || Match.Winner == RightPlayerWon) {
     platform::OutTextXY(230, 200, "Gracz   wygral!!!!!!");
     const std::string winnerText = platform::DecimalText(Match.Winner);
     platform::OutTextXY(275, 200, winnerText);
   }
-  if (Match.Winner == 3) platform::OutTextXY(230, 200, "Komputer zwyciezca!!!!");
-  Match.Winner = 0;
+  if (Match.Winner == ComputerWon) platform::OutTextXY(230, 200, "Komputer zwyciezca!!!!");
+  Match.Winner = NoWinner;
   platform::ReadKey();
 }

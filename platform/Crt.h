@@ -1,9 +1,11 @@
 #pragma once
 // The console services as the game calls them: key polling and reading, pauses, random
-// numbers, the decimal text of a number and program end. They act on the console that the
-// host installed (Platform.h).
+// numbers, the decimal text of a number and program end, with the names of the key codes the
+// game compares (KeyCodes.h). They act on the console that the host installed (Platform.h).
 #include <cstdint>
 #include <string>
+
+#include "KeyCodes.h"
 
 namespace platform {
 

@@ -3,9 +3,9 @@
 namespace platform {
 
 std::optional<Keystroke> KeystrokeNamed(std::string_view name) {
-  if (name == "Enter") return Keystroke::Character(13);
-  if (name == "Esc") return Keystroke::Character(27);
-  if (name == "Space") return Keystroke::Character(32);
+  if (name == "Enter") return Keystroke::Character(EnterKey);
+  if (name == "Esc") return Keystroke::Character(EscapeKey);
+  if (name == "Space") return Keystroke::Character(SpaceKey);
   if (name == "Up") return Keystroke::Extended(ScanCodeUp);
   if (name == "Down") return Keystroke::Extended(ScanCodeDown);
   if (name == "Left") return Keystroke::Extended(ScanCodeLeft);

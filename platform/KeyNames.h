@@ -5,13 +5,9 @@
 #include <string_view>
 
 #include "KeyBuffer.h"
+#include "KeyCodes.h"
 
 namespace platform {
-
-inline constexpr std::uint8_t ScanCodeUp = 72;
-inline constexpr std::uint8_t ScanCodeDown = 80;
-inline constexpr std::uint8_t ScanCodeLeft = 75;
-inline constexpr std::uint8_t ScanCodeRight = 77;
 
 std::optional<Keystroke> KeystrokeNamed(std::string_view name);
 

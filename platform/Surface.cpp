@@ -18,14 +18,14 @@ Surface::Surface(const StrokeFont* triplex) : triplex_(triplex) {}
 
 void Surface::Reset() {
   ClearDevice();
-  colour_ = 15;
+  colour_ = White;
   fill_ = FillSettings{};
   style_ = TextStyle{};
-  background_ = 0;
+  background_ = Black;
 }
 
 void Surface::ClearDevice() {
-  screen_.Fill(0);
+  screen_.Fill(Black);
 }
 
 void Surface::SetColor(std::uint16_t colour) {

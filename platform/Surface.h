@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "FrameBuffer.h"
+#include "Palette.h"
 #include "StrokeFont.h"
 
 namespace platform {
@@ -25,7 +26,7 @@ struct TextStyle {
 
 struct FillSettings {
   std::uint16_t pattern = SolidFill;
-  std::uint8_t colour = 15;
+  std::uint8_t colour = White;
   friend bool operator==(const FillSettings&, const FillSettings&) = default;
 };
 
@@ -64,10 +65,10 @@ class Surface {
  private:
   const StrokeFont* triplex_;
   FrameBuffer screen_;
-  std::uint8_t colour_ = 15;
+  std::uint8_t colour_ = White;
   FillSettings fill_;
   TextStyle style_;
-  std::uint8_t background_ = 0;
+  std::uint8_t background_ = Black;
 };
 
 }  // namespace platform

@@ -1,13 +1,13 @@
 #include "shell/LevelMenu.h"
 
 #include "match/MatchState.h"
+#include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "shell/MenuHighlight.h"
 #include "shell/MenuState.h"
 
 namespace {
 
-constexpr std::uint8_t EnterKey = 13;
 constexpr MenuColumn LevelColumn{390, 510, 150, 180, DrawLevelLabels};
 
 }  // namespace
@@ -20,8 +20,8 @@ void DrawLevelLabels() {
 
 void DrawLevelMenu() {
   using namespace platform;
-  SetColor(4);
-  SetFillStyle(SolidFill, 3);
+  SetColor(Red);
+  SetFillStyle(SolidFill, Cyan);
   Bar(390, 200, 510, 230);
   Bar(390, 250, 510, 280);
   Bar(390, 300, 510, 330);
@@ -41,23 +41,23 @@ void RunLevelMenu() {
   Menu.HighlightTop = 150;
   Menu.HighlightBottom = 180;
   Menu.MenuSelection = 1;
-  Menu.MenuDone = 0;
+  Menu.MenuDone = MenuRunning;
   DrawLevelMenu();
   do {
     TakeMenuKey();
     TestDownMove(LevelColumn);
     TestUpMove(LevelColumn);
-    if (Menu.MenuSelection == 2 && Menu.MenuKey == EnterKey) {
-      Menu.MenuDone = 2;
+    if (Menu.MenuSelection == 2 && Menu.MenuKey == platform::EnterKey) {
+      Menu.MenuDone = MenuFinished;
       Match.ComputerReach = 150;
     }
-    if (Menu.MenuSelection == 3 && Menu.MenuKey == EnterKey) {
-      Menu.MenuDone = 2;
+    if (Menu.MenuSelection == 3 && Menu.MenuKey == platform::EnterKey) {
+      Menu.MenuDone = MenuFinished;
       Match.ComputerReach = 170;
     }
-    if (Menu.MenuSelection == 4 && Menu.MenuKey == EnterKey) {
-      Menu.MenuDone = 2;
+    if (Menu.MenuSelection == 4 && Menu.MenuKey == platform::EnterKey) {
+      Menu.MenuDone = MenuFinished;
       Match.ComputerReach = 230;
     }
-  } while (Menu.MenuDone != 2);
+  } while (Menu.MenuDone != MenuFinished);
 }

@@ -10,39 +10,38 @@
 
 namespace {
 
-constexpr std::uint8_t EnterKey = 13;
 constexpr MenuColumn MainColumn{260, 380, 100, 130, RedrawMenuLabels};
 
 }  // namespace
 
 void RedrawMenuLabels() {
-  platform::SetColor(4);
+  platform::SetColor(platform::Red);
   platform::OutTextXY(287, 163, "2 Graczy");
   platform::OutTextXY(280, 213, "Vs Komputer");
   platform::OutTextXY(300, 263, "KONIEC");
 }
 
 // The steps after a match still run in the same pass; they stay quiet only because every
-// match leaves MenuKey at 90.
+// match leaves MenuKey spent.
 void RunMainMenu() {
   platform::SetTextStyle(platform::TriplexFont, platform::HorizontalDirection, 1);
   Menu.HighlightBottom = 130;
   Menu.HighlightTop = 100;
   Menu.MenuSelection = 1;
-  Menu.MenuDone = 0;
+  Menu.MenuDone = MenuRunning;
   do {
     TakeMenuKey();
     TestDownMove(MainColumn);
     TestUpMove(MainColumn);
-    if (Menu.MenuSelection == 2 && Menu.MenuKey == EnterKey) {
+    if (Menu.MenuSelection == 2 && Menu.MenuKey == platform::EnterKey) {
       PlayTwoPlayerMatch();
-      Menu.MenuDone = 2;
+      Menu.MenuDone = MenuFinished;
     }
-    if (Menu.MenuSelection == 3 && Menu.MenuKey == EnterKey) {
+    if (Menu.MenuSelection == 3 && Menu.MenuKey == platform::EnterKey) {
       RunLevelMenu();
       PlayComputerMatch();
-      Menu.MenuDone = 2;
+      Menu.MenuDone = MenuFinished;
     }
-    if (Menu.MenuSelection == 4 && Menu.MenuKey == EnterKey) platform::EndProgram(0);
-  } while (Menu.MenuDone != 2);
+    if (Menu.MenuSelection == 4 && Menu.MenuKey == platform::EnterKey) platform::EndProgram(0);
+  } while (Menu.MenuDone != MenuFinished);
 }

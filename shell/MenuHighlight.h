@@ -19,7 +19,7 @@ void TakeMenuKey();
 // White bar over the highlight slot; the fill goes back to solid cyan.
 void PaintHighlight(std::int16_t left, std::int16_t right);
 
-// The Down test and move: acts on MenuKey 80 while MenuSelection is not 4.
+// The Down test and move: acts on MenuKey 80 (Down, or P) while MenuSelection is not 4.
 void TestDownMove(const MenuColumn& column);
-// The Up test and move: acts on MenuKey 72 while MenuSelection is above 2.
+// The Up test and move: acts on MenuKey 72 (Up, or H) while MenuSelection is above 2.
 void TestUpMove(const MenuColumn& column);

@@ -8,14 +8,14 @@
 void DrawTitleScreen() {
   using namespace platform;
   ClearDevice();
-  SetFillStyle(SolidFill, 3);
-  SetColor(15);
+  SetFillStyle(SolidFill, Cyan);
+  SetColor(White);
   Bar(270, 50, 370, 90);
   Rectangle(269, 49, 371, 91);
   Rectangle(268, 48, 372, 92);
   OutTextXY(305, 67, "MENU");
 
-  SetColor(4);
+  SetColor(Red);
   Bar(260, 150, 380, 180);
   Bar(260, 200, 380, 230);
   Bar(260, 250, 380, 280);
@@ -29,19 +29,19 @@ void DrawTitleScreen() {
   Rectangle(259, 199, 381, 231);
   Rectangle(258, 198, 382, 232);
 
-  SetFillStyle(SolidFill, 15);
+  SetFillStyle(SolidFill, White);
   Bar(50, 70, 100, 450);
   Rectangle(49, 69, 101, 451);
   Rectangle(48, 68, 102, 452);
-  SetColor(0);
+  SetColor(Black);
   SetTextStyle(TriplexFont, VerticalDirection, 1);
   OutTextXY(77, 95, "Tomen Wirdalek kl.Ia rok szkolny 2007/2008");
 
-  SetColor(4);
+  SetColor(Red);
   Bar(520, 70, 570, 450);  // the fill is still white
   Rectangle(519, 69, 571, 451);
   Rectangle(518, 68, 572, 452);
-  SetColor(0);
+  SetColor(Black);
   OutTextXY(548, 120, "Opiekun prof. Ludwerin Trebulewicz");
 
   ReadKey();
