@@ -49,15 +49,15 @@ void RunLevelMenu() {
     TestUpMove(LevelColumn);
     if (Menu.MenuSelection == 2 && Menu.MenuKey == platform::EnterKey) {
       Menu.MenuDone = MenuFinished;
-      Match.ComputerReach = 150;
+      Match.ComputerReach = LevelReaches[0];
     }
     if (Menu.MenuSelection == 3 && Menu.MenuKey == platform::EnterKey) {
       Menu.MenuDone = MenuFinished;
-      Match.ComputerReach = 170;
+      Match.ComputerReach = LevelReaches[1];
     }
     if (Menu.MenuSelection == 4 && Menu.MenuKey == platform::EnterKey) {
       Menu.MenuDone = MenuFinished;
-      Match.ComputerReach = 230;
+      Match.ComputerReach = LevelReaches[2];
     }
   } while (Menu.MenuDone != MenuFinished);
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "match/CourtGeometry.h"
 #include "match/MatchState.h"
 #include "platform/Crt.h"
 #include "platform/Platform.h"
@@ -79,12 +80,13 @@ struct PlantedFault {
 // A fifth white point mark, drawn without the point.
 void PlantFifthMark() {
   platform::FrameBuffer& screen = platform::InstalledPlatform().surface->Screen();
-  const int x = randomplay::LeftMarkX(5);
-  for (int r = 1; r <= 7; ++r) {
-    screen.Plot(x - r, randomplay::PointMarkRow, 15);
-    screen.Plot(x + r, randomplay::PointMarkRow, 15);
-    screen.Plot(x, randomplay::PointMarkRow - r, 15);
-    screen.Plot(x, randomplay::PointMarkRow + r, 15);
+  const int x = court::LeftPointMarkX(5);
+  const int y = court::PointMarkRow;
+  for (int r = 1; r <= court::PointMarkRadius; ++r) {
+    screen.Plot(x - r, y, platform::White);
+    screen.Plot(x + r, y, platform::White);
+    screen.Plot(x, y - r, platform::White);
+    screen.Plot(x, y + r, platform::White);
   }
 }
 

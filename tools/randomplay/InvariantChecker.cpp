@@ -4,6 +4,9 @@
 
 #include "ScreenChecks.h"
 #include "match/MatchState.h"
+#include "platform/KeyCodes.h"
+#include "platform/Palette.h"
+#include "shell/LevelMenu.h"
 #include "shell/MenuState.h"
 
 namespace randomplay {
@@ -11,8 +14,8 @@ namespace {
 
 constexpr int StarFieldPauses = 800;
 constexpr int GridPauses = 47 * 70;
-constexpr std::uint8_t EnterKey = 13;
-constexpr std::uint8_t MenuKeyAfterMatch = 90;
+using platform::EnterKey;
+using platform::EscapeKey;
 
 }  // namespace
 
@@ -49,7 +52,7 @@ void InvariantChecker::EnterPhase(Phase next) {
 void InvariantChecker::OnPause(std::uint16_t ms) {
   Check(!endExpected_, "the game went on after Ctrl-Break and a ReadKey");
   const bool framePhase = phase_ == Phase::ServeWait || phase_ == Phase::Rally;
-  if (framePhase && Match.RallyState <= 1 && ms == static_cast<std::uint16_t>(Match.FrameDelay)) {
+  if (framePhase && Match.RallyState <= PointScored && ms == static_cast<std::uint16_t>(Match.FrameDelay)) {
     if (phase_ == Phase::ServeWait) EnterPhase(Phase::Rally);
     CheckFrame();
     return;
@@ -100,14 +103,15 @@ void InvariantChecker::OnReadKey() {
     case Phase::ServeWait:
       break;
     case Phase::Rally:
-      if (Match.RallyState == 1) {
+      if (Match.RallyState == PointScored) {
         EnterPhase(Phase::PointWait);
         CheckPointScored();
       }
       break;
     case Phase::PointWait:
-      Check(Match.LeftScore < 5 && Match.RightScore < 5, "a match goes on after five points");
-      Check(Match.MatchKey != 27, "a match goes on after Escape at a point");
+      Check(Match.LeftScore < WinningScore && Match.RightScore < WinningScore,
+            "a match goes on after five points");
+      Check(Match.MatchKey != EscapeKey, "a match goes on after Escape at a point");
       EnterPhase(Phase::ServeWait);
       CheckRallyStart();
       break;
@@ -117,7 +121,7 @@ void InvariantChecker::OnReadKey() {
       CheckVictoryMessage();
       break;
     case Phase::VictoryWait:
-      Check(Menu.MenuKey == MenuKeyAfterMatch, "MenuKey is not 90 after a match");
+      Check(Menu.MenuKey == SpentMenuKey, "MenuKey is not spent (90) after a match");
       EnterPhase(Phase::Title);
       CheckTitleScreen();
       ++counters_.titleScreens;
@@ -139,7 +143,7 @@ void InvariantChecker::OnEmptyPoll() {
       EnterPhase(Phase::Rally);
       break;
     case Phase::Rally:
-      Check(Match.RallyState == 0, "the rally loop polls the keyboard after a point");
+      Check(Match.RallyState == RallyRunning, "the rally loop polls the keyboard after a point");
       break;
     default:
       Fail("the game polls the keyboard in a phase that does not");
@@ -194,14 +198,14 @@ void InvariantChecker::CheckMenu() {
   const platform::FrameBuffer& screen = surface_.Screen();
   const int x = kind == MenuKind::Main ? 261 : 391;
   const int rowOfSlot1 = kind == MenuKind::Main ? 100 : 150;
-  Check(screen.At(x, rowOfSlot1 + 1) == 0, "slot 1's strip is not black");
+  Check(screen.At(x, rowOfSlot1 + 1) == platform::Black, "slot 1's strip is not black");
   for (int slot = 2; slot <= 4; ++slot) {
     const std::uint8_t colour = screen.At(x, rowOfSlot1 + 50 * (slot - 1) + 1);
-    Check(colour == (slot == selection ? 15 : 3),
+    Check(colour == (slot == selection ? platform::White : platform::Cyan),
           "a menu button is not white where highlighted, cyan elsewhere");
   }
   if (kind == MenuKind::Level)
-    Check(screen.At(261, 201) == 15, "Vs Komputer is not white beside the level menu");
+    Check(screen.At(261, 201) == platform::White, "Vs Komputer is not white beside the level menu");
 }
 
 void InvariantChecker::StartMatch() {
@@ -212,8 +216,7 @@ void InvariantChecker::StartMatch() {
     match_ = MatchKind::Computer;
     const int level = Menu.MenuSelection - 2;
     Check(level >= 0 && level <= 2, "a computer match starts without a level");
-    static constexpr std::int16_t reaches[3] = {150, 170, 230};
-    Check(Match.ComputerReach == reaches[level], "ComputerReach does not belong to the level chosen");
+    Check(Match.ComputerReach == LevelReaches[level], "ComputerReach does not belong to the level chosen");
     ++counters_.computerMatches[static_cast<std::size_t>(level)];
   } else {
     Check(menu_ == MenuKind::Main && Menu.MenuSelection == 2,
@@ -225,11 +228,11 @@ void InvariantChecker::StartMatch() {
 }
 
 void InvariantChecker::StartVictory() {
-  Check(Match.LeftScore == 5 || Match.RightScore == 5 || Match.MatchKey == 27,
+  Check(Match.LeftScore == WinningScore || Match.RightScore == WinningScore || Match.MatchKey == EscapeKey,
         "the victory screen without five points or Escape");
   Check(surface_.Screen().ClippedWrites() == clippedAtMatchStart_, "a rally drew beyond the screen's edges");
   winnerShown_ = Match.Winner;
-  if (Match.LeftScore < 5 && Match.RightScore < 5) ++counters_.escapesAfterPoints;
+  if (Match.LeftScore < WinningScore && Match.RightScore < WinningScore) ++counters_.escapesAfterPoints;
   Check(winnerShown_ == ExpectedWinner(), "Winner does not match the scores");
   if (winnerShown_ < counters_.victories.size()) ++counters_.victories[winnerShown_];
   EnterPhase(Phase::VictoryGrid);
@@ -237,24 +240,25 @@ void InvariantChecker::StartVictory() {
 }
 
 void InvariantChecker::CheckVictoryMessage() const {
-  Check(Match.Winner == 0, "Winner is not 0 after the victory screen");
+  Check(Match.Winner == NoWinner, "Winner is not 0 after the victory screen");
   const TextOnBlack text = ReadTextOnBlack(surface_.Screen());
-  if (winnerShown_ == 0) {
+  if (winnerShown_ == NoWinner) {
     Check(text.pixels == 0, "a victory screen without a winner is not black");
     return;
   }
   Check(text.pixels > 0, "no winner's message");
-  Check(text.oneColour && text.colour && *text.colour >= 1 && *text.colour <= 9,
-        "the winner's message is not in one colour of 1 to 9");
+  Check(
+      text.oneColour && text.colour && *text.colour >= platform::Blue && *text.colour <= platform::LightBlue,
+      "the winner's message is not in one colour of 1 to 9");
   Check(*text.colour == surface_.Color(), "the winner's message is not in the last disc's colour");
   Check(text.top >= 190 && text.bottom <= 245 && text.left >= 228,
         "the winner's message is out of its place");
 }
 
 std::uint8_t InvariantChecker::ExpectedWinner() const {
-  if (Match.LeftScore == 5) return match_ == MatchKind::Computer ? 3 : 1;
-  if (Match.RightScore == 5) return 2;
-  return 0;
+  if (Match.LeftScore == WinningScore) return match_ == MatchKind::Computer ? ComputerWon : LeftPlayerWon;
+  if (Match.RightScore == WinningScore) return RightPlayerWon;
+  return NoWinner;
 }
 
 }  // namespace randomplay

@@ -49,7 +49,7 @@ class InvariantChecker : public ConsoleEvents {
   void StartMatch();
   void CheckRallyStart();
   void CheckFrame();
-  void CheckPaddle(const PaddleBar& paddle, std::uint8_t stop, int x1, bool left) const;
+  void CheckPaddle(const PaddleBar& paddle, std::uint8_t stop, const PaddleBar& start, bool left) const;
   void CheckPointMarks() const;
   void CheckPointScored();
   void StartVictory();

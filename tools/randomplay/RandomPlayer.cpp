@@ -1,13 +1,15 @@
 #include "RandomPlayer.h"
 
+#include "match/CourtGeometry.h"
 #include "match/MatchState.h"
+#include "platform/KeyCodes.h"
 #include "shell/MenuState.h"
 
 namespace randomplay {
 namespace {
 
-constexpr std::uint8_t Enter = 13;
-constexpr std::uint8_t Escape = 27;
+using platform::EnterKey;
+using platform::EscapeKey;
 constexpr std::uint64_t StarFieldLength = 800 * 3;
 constexpr std::uint64_t GridLength = 47 * 70;
 
@@ -17,7 +19,7 @@ int RowAtColumn(int column) {
   int y = Match.BallY;
   int stepY = Match.BallStepY;
   for (int frames = 0; frames < 200 && x != column; ++frames) {
-    if (y <= 60 || y >= 270) stepY = -stepY;
+    if (y <= court::CourtTop || y >= court::CourtBottom) stepY = -stepY;
     x += Match.BallStepX;
     y -= stepY;
   }
@@ -64,14 +66,14 @@ std::optional<platform::TimedInput> RandomPlayer::PlanFor(Phase phase, InputPoin
     case Phase::StarField:
       NewMatch();
       if (Chance(30)) return Flood(now + 1 + Below(StarFieldLength));
-      return Keys(now + StarFieldLength + Gap(), {platform::Keystroke::Character(Enter)});
+      return Keys(now + StarFieldLength + Gap(), {platform::Keystroke::Character(EnterKey)});
     case Phase::ServeWait:
-      return Keys(now + Gap(), {Chance(85) ? platform::Keystroke::Character(Enter) : AnyKeystroke()});
+      return Keys(now + Gap(), {Chance(85) ? platform::Keystroke::Character(EnterKey) : AnyKeystroke()});
     case Phase::Rally:
       if (point != InputPoint::Poll) return std::nullopt;
       return PlanRallyKey(now);
     case Phase::PointWait:
-      if (Chance(6)) return Keys(now + Gap(), {platform::Keystroke::Character(Escape)});
+      if (Chance(6)) return Keys(now + Gap(), {platform::Keystroke::Character(EscapeKey)});
       return Keys(now + Gap(), {Chance(30) ? Arrow(Chance(50)) : AnyKeystroke()});
     case Phase::VictoryGrid:
       if (Chance(25)) return Flood(now + 1 + Below(GridLength));
@@ -92,7 +94,16 @@ std::uint64_t RandomPlayer::Gap() {
 // Any byte as a character, or a two-byte key with any second byte; the game's own keys
 // more often than chance would give them.
 platform::Keystroke RandomPlayer::AnyKeystroke() {
-  static constexpr std::uint8_t gameKeys[] = {13, 27, 119, 115, 72, 80, 'W', 'S', ' ', 'Z'};
+  static constexpr std::uint8_t gameKeys[] = {EnterKey,
+                                              EscapeKey,
+                                              platform::SmallLetterW,
+                                              platform::SmallLetterS,
+                                              platform::ScanCodeUp,
+                                              platform::ScanCodeDown,
+                                              'W',
+                                              'S',
+                                              platform::SpaceKey,
+                                              SpentMenuKey};
   const std::uint64_t kind = Below(100);
   if (kind < 35) return platform::Keystroke::Character(gameKeys[Below(std::size(gameKeys))]);
   if (kind < 55) return Arrow(Chance(50));
@@ -103,11 +114,12 @@ platform::Keystroke RandomPlayer::AnyKeystroke() {
 
 platform::Keystroke RandomPlayer::Arrow(bool up) {
   if (Chance(12)) return platform::Keystroke::Character(up ? 'H' : 'P');
-  return platform::Keystroke::Extended(up ? 72 : 80);
+  return platform::Keystroke::Extended(up ? platform::ScanCodeUp : platform::ScanCodeDown);
 }
 
 platform::Keystroke RandomPlayer::PaddleKey(Side side, bool up) {
-  if (side == Side::Left) return platform::Keystroke::Character(up ? 119 : 115);
+  if (side == Side::Left)
+    return platform::Keystroke::Character(up ? platform::SmallLetterW : platform::SmallLetterS);
   return Arrow(up);
 }
 
@@ -147,11 +159,11 @@ platform::TimedInput RandomPlayer::PlanMenuKey(std::uint64_t now) {
   if (mustNotEnd) return Keys(now + Gap(), {Arrow(true)});
   if (Chance(12)) {
     platform::Keystroke noise = AnyKeystroke();
-    if (!options_.mayEndProgram && menu == MenuKind::Main && !noise.extended && noise.code == Enter)
+    if (!options_.mayEndProgram && menu == MenuKind::Main && !noise.extended && noise.code == EnterKey)
       noise = Arrow(true);
     return Keys(now + Gap(), {noise});
   }
-  if (selection == menuTarget_) return Keys(now + Gap(), {platform::Keystroke::Character(Enter)});
+  if (selection == menuTarget_) return Keys(now + Gap(), {platform::Keystroke::Character(EnterKey)});
   const bool up = selection > menuTarget_;
   if (Chance(5)) {
     platform::TimedInput burst = Keys(now + Gap(), {});
@@ -193,7 +205,7 @@ std::optional<platform::TimedInput> RandomPlayer::PlanRallyKey(std::uint64_t now
     return Keys(now + 1, {floodKey_});
   }
   if (ChancePerMille(noisePerMille_ / 10))
-    return Keys(now + 1 + Below(100), {platform::Keystroke::Character(Escape)});
+    return Keys(now + 1 + Below(100), {platform::Keystroke::Character(EscapeKey)});
 
   // Each approach of the ball decides afresh whether the side that plays it will miss.
   if (Match.BallStepX != lastStepX_) {
@@ -220,15 +232,16 @@ std::optional<platform::Keystroke> RandomPlayer::SteerPaddle(Side side) {
     return std::nullopt;
   }
   const PaddleBar& paddle = side == Side::Left ? Match.LeftPaddle : Match.RightPaddle;
-  const int column = side == Side::Left ? 80 : 560;
-  const int markColumn = side == Side::Left ? 90 : 550;
+  const int column = side == Side::Left ? court::LeftHitColumn : court::RightHitColumn;
+  const int markColumn = side == Side::Left ? court::LeftMarkColumn : court::RightMarkColumn;
   const int row = RowAtColumn(column);
-  const int middle = paddle.Y1 + 25;
+  const int middle = paddle.Y1 + court::PaddleLength / 2;
   // The mark is taken at markColumn; one move after it, and none back before the hit.
   if (Match.BallX == markColumn + (column - markColumn) / 2) return std::nullopt;
   if (Match.BallX == markColumn && std::abs(row - middle) <= 20 && Chance(movingHitPercent_[index])) {
     // At a stop the only move is away from it, and the bar still reaches the ball.
-    const bool up = paddle.Y2 == 275 || (paddle.Y1 != 55 && row <= middle);
+    const bool up =
+        paddle.Y2 == court::PaddleBottomStop || (paddle.Y1 != court::PaddleTopStop && row <= middle);
     return PaddleKey(side, up);
   }
   if (row < middle - 5) return PaddleKey(side, true);

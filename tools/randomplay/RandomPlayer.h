@@ -11,6 +11,7 @@
 
 #include "InputSource.h"
 #include "InvariantChecker.h"
+#include "platform/KeyCodes.h"
 
 namespace randomplay {
 
@@ -66,7 +67,7 @@ class RandomPlayer : public InputSource {
   std::int16_t lastStepX_ = 0;
 
   int floodLeft_ = 0;
-  platform::Keystroke floodKey_ = platform::Keystroke::Character(13);
+  platform::Keystroke floodKey_ = platform::Keystroke::Character(platform::EnterKey);
 };
 
 }  // namespace randomplay

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "match/CourtGeometry.h"
+#include "platform/Palette.h"
+
 namespace randomplay {
 namespace {
 
-constexpr std::uint8_t Black = 0;
-constexpr std::uint8_t Blue = 1;
-constexpr std::uint8_t Cyan = 3;
-constexpr std::uint8_t Red = 4;
-constexpr std::uint8_t Magenta = 5;
-constexpr std::uint8_t LightBlue = 9;
-constexpr std::uint8_t White = 15;
+using namespace platform;  // the colours
+using court::BallRadius;
+using court::PointMarkRadius;
+using court::PointMarkRow;
 
 struct Point {
   int x;
@@ -28,7 +28,7 @@ bool AllShown(const platform::FrameBuffer& screen, std::initializer_list<Point> 
 
 int PointMarkPixels(const platform::FrameBuffer& screen, int x, std::uint8_t colour) {
   int count = 0;
-  for (int r = 1; r <= 7; ++r) {
+  for (int r = 1; r <= PointMarkRadius; ++r) {
     count += screen.At(x - r, PointMarkRow) == colour;
     count += screen.At(x + r, PointMarkRow) == colour;
     count += screen.At(x, PointMarkRow - r) == colour;
@@ -38,7 +38,7 @@ int PointMarkPixels(const platform::FrameBuffer& screen, int x, std::uint8_t col
 }
 
 bool PointMarkShown(const platform::FrameBuffer& screen, int x, std::uint8_t colour) {
-  return PointMarkPixels(screen, x, colour) == 28;
+  return PointMarkPixels(screen, x, colour) == 4 * PointMarkRadius;
 }
 
 bool PaddleShown(const platform::FrameBuffer& screen, const PaddleBar& paddle) {
@@ -52,25 +52,29 @@ bool PaddleShown(const platform::FrameBuffer& screen, const PaddleBar& paddle) {
 }
 
 bool BallShown(const platform::FrameBuffer& screen, int x, int y) {
-  return AllShown(
-      screen, {{x - 5, y, LightBlue}, {x + 5, y, LightBlue}, {x, y - 5, LightBlue}, {x, y + 5, LightBlue}});
+  return AllShown(screen, {{x - BallRadius, y, LightBlue},
+                           {x + BallRadius, y, LightBlue},
+                           {x, y - BallRadius, LightBlue},
+                           {x, y + BallRadius, LightBlue}});
 }
 
+// Corners of each ring, from the outer outline in to the field, and the ball's start place.
 bool CourtShown(const platform::FrameBuffer& screen) {
-  return AllShown(screen, {{39, 29, White},
-                           {601, 301, White},
-                           {40, 30, Blue},
-                           {600, 300, Blue},
-                           {62, 52, Blue},
-                           {578, 278, Blue},
-                           {63, 53, White},
-                           {64, 54, White},
-                           {577, 277, White},
-                           {65, 55, Black},
-                           {575, 275, Black},
-                           {65, 275, Black},
-                           {575, 55, Black},
-                           {320, 160, Black}});
+  using namespace court;
+  return AllShown(screen, {{OuterOutline.X1, OuterOutline.Y1, White},
+                           {OuterOutline.X2, OuterOutline.Y2, White},
+                           {Band.X1, Band.Y1, Blue},
+                           {Band.X2, Band.Y2, Blue},
+                           {InnerOutlineOuterLine.X1 - 1, InnerOutlineOuterLine.Y1 - 1, Blue},
+                           {InnerOutlineOuterLine.X2 + 1, InnerOutlineOuterLine.Y2 + 1, Blue},
+                           {InnerOutlineOuterLine.X1, InnerOutlineOuterLine.Y1, White},
+                           {InnerOutlineInnerLine.X1, InnerOutlineInnerLine.Y1, White},
+                           {InnerOutlineOuterLine.X2, InnerOutlineOuterLine.Y2, White},
+                           {Field.X1, Field.Y1, Black},
+                           {Field.X2, Field.Y2, Black},
+                           {Field.X1, Field.Y2, Black},
+                           {Field.X2, Field.Y1, Black},
+                           {BallStartX, BallStartY, Black}});
 }
 
 bool TitleScreenShown(const platform::FrameBuffer& screen) {

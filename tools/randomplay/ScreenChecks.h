@@ -8,16 +8,8 @@
 
 namespace randomplay {
 
-inline constexpr int PointMarkRow = 330;
-// Centre column of the n-th point mark (1 to 5) of each side.
-constexpr int LeftMarkX(int n) {
-  return 40 + 17 * n;
-}
-constexpr int RightMarkX(int n) {
-  return 600 - 17 * n;
-}
-
 // Every pixel of the mark's circles on its row and column through the centre has the colour.
+// The marks stand on court::PointMarkRow, at court::LeftPointMarkX and RightPointMarkX.
 bool PointMarkShown(const platform::FrameBuffer& screen, int x, std::uint8_t colour);
 // The mark's pixels on both axes, radius 1 to 7, that have the colour (28 for a whole mark).
 int PointMarkPixels(const platform::FrameBuffer& screen, int x, std::uint8_t colour);
