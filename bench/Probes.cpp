@@ -37,7 +37,7 @@ using platform::live::Nanoseconds;
 constexpr double NanosecondsPerSecond = 1e9;
 
 platform::Surface surface;
-platform::live::LiveConsole console(surface.Screen());
+platform::live::LiveConsole console(surface.Frame());
 
 void Report(const char* name, double value) {
   std::printf("%s %.6f\n", name, value);
@@ -225,7 +225,7 @@ void MenuLatency() {
 // measures from before it started this one.
 void StartUp() {
   console.SetPresentObserver([](const platform::live::PresentTiming& timing) {
-    if (surface.Screen().At(275, 55) != 3) return;  // the "MENU" box: the title is complete
+    if (surface.Frame().At(275, 55) != 3) return;  // the "MENU" box: the title is complete
     std::printf("first_title_present_ns %lld\n", static_cast<long long>(timing.finished));
     std::fflush(stdout);
     std::_Exit(0);
@@ -247,9 +247,9 @@ long PeakResidentKibibytes() {
 void WholeMatch() {
   static int stage = 0;  // 0 first title, 1 in the match, 2 the title again
   console.SetPresentObserver([](const platform::live::PresentTiming&) {
-    const bool title = surface.Screen().At(275, 55) == 3 && surface.Screen().At(50, 70) == 15;
+    const bool title = surface.Frame().At(275, 55) == 3 && surface.Frame().At(50, 70) == 15;
     if (stage == 0 && title) stage = 1;
-    if (stage == 1 && surface.Screen().At(275, 55) == 0) stage = 2;
+    if (stage == 1 && surface.Frame().At(275, 55) == 0) stage = 2;
     if (stage == 2 && title) {
       Report("match_peak_resident_mib", static_cast<double>(PeakResidentKibibytes()) / 1024.0);
       std::_Exit(0);

@@ -7,7 +7,7 @@ namespace {
 
 // Every operation but DetectGraph and InitGraph needs the graphics mode; without it the
 // program stops with the graphics library's own message.
-Surface& Screen() {
+Surface& InitializedSurface() {
   Platform& p = InstalledPlatform();
   if (!p.graphicsInitialized) {
     p.console->Write("BGI Error: Graphics not initialized (use InitGraph)\n");
@@ -35,34 +35,34 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*path
 }
 
 void ClearDevice() {
-  Screen().ClearDevice();
+  InitializedSurface().ClearDevice();
 }
 void SetColor(std::uint16_t colour) {
-  Screen().SetColor(colour);
+  InitializedSurface().SetColor(colour);
 }
 void SetFillStyle(std::uint16_t pattern, std::uint16_t colour) {
-  Screen().SetFillStyle(pattern, colour);
+  InitializedSurface().SetFillStyle(pattern, colour);
 }
 void SetBkColor(std::uint16_t colour) {
-  Screen().SetBkColor(colour);
+  InitializedSurface().SetBkColor(colour);
 }
 void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-  Screen().Bar(x1, y1, x2, y2);
+  InitializedSurface().Bar(x1, y1, x2, y2);
 }
 void Rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-  Screen().Rectangle(x1, y1, x2, y2);
+  InitializedSurface().Rectangle(x1, y1, x2, y2);
 }
 void Circle(std::int16_t x, std::int16_t y, std::uint16_t radius) {
-  Screen().Circle(x, y, radius);
+  InitializedSurface().Circle(x, y, radius);
 }
 void PutPixel(std::int16_t x, std::int16_t y, std::uint16_t colour) {
-  Screen().PutPixel(x, y, colour);
+  InitializedSurface().PutPixel(x, y, colour);
 }
 void SetTextStyle(std::uint16_t font, std::uint16_t direction, std::uint16_t size) {
-  Screen().SetTextStyle(font, direction, size);
+  InitializedSurface().SetTextStyle(font, direction, size);
 }
 void OutTextXY(std::int16_t x, std::int16_t y, std::string_view text) {
-  Screen().OutTextXY(x, y, text);
+  InitializedSurface().OutTextXY(x, y, text);
 }
 
 }  // namespace platform

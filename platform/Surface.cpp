@@ -25,7 +25,7 @@ void Surface::Reset() {
 }
 
 void Surface::ClearDevice() {
-  screen_.Fill(Black);
+  frame_.Fill(Black);
 }
 
 void Surface::SetColor(std::uint16_t colour) {
@@ -44,26 +44,26 @@ void Surface::SetBkColor(std::uint16_t colour) {
 void Surface::Bar(int x1, int y1, int x2, int y2) {
   if (y1 > y2) std::swap(y1, y2);
   for (int y = y1; y <= y2; ++y)
-    screen_.FillRow(y, x1, x2, fill_.colour);
+    frame_.FillRow(y, x1, x2, fill_.colour);
 }
 
 void Surface::Rectangle(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  screen_.FillRow(y1, x1, x2, colour_);
-  if (y2 != y1) screen_.FillRow(y2, x1, x2, colour_);
+  frame_.FillRow(y1, x1, x2, colour_);
+  if (y2 != y1) frame_.FillRow(y2, x1, x2, colour_);
   for (int y = y1 + 1; y < y2; ++y) {
-    screen_.Plot(x1, y, colour_);
-    if (x2 != x1) screen_.Plot(x2, y, colour_);
+    frame_.Plot(x1, y, colour_);
+    if (x2 != x1) frame_.Plot(x2, y, colour_);
   }
 }
 
 void Surface::Circle(int x, int y, int radius) {
-  TraceCircle(radius, [&](int dx, int dy) { screen_.Plot(x + dx, y + dy, colour_); });
+  TraceCircle(radius, [&](int dx, int dy) { frame_.Plot(x + dx, y + dy, colour_); });
 }
 
 void Surface::PutPixel(int x, int y, std::uint16_t colour) {
-  screen_.Plot(x, y, Masked(colour));
+  frame_.Plot(x, y, Masked(colour));
 }
 
 void Surface::SetTextStyle(std::uint16_t font, std::uint16_t direction, std::uint16_t size) {
@@ -71,7 +71,7 @@ void Surface::SetTextStyle(std::uint16_t font, std::uint16_t direction, std::uin
 }
 
 void Surface::OutTextXY(int x, int y, std::string_view text) {
-  TextRenderer(triplex_).Draw(screen_, style_, x, y, text, colour_);
+  TextRenderer(triplex_).Draw(frame_, style_, x, y, text, colour_);
 }
 
 int Surface::TextWidth(std::string_view text) const {

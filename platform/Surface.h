@@ -55,16 +55,17 @@ class Surface {
   int TextHeight(std::string_view text) const;
 
   std::uint8_t Color() const { return colour_; }
-  FillSettings Fill() const { return fill_; }
+  FillSettings CurrentFill() const { return fill_; }
   TextStyle Style() const { return style_; }
   std::uint8_t BackgroundColor() const { return background_; }
 
-  FrameBuffer& Screen() { return screen_; }
-  const FrameBuffer& Screen() const { return screen_; }
+  // The pixels drawn so far.
+  FrameBuffer& Frame() { return frame_; }
+  const FrameBuffer& Frame() const { return frame_; }
 
  private:
   const StrokeFont* triplex_;
-  FrameBuffer screen_;
+  FrameBuffer frame_;
   std::uint8_t colour_ = White;
   FillSettings fill_;
   TextStyle style_;

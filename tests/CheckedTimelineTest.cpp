@@ -54,7 +54,7 @@ TEST(CheckedTimeline, WholeMatchScriptsPassAndEndAsThePlainRunDoes) {
     const programs::RunEnd end = programs::RunInProcess(console, *surface);
     EXPECT_EQ(report.ending, EndingOf(end)) << name;
     EXPECT_EQ(report.virtualTime, console.Now()) << name;
-    EXPECT_EQ(report.screenHash, randomplay::ScreenHash(surface->Screen())) << name;
+    EXPECT_EQ(report.screenHash, randomplay::ScreenHash(surface->Frame())) << name;
     ++checked;
   }
   EXPECT_GE(checked, 8);

@@ -251,7 +251,7 @@ TEST_P(ComputerStep, MovesUpThenDownWithThePaddleAsTheUpStepLeftIt) {
   for (int y = std::min<int>(c.y1, c.y1After); y <= std::max<int>(c.y1, c.y1After) + 50; ++y) {
     if (y == c.y1 + 25 && !c.drawn) continue;
     const bool inBar = y >= c.y1After && y <= c.y1After + 50;
-    EXPECT_TRUE(AllOf(Screen(), {66, y, 73, y}, inBar ? Magenta : Black)) << "row " << y;
+    EXPECT_TRUE(AllOf(GameSurface(), {66, y, 73, y}, inBar ? Magenta : Black)) << "row " << y;
   }
 }
 
@@ -329,7 +329,7 @@ TEST_P(ComputerMatchScript, WholeMatchPlaysToTheTitleScreen) {
   EXPECT_EQ(Match.RallyState, 2);
   EXPECT_EQ(Match.Winner, 0);
   EXPECT_EQ(Menu.MenuKey, 90);
-  const platform::FrameBuffer& screen = play.surface->Screen();
+  const platform::FrameBuffer& screen = play.surface->Frame();
   EXPECT_EQ(screen.At(272, 52), 3);   // the "MENU" box
   EXPECT_EQ(screen.At(262, 152), 3);  // "2 Graczy"
   EXPECT_EQ(screen.At(258, 148), Red);

@@ -72,8 +72,8 @@ TEST_F(Court, BandIsTwentyThreePixelsWideWithSingleLineOutsideAndDoubleInside) {
       }
     }
   }
-  EXPECT_EQ(Screen().Color(), White);
-  EXPECT_EQ(Screen().BackgroundColor(), Black);
+  EXPECT_EQ(GameSurface().Color(), White);
+  EXPECT_EQ(GameSurface().BackgroundColor(), Black);
 }
 
 struct NamesCase {
@@ -100,14 +100,14 @@ TEST_F(Court, PaintsTheCourtAndItsLabelsAndNothingElse) {
     platform::Bar(0, 0, 639, 479);
     platform::SetTextStyle(c.style.font, c.style.direction, c.style.size);
     DrawCourt(c.leftName, c.rightName);
-    EXPECT_TRUE(SameRegion(Screen(), *CourtPicture(c.leftName, c.rightName, c.style), WholeScreen))
+    EXPECT_TRUE(SameRegion(GameSurface(), *CourtPicture(c.leftName, c.rightName, c.style), WholeScreen))
         << "\"" << c.leftName << "\", \"" << c.rightName << "\"";
-    EXPECT_EQ(Screen().Style(), c.style);
+    EXPECT_EQ(GameSurface().Style(), c.style);
     if (c.leftName.empty()) {
-      EXPECT_TRUE(AllOf(Screen(), Region{0, 340, 280, 479}, Backdrop));
+      EXPECT_TRUE(AllOf(GameSurface(), Region{0, 340, 280, 479}, Backdrop));
     }
     if (c.rightName.empty()) {
-      EXPECT_TRUE(AllOf(Screen(), Region{400, 340, 639, 479}, Backdrop));
+      EXPECT_TRUE(AllOf(GameSurface(), Region{400, 340, 639, 479}, Backdrop));
     }
   }
 }
@@ -133,7 +133,7 @@ TEST_F(Court, RepaintCleansTheFieldAndKeepsTheMarks) {
       CourtPicture("Gracz 1", "Gracz 2", {platform::TriplexFont, platform::HorizontalDirection, 1});
   for (const auto& mark : marks)
     Circles(*expected, mark[0], 330, 7, static_cast<std::uint8_t>(mark[1]));
-  EXPECT_TRUE(SameRegion(Screen(), *expected, WholeScreen));
+  EXPECT_TRUE(SameRegion(GameSurface(), *expected, WholeScreen));
 }
 
 }  // namespace

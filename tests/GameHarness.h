@@ -110,7 +110,7 @@ class VirtualGame {
   // The whole program, from its entry.
   void RunProgram() { Run(MainProgram); }
 
-  std::uint8_t Pixel(int x, int y) const { return surface.Screen().At(x, y); }
+  std::uint8_t Pixel(int x, int y) const { return surface.Frame().At(x, y); }
   bool WaitingForKey() const { return stopped && stopped->cause == programs::RunEnd::Cause::WaitingForKey; }
 
   platform::VirtualConsole console;

@@ -67,7 +67,7 @@ TEST(LevelMenu, EnterAtOnceDoesNothing) {
   EXPECT_EQ(Menu.MenuSelection, 1);
   EXPECT_EQ(Menu.MenuDone, 0);
   EXPECT_EQ(Match.ComputerReach, 0);
-  EXPECT_EQ(game.surface.Screen().Version(), before.surface.Screen().Version());
+  EXPECT_EQ(game.surface.Frame().Version(), before.surface.Frame().Version());
 }
 
 struct LevelCase {
@@ -137,7 +137,7 @@ TEST_P(LevelMenuChoice, LeavesTheMenuStateForTheMainMenu) {
   EXPECT_EQ(Menu.MenuSelection, level.selection);
   EXPECT_EQ(Menu.MenuDone, 2);
   EXPECT_EQ(game.surface.Color(), Red);
-  EXPECT_EQ(game.surface.Fill(), (platform::FillSettings{platform::SolidFill, level.fillColour}));
+  EXPECT_EQ(game.surface.CurrentFill(), (platform::FillSettings{platform::SolidFill, level.fillColour}));
   EXPECT_EQ(game.surface.Style(), Triplex);
 }
 

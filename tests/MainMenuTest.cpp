@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, MainMenuMoves, testing::ValuesIn(MoveCases), Para
 
 // Two runs whose pictures must be the same, and the second must draw nothing more.
 void ExpectNothingMoreDrawn(const harness::VirtualGame& shorter, const harness::VirtualGame& longer) {
-  EXPECT_EQ(longer.surface.Screen().Version(), shorter.surface.Screen().Version());
-  EXPECT_EQ(longer.surface.Screen().Data(), shorter.surface.Screen().Data());
+  EXPECT_EQ(longer.surface.Frame().Version(), shorter.surface.Frame().Version());
+  EXPECT_EQ(longer.surface.Frame().Data(), shorter.surface.Frame().Data());
 }
 
 TEST(MainMenu, EnterBeforeAnyMoveDoesNothing) {
@@ -101,7 +101,7 @@ TEST(MainMenu, ArrowPressedOnTheTitleScreenActsThroughItsSecondByte) {
   down.RunProgram();
   EXPECT_EQ(Menu.MenuSelection, 2);
   EXPECT_EQ(Menu.MenuKey, 90);
-  EXPECT_EQ(down.surface.Screen().Data(), typedApart.surface.Screen().Data());
+  EXPECT_EQ(down.surface.Frame().Data(), typedApart.surface.Frame().Data());
 
   harness::VirtualGame up(Typed({"Up"}));
   up.RunProgram();
@@ -164,7 +164,7 @@ TEST_P(MainMenuDrawingState, CarriesOver) {
   ASSERT_TRUE(game.WaitingForKey());
   EXPECT_EQ(game.surface.Style(), moment.style);
   EXPECT_EQ(game.surface.Color(), moment.colour);
-  EXPECT_EQ(game.surface.Fill(), (platform::FillSettings{platform::SolidFill, moment.fillColour}));
+  EXPECT_EQ(game.surface.CurrentFill(), (platform::FillSettings{platform::SolidFill, moment.fillColour}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, MainMenuDrawingState,

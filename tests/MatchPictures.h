@@ -34,7 +34,7 @@ class MatchTest : public testing::Test {
   }
 
   std::uint8_t Pixel(int x, int y) const { return game->Pixel(x, y); }
-  const platform::Surface& Screen() const { return game->surface; }
+  const platform::Surface& GameSurface() const { return game->surface; }
   std::uint64_t Now() const { return game->console.Now(); }
 
   std::unique_ptr<harness::VirtualGame> game;
@@ -90,7 +90,7 @@ inline testing::AssertionResult SameRegion(const platform::Surface& actual, cons
   int firstY = 0;
   for (int y = r.y1; y <= r.y2; ++y) {
     for (int x = r.x1; x <= r.x2; ++x) {
-      if (actual.Screen().At(x, y) == expected.Screen().At(x, y)) continue;
+      if (actual.Frame().At(x, y) == expected.Frame().At(x, y)) continue;
       if (differing++ == 0) {
         firstX = x;
         firstY = y;
@@ -99,17 +99,17 @@ inline testing::AssertionResult SameRegion(const platform::Surface& actual, cons
   }
   if (differing == 0) return testing::AssertionSuccess();
   return testing::AssertionFailure() << differing << " pixels differ, the first at (" << firstX << ", "
-                                     << firstY << "): " << int{actual.Screen().At(firstX, firstY)}
-                                     << " instead of " << int{expected.Screen().At(firstX, firstY)};
+                                     << firstY << "): " << int{actual.Frame().At(firstX, firstY)}
+                                     << " instead of " << int{expected.Frame().At(firstX, firstY)};
 }
 
 // Every pixel of the region has the one colour.
 inline testing::AssertionResult AllOf(const platform::Surface& surface, Region r, std::uint8_t colour) {
   for (int y = r.y1; y <= r.y2; ++y) {
     for (int x = r.x1; x <= r.x2; ++x) {
-      if (surface.Screen().At(x, y) != colour) {
+      if (surface.Frame().At(x, y) != colour) {
         return testing::AssertionFailure() << "(" << x << ", " << y << ") is "
-                                           << int{surface.Screen().At(x, y)} << ", not " << int{colour};
+                                           << int{surface.Frame().At(x, y)} << ", not " << int{colour};
       }
     }
   }

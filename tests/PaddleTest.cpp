@@ -49,13 +49,13 @@ TEST_F(PaddleMove, StepsFiveRowsAndBlacksOutTheRowsItLeaves) {
     EXPECT_EQ(Match.LeftPaddle.X2, 73);
     EXPECT_EQ(Match.LeftPaddleStop, PaddleFree);
     EXPECT_EQ(Match.RightPaddle.Y1, 130);
-    EXPECT_EQ(Screen().Fill(), (platform::FillSettings{platform::SolidFill, Magenta}));
+    EXPECT_EQ(GameSurface().CurrentFill(), (platform::FillSettings{platform::SolidFill, Magenta}));
 
     auto expected = FreshSurface();
     PaintBarOnBlue(*expected, PaddleBar{66, c.y1Before, 73, static_cast<std::int16_t>(c.y1Before + 50)});
     FilledBar(*expected, c.blackStrip, Black);
     FilledBar(*expected, Region{66, c.y1After, 73, c.y1After + 50}, Magenta);
-    EXPECT_TRUE(SameRegion(Screen(), *expected, WholeScreen)) << (c.up ? "up" : "down");
+    EXPECT_TRUE(SameRegion(GameSurface(), *expected, WholeScreen)) << (c.up ? "up" : "down");
   }
 }
 
@@ -102,7 +102,7 @@ TEST_F(PaddleMove, RunsUpToTheTopStopLeavingACleanField) {
   EXPECT_EQ(moves, 15);
   auto expected = FreshSurface();
   FilledBar(*expected, Region{567, 55, 574, 105}, Magenta);
-  EXPECT_TRUE(SameRegion(Screen(), *expected, WholeScreen));
+  EXPECT_TRUE(SameRegion(GameSurface(), *expected, WholeScreen));
 }
 
 }  // namespace

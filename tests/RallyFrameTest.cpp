@@ -46,8 +46,8 @@ TEST_F(RallyFrame, PausesThenErasesStepsAndRedrawsTheBall) {
   EXPECT_EQ(Match.BallY, 155);
   auto expected = FreshSurface();
   Circles(*expected, 325, 155, 5, LightBlue);
-  EXPECT_TRUE(SameRegion(Screen(), *expected, WholeScreen));
-  EXPECT_EQ(Screen().Color(), LightBlue);
+  EXPECT_TRUE(SameRegion(GameSurface(), *expected, WholeScreen));
+  EXPECT_EQ(GameSurface().Color(), LightBlue);
 }
 
 struct ReachCase {
@@ -239,7 +239,7 @@ TEST_F(RallyFrame, MissedBallScoresForTheOtherSideAndStopsBeyondTheEdge) {
     auto expected = FreshSurface();
     Circles(*expected, c.markX, 330, 7, c.markColour);
     Circles(*expected, c.lastBallX, 90, 5, LightBlue);
-    EXPECT_TRUE(SameRegion(Screen(), *expected, WholeScreen)) << (c.right ? "right" : "left");
+    EXPECT_TRUE(SameRegion(GameSurface(), *expected, WholeScreen)) << (c.right ? "right" : "left");
   }
 }
 
@@ -261,7 +261,7 @@ TEST_F(RallyFrame, PointMarksGatherAtTheirPlaces) {
   }
   EXPECT_EQ(Match.LeftScore, 5);
   EXPECT_EQ(Match.RightScore, 5);
-  EXPECT_TRUE(SameRegion(Screen(), *expected, Region{0, 310, 639, 350}));
+  EXPECT_TRUE(SameRegion(GameSurface(), *expected, Region{0, 310, 639, 350}));
 }
 
 struct WinnerCase {
@@ -320,7 +320,7 @@ TEST_F(RallyFrame, EraseCirclesCutIntoThePaddleTheBallPasses) {
   Circles(*expected, 570, 145, 5, LightBlue);
   Circles(*expected, 570, 145, 5, Black);
   Circles(*expected, 575, 140, 5, LightBlue);
-  EXPECT_TRUE(SameRegion(Screen(), *expected, Region{550, 120, 600, 190}));
+  EXPECT_TRUE(SameRegion(GameSurface(), *expected, Region{550, 120, 600, 190}));
   EXPECT_EQ(Pixel(567, 145), Black);  // on the erased ball's radius-3 circle, inside the bar
   EXPECT_EQ(Pixel(572, 175), Magenta);
 }

@@ -79,7 +79,7 @@ struct PlantedFault {
 
 // A fifth white point mark, drawn without the point.
 void PlantFifthMark() {
-  platform::FrameBuffer& screen = platform::InstalledPlatform().surface->Screen();
+  platform::FrameBuffer& screen = platform::InstalledPlatform().surface->Frame();
   const int x = court::LeftPointMarkX(5);
   const int y = court::PointMarkRow;
   for (int r = 1; r <= court::PointMarkRadius; ++r) {
@@ -171,7 +171,7 @@ TEST(RandomPlayTest, RecordedInputsReplayExactlyAsARunnerScript) {
     const std::optional<int> exitCode =
         end.cause == programs::RunEnd::Cause::ProgramEnded ? std::optional<int>(end.exitCode) : std::nullopt;
     EXPECT_EQ(console.Now(), played.virtualTime) << "seed " << seed;
-    EXPECT_EQ(randomplay::ScreenHash(surface->Screen()), played.screenHash) << "seed " << seed;
+    EXPECT_EQ(randomplay::ScreenHash(surface->Frame()), played.screenHash) << "seed " << seed;
     const std::optional<int> playedExit = played.ending == RunEnding::Koniec      ? std::optional<int>(0)
                                           : played.ending == RunEnding::CtrlBreak ? std::optional<int>(255)
                                                                                   : std::nullopt;

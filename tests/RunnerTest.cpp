@@ -306,7 +306,7 @@ TEST_P(RunnerSnapshotTimes, ShowEverythingDrawnUpToAndIncludingTheTime) {
 
   harness::VirtualGame game(stopped.End(time));
   game.RunProgram();
-  EXPECT_TRUE(ShowsScreen(Picture("at.png"), game.surface.Screen()));
+  EXPECT_TRUE(ShowsScreen(Picture("at.png"), game.surface.Frame()));
 }
 
 // 0: the title; 99: the menu untouched; 100: the match has begun (one star); then stars
@@ -330,7 +330,7 @@ TEST_F(RunnerTest, SnapshotsAfterTheRunEndShowTheFinalScreen) {
 
   harness::VirtualGame game(harness::Script{}.Press(0, {"Space"}).Press(100, {"Down"}));
   game.RunProgram();
-  EXPECT_TRUE(ShowsScreen(Picture("later.png"), game.surface.Screen()));
+  EXPECT_TRUE(ShowsScreen(Picture("later.png"), game.surface.Frame()));
 }
 
 TEST_F(RunnerTest, SnapshotsAfterAProgramEndAreTaken) {

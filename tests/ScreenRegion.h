@@ -29,7 +29,7 @@ inline std::vector<std::uint8_t> PixelsOf(const platform::Surface& surface, Regi
   std::vector<std::uint8_t> pixels;
   for (int y = r.y1; y <= r.y2; ++y) {
     for (int x = r.x1; x <= r.x2; ++x)
-      pixels.push_back(surface.Screen().At(x, y));
+      pixels.push_back(surface.Frame().At(x, y));
   }
   return pixels;
 }

@@ -21,7 +21,7 @@ constexpr std::uint32_t Noon = 12u * 3600u * 1000u;
 
 // Every pixel write, drawn on the screen or dropped beyond its edge.
 std::uint64_t PixelWrites(const platform::Surface& surface) {
-  return surface.Screen().Version() + surface.Screen().ClippedWrites();
+  return surface.Frame().Version() + surface.Frame().ClippedWrites();
 }
 
 struct ExpectedField {
@@ -59,15 +59,15 @@ TEST_F(StarField, ScattersEightHundredStarsFromTheClock) {
     platform::Delay(c.delayBefore);
     for (int i = 0; i < 3; ++i)
       platform::Random(100);
-    const std::uint64_t writesBefore = PixelWrites(Screen());
-    const std::uint64_t clippedBefore = Screen().Screen().ClippedWrites();
+    const std::uint64_t writesBefore = PixelWrites(GameSurface());
+    const std::uint64_t clippedBefore = GameSurface().Frame().ClippedWrites();
     DrawStarField();
     const ExpectedField expected =
         FieldSeededWith(((c.hours * 60u + c.minutes) * 60u + c.seconds) * 1000u + c.delayBefore);
-    EXPECT_TRUE(SameRegion(Screen(), *expected.picture, WholeScreen)) << c.hours << ":" << c.minutes;
-    EXPECT_EQ(PixelWrites(Screen()) - writesBefore, 800u);
+    EXPECT_TRUE(SameRegion(GameSurface(), *expected.picture, WholeScreen)) << c.hours << ":" << c.minutes;
+    EXPECT_EQ(PixelWrites(GameSurface()) - writesBefore, 800u);
     ASSERT_GT(expected.belowTheScreen, 0);
-    EXPECT_EQ(Screen().Screen().ClippedWrites() - clippedBefore,
+    EXPECT_EQ(GameSurface().Frame().ClippedWrites() - clippedBefore,
               static_cast<std::uint64_t>(expected.belowTheScreen));
     EXPECT_EQ(Now(), c.delayBefore + 2400u);
   }
@@ -76,9 +76,9 @@ TEST_F(StarField, ScattersEightHundredStarsFromTheClock) {
 // Each star is drawn, then its 3 ms pause follows.
 TEST_F(StarField, PausesThreeMillisecondsAfterEachStar) {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> pauses;
-  const std::uint64_t writesBefore = PixelWrites(Screen());
+  const std::uint64_t writesBefore = PixelWrites(GameSurface());
   game->console.SetClockObserver([&](std::uint64_t from, std::uint64_t to) {
-    pauses.emplace_back(to - from, PixelWrites(Screen()) - writesBefore);
+    pauses.emplace_back(to - from, PixelWrites(GameSurface()) - writesBefore);
   });
   DrawStarField();
   ASSERT_EQ(pauses.size(), 800u);
@@ -90,15 +90,15 @@ TEST_F(StarField, PausesThreeMillisecondsAfterEachStar) {
 
 TEST_F(StarField, EachMatchGetsAFieldOfItsOwn) {
   DrawStarField();
-  const std::vector<std::uint8_t> first = PixelsOf(Screen(), WholeScreen);
+  const std::vector<std::uint8_t> first = PixelsOf(GameSurface(), WholeScreen);
   platform::ClearDevice();
   DrawStarField();
-  const std::vector<std::uint8_t> second = PixelsOf(Screen(), WholeScreen);
+  const std::vector<std::uint8_t> second = PixelsOf(GameSurface(), WholeScreen);
   std::size_t differing = 0;
   for (std::size_t i = 0; i < first.size(); ++i)
     differing += first[i] != second[i];
   EXPECT_GT(differing, 500u);
-  EXPECT_TRUE(SameRegion(Screen(), *FieldSeededWith(Noon + 2400).picture, WholeScreen));
+  EXPECT_TRUE(SameRegion(GameSurface(), *FieldSeededWith(Noon + 2400).picture, WholeScreen));
 }
 
 // Nothing reads the keyboard meanwhile: the keys wait for the match.

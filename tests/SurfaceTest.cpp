@@ -40,9 +40,9 @@ TEST_F(SurfaceTest, ResetGivesABlackScreenAndTheStartState) {
 
   surface.Reset();
 
-  EXPECT_TRUE(LitPixels(surface.Screen()).empty());
+  EXPECT_TRUE(LitPixels(surface.Frame()).empty());
   EXPECT_EQ(surface.Color(), 15);
-  EXPECT_EQ(surface.Fill(), (platform::FillSettings{1, 15}));
+  EXPECT_EQ(surface.CurrentFill(), (platform::FillSettings{1, 15}));
   EXPECT_EQ(surface.Style(), (platform::TextStyle{0, 0, 1}));
   EXPECT_EQ(surface.BackgroundColor(), 0);
 }
@@ -56,9 +56,9 @@ TEST_F(SurfaceTest, ClearDeviceBlackensTheScreenAndKeepsTheState) {
 
   surface.ClearDevice();
 
-  EXPECT_TRUE(LitPixels(surface.Screen()).empty());
+  EXPECT_TRUE(LitPixels(surface.Frame()).empty());
   EXPECT_EQ(surface.Color(), 4);
-  EXPECT_EQ(surface.Fill(), (platform::FillSettings{1, 3}));
+  EXPECT_EQ(surface.CurrentFill(), (platform::FillSettings{1, 3}));
   EXPECT_EQ(surface.Style(), (platform::TextStyle{1, 0, 1}));
 }
 
@@ -66,15 +66,15 @@ TEST_F(SurfaceTest, ColoursAreMaskedToSixteen) {
   surface.SetColor(0x14);
   EXPECT_EQ(surface.Color(), 4);
   surface.SetFillStyle(1, 0x1F);
-  EXPECT_EQ(surface.Fill().colour, 15);
+  EXPECT_EQ(surface.CurrentFill().colour, 15);
   surface.SetBkColor(16);
   EXPECT_EQ(surface.BackgroundColor(), 0);
   surface.PutPixel(5, 5, 0x123);
-  EXPECT_EQ(surface.Screen().At(5, 5), 3);
+  EXPECT_EQ(surface.Frame().At(5, 5), 3);
   surface.Bar(10, 10, 10, 10);
-  EXPECT_EQ(surface.Screen().At(10, 10), 15);
+  EXPECT_EQ(surface.Frame().At(10, 10), 15);
   surface.Rectangle(20, 20, 20, 20);
-  EXPECT_EQ(surface.Screen().At(20, 20), 4);
+  EXPECT_EQ(surface.Frame().At(20, 20), 4);
 }
 
 struct CornerCase {
@@ -106,8 +106,8 @@ TEST_P(SurfaceCornersTest, BarFillsBothCornersInTheFillColourWithoutOutline) {
   surface.SetFillStyle(1, 3);
   surface.Bar(c.x1, c.y1, c.x2, c.y2);
 
-  EXPECT_EQ(LitPixels(surface.Screen()), FilledRectangle(c.left, c.top, c.right, c.bottom));
-  EXPECT_EQ(PixelsOfColour(surface.Screen(), 3), FilledRectangle(c.left, c.top, c.right, c.bottom));
+  EXPECT_EQ(LitPixels(surface.Frame()), FilledRectangle(c.left, c.top, c.right, c.bottom));
+  EXPECT_EQ(PixelsOfColour(surface.Frame(), 3), FilledRectangle(c.left, c.top, c.right, c.bottom));
 }
 
 TEST_P(SurfaceCornersTest, RectangleOutlinesBothCornerColumnsAndRowsInTheDrawingColour) {
@@ -121,8 +121,8 @@ TEST_P(SurfaceCornersTest, RectangleOutlinesBothCornerColumnsAndRowsInTheDrawing
   surface.SetColor(12);
   surface.Rectangle(c.x1, c.y1, c.x2, c.y2);
 
-  EXPECT_EQ(LitPixels(surface.Screen()), outline);
-  EXPECT_EQ(PixelsOfColour(surface.Screen(), 12), outline);
+  EXPECT_EQ(LitPixels(surface.Frame()), outline);
+  EXPECT_EQ(PixelsOfColour(surface.Frame(), 12), outline);
 }
 
 std::string CornerCaseName(const ::testing::TestParamInfo<CornerCase>& param) {
@@ -141,7 +141,7 @@ TEST_F(SurfaceTest, RectangleLeavesItsInsideAlone) {
   surface.SetColor(4);
   surface.Rectangle(259, 149, 381, 181);
 
-  EXPECT_EQ(PixelsOfColour(surface.Screen(), 3), [] {
+  EXPECT_EQ(PixelsOfColour(surface.Frame(), 3), [] {
     PixelSet cyan = FilledRectangle(258, 148, 382, 182);
     for (auto pixel : FilledRectangle(259, 149, 381, 181))
       cyan.erase(pixel);
@@ -171,7 +171,7 @@ TEST_F(SurfaceTest, BarsAreClippedAtTheScreensEdges) {
     surface.ClearDevice();
     surface.SetFillStyle(1, 14);
     surface.Bar(c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(LitPixels(surface.Screen()), FilledRectangle(c.left, c.top, c.right, c.bottom));
+    EXPECT_EQ(LitPixels(surface.Frame()), FilledRectangle(c.left, c.top, c.right, c.bottom));
   }
 }
 
@@ -180,17 +180,17 @@ TEST_F(SurfaceTest, PutPixelDrawsItsOwnColourAndKeepsTheDrawingColour) {
   surface.PutPixel(0, 0, 9);
   surface.PutPixel(639, 479, 13);
 
-  EXPECT_EQ(surface.Screen().At(0, 0), 9);
-  EXPECT_EQ(surface.Screen().At(639, 479), 13);
-  EXPECT_EQ(LitPixels(surface.Screen()).size(), 2u);
+  EXPECT_EQ(surface.Frame().At(0, 0), 9);
+  EXPECT_EQ(surface.Frame().At(639, 479), 13);
+  EXPECT_EQ(LitPixels(surface.Frame()).size(), 2u);
   EXPECT_EQ(surface.Color(), 4);
 }
 
 TEST_F(SurfaceTest, PixelsOffTheScreenChangeNothing) {
   surface.SetFillStyle(1, 2);
   surface.Bar(0, 0, 639, 479);
-  const FrameBuffer::Pixels before = surface.Screen().Data();
-  const std::uint64_t clippedBefore = surface.Screen().ClippedWrites();
+  const FrameBuffer::Pixels before = surface.Frame().Data();
+  const std::uint64_t clippedBefore = surface.Frame().ClippedWrites();
 
   int asked = 0;
   for (int y = 480; y <= 499; ++y) {
@@ -202,8 +202,8 @@ TEST_F(SurfaceTest, PixelsOffTheScreenChangeNothing) {
     ++asked;
   }
 
-  EXPECT_EQ(surface.Screen().Data(), before);
-  EXPECT_EQ(surface.Screen().ClippedWrites() - clippedBefore, static_cast<std::uint64_t>(asked));
+  EXPECT_EQ(surface.Frame().Data(), before);
+  EXPECT_EQ(surface.Frame().ClippedWrites() - clippedBefore, static_cast<std::uint64_t>(asked));
 }
 
 TEST_F(SurfaceTest, DrawingStateCarriesOverFromCallToCall) {
@@ -216,19 +216,19 @@ TEST_F(SurfaceTest, DrawingStateCarriesOverFromCallToCall) {
   surface.Bar(80, 10, 90, 20);
   surface.Rectangle(100, 10, 110, 20);
 
-  EXPECT_EQ(surface.Screen().At(10, 10), 4);
-  EXPECT_EQ(surface.Screen().At(30, 10), 3);
-  EXPECT_EQ(surface.Screen().At(50, 10), 9);
-  EXPECT_EQ(surface.Screen().At(75, 15), 4);
-  EXPECT_EQ(surface.Screen().At(80, 10), 3);
-  EXPECT_EQ(surface.Screen().At(100, 10), 4);
+  EXPECT_EQ(surface.Frame().At(10, 10), 4);
+  EXPECT_EQ(surface.Frame().At(30, 10), 3);
+  EXPECT_EQ(surface.Frame().At(50, 10), 9);
+  EXPECT_EQ(surface.Frame().At(75, 15), 4);
+  EXPECT_EQ(surface.Frame().At(80, 10), 3);
+  EXPECT_EQ(surface.Frame().At(100, 10), 4);
   EXPECT_EQ(surface.Color(), 4);
-  EXPECT_EQ(surface.Fill(), (platform::FillSettings{1, 3}));
+  EXPECT_EQ(surface.CurrentFill(), (platform::FillSettings{1, 3}));
 }
 
 TEST_F(SurfaceTest, SetFillStyleAndSetBkColorAreStored) {
   surface.SetFillStyle(1, 0);
-  EXPECT_EQ(surface.Fill(), (platform::FillSettings{1, 0}));
+  EXPECT_EQ(surface.CurrentFill(), (platform::FillSettings{1, 0}));
   surface.SetBkColor(0);
   EXPECT_EQ(surface.BackgroundColor(), 0);
 }
@@ -238,7 +238,7 @@ PixelSet CircleOffsets(int radius) {
   Surface surface;
   surface.Reset();
   surface.Circle(320, 240, radius);
-  return Shifted(LitPixels(surface.Screen()), -320, -240);
+  return Shifted(LitPixels(surface.Frame()), -320, -240);
 }
 
 TEST(SurfaceCircleTest, RadiusZeroIsTheCentrePixel) {
@@ -321,9 +321,9 @@ TEST(SurfaceCircleTest, EveryPixelOfACircleIsDrawnOnce) {
     SCOPED_TRACE(radius);
     Surface surface;
     surface.Reset();
-    const std::uint64_t before = surface.Screen().Version();
+    const std::uint64_t before = surface.Frame().Version();
     surface.Circle(320, 240, radius);
-    EXPECT_EQ(surface.Screen().Version() - before, LitPixels(surface.Screen()).size());
+    EXPECT_EQ(surface.Frame().Version() - before, LitPixels(surface.Frame()).size());
   }
 }
 
@@ -341,8 +341,8 @@ TEST(SurfaceCircleTest, CirclesAtTheEdgesLoseOnlyTheirOffScreenPixels) {
     surface.Reset();
     surface.Circle(c.x, c.y, c.radius);
     const PixelSet expected = OnScreen(Shifted(CircleOffsets(c.radius), c.x, c.y));
-    EXPECT_EQ(LitPixels(surface.Screen()), expected);
-    EXPECT_EQ(surface.Screen().ClippedWrites(), CircleOffsets(c.radius).size() - expected.size());
+    EXPECT_EQ(LitPixels(surface.Frame()), expected);
+    EXPECT_EQ(surface.Frame().ClippedWrites(), CircleOffsets(c.radius).size() - expected.size());
   }
 }
 
@@ -357,7 +357,7 @@ TEST(SurfaceCircleTest, CirclesFarOffTheScreenDrawNothing) {
     Surface surface;
     surface.Reset();
     surface.Circle(c.x, c.y, c.radius);
-    EXPECT_TRUE(LitPixels(surface.Screen()).empty());
+    EXPECT_TRUE(LitPixels(surface.Frame()).empty());
   }
 }
 
@@ -365,11 +365,11 @@ TEST(SurfaceCircleTest, ABigCircleAboutAFarCentreShowsItsVisibleArc) {
   Surface surface;
   surface.Reset();
   surface.Circle(-1000, 240, 1010);
-  const PixelSet arc = LitPixels(surface.Screen());
+  const PixelSet arc = LitPixels(surface.Frame());
   ASSERT_FALSE(arc.empty());
   const auto bounds = BoundsOf(arc);
   EXPECT_LE(bounds.right, 10);
-  EXPECT_EQ(surface.Screen().At(10, 240), 15);
+  EXPECT_EQ(surface.Frame().At(10, 240), 15);
 }
 
 TEST(SurfaceFrameBufferTest, FillRowIsClippedAndCountsWhatIsDropped) {

@@ -33,7 +33,7 @@ PixelSet TextPixels(std::uint16_t font, std::uint16_t direction, int x, int y, s
   surface.SetColor(4);
   surface.SetTextStyle(font, direction, 1);
   surface.OutTextXY(x, y, text);
-  return LitPixels(surface.Screen());
+  return LitPixels(surface.Frame());
 }
 
 int TextWidthIn(std::uint16_t font, std::string_view text) {
@@ -206,7 +206,7 @@ TEST(TextTest, WithoutTheStrokedFontTriplexFallsBackToTheBitmapFont) {
     fallback.SetColor(4);
     fallback.SetTextStyle(TriplexFont, c.direction, c.size);
     fallback.OutTextXY(77, 95, c.text);
-    EXPECT_EQ(LitPixels(fallback.Screen()), TextPixels(DefaultFont, c.direction, 77, 95, c.text));
+    EXPECT_EQ(LitPixels(fallback.Frame()), TextPixels(DefaultFont, c.direction, 77, 95, c.text));
     EXPECT_EQ(fallback.Style(), (platform::TextStyle{TriplexFont, c.direction, c.size}));
     EXPECT_EQ(fallback.TextWidth(c.text), TextWidthIn(DefaultFont, c.text));
     EXPECT_EQ(fallback.TextHeight(c.text), 8);
@@ -253,7 +253,7 @@ TEST(TextTest, HorizontalTextStaysInsideItsBox) {
       surface.Reset();
       surface.SetTextStyle(font, HorizontalDirection, 1);
       surface.OutTextXY(100, 100, text);
-      const Bounds bounds = BoundsOf(LitPixels(surface.Screen()));
+      const Bounds bounds = BoundsOf(LitPixels(surface.Frame()));
       EXPECT_GE(bounds.left, 100);
       EXPECT_GE(bounds.top, 100);
       EXPECT_LE(bounds.right, 100 + surface.TextWidth(text));
@@ -311,14 +311,14 @@ TEST(TextTest, TextIsDrawnInTheDrawingColourOverWhatIsThere) {
   int red = 0;
   for (int y = 150; y <= 180; ++y) {
     for (int x = 260; x <= 380; ++x) {
-      const std::uint8_t colour = surface.Screen().At(x, y);
+      const std::uint8_t colour = surface.Frame().At(x, y);
       EXPECT_TRUE(colour == 3 || colour == 4) << x << "," << y;
       red += colour == 4;
     }
   }
   EXPECT_GT(red, 100);
   EXPECT_EQ(surface.Color(), 4);
-  EXPECT_EQ(surface.Fill(), (platform::FillSettings{1, 3}));
+  EXPECT_EQ(surface.CurrentFill(), (platform::FillSettings{1, 3}));
   EXPECT_EQ(surface.Style(), (platform::TextStyle{TriplexFont, HorizontalDirection, 1}));
 }
 

@@ -77,8 +77,8 @@ TEST(TitleScreen, KeyThatClosesItChoosesNothing) {
   EXPECT_FALSE(game.exitCode);
   EXPECT_EQ(Menu.MenuKey, 0);
   EXPECT_EQ(Menu.MenuSelection, 1);
-  EXPECT_EQ(game.surface.Screen().Version(), before.surface.Screen().Version());
-  EXPECT_EQ(game.surface.Screen().Data(), before.surface.Screen().Data());
+  EXPECT_EQ(game.surface.Frame().Version(), before.surface.Frame().Version());
+  EXPECT_EQ(game.surface.Frame().Data(), before.surface.Frame().Data());
 }
 
 // Keys that take either match to its end and back to a fresh title screen: Enter serves,

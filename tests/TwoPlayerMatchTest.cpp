@@ -389,12 +389,12 @@ TEST(TwoPlayerMatch, FivePointsEndTheMatchWithTheWinnersMessage) {
 
 // The title screen as it comes back after a match: box, buttons, frames, panels, no court.
 void ExpectTitleScreen(const platform::Surface& surface) {
-  EXPECT_EQ(surface.Screen().At(272, 52), 3);
-  EXPECT_EQ(surface.Screen().At(262, 152), 3);
-  EXPECT_EQ(surface.Screen().At(258, 148), Red);
-  EXPECT_EQ(surface.Screen().At(52, 72), White);
-  EXPECT_EQ(surface.Screen().At(45, 35), Black);
-  EXPECT_EQ(surface.Screen().At(45, 100), Black);
+  EXPECT_EQ(surface.Frame().At(272, 52), 3);
+  EXPECT_EQ(surface.Frame().At(262, 152), 3);
+  EXPECT_EQ(surface.Frame().At(258, 148), Red);
+  EXPECT_EQ(surface.Frame().At(52, 72), White);
+  EXPECT_EQ(surface.Frame().At(45, 35), Black);
+  EXPECT_EQ(surface.Frame().At(45, 100), Black);
 }
 
 // From the main menu: "2 Graczy", a point, Escape, the victory screen, and the title

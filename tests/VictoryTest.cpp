@@ -45,7 +45,7 @@ ExpectedGrid GridFrom(std::uint32_t seed, int columns = 70) {
 }
 
 std::uint64_t PixelWrites(const platform::Surface& surface) {
-  return surface.Screen().Version() + surface.Screen().ClippedWrites();
+  return surface.Frame().Version() + surface.Frame().ClippedWrites();
 }
 
 void SeedGenerator(std::uint32_t seed) {
@@ -57,14 +57,14 @@ void SeedGenerator(std::uint32_t seed) {
 TEST_F(Victory, CoversTheScreenWithDiscsRowByRow) {
   SeedGenerator(Seed);
   Match.Winner = 0;
-  const std::uint64_t clippedBefore = Screen().Screen().ClippedWrites();
-  const std::uint64_t writesBefore = PixelWrites(Screen());
+  const std::uint64_t clippedBefore = GameSurface().Frame().ClippedWrites();
+  const std::uint64_t writesBefore = PixelWrites(GameSurface());
   std::vector<std::uint8_t> grid;
   std::vector<std::uint64_t> writesAtPauses;
   game->console.SetClockObserver([&](std::uint64_t from, std::uint64_t to) {
     EXPECT_EQ(to - from, 1u) << "pause " << from;
-    writesAtPauses.push_back(PixelWrites(Screen()) - writesBefore);
-    if (from == 46 * 70 + 64) grid = PixelsOf(Screen(), WholeScreen);
+    writesAtPauses.push_back(PixelWrites(GameSurface()) - writesBefore);
+    if (from == 46 * 70 + 64) grid = PixelsOf(GameSurface(), WholeScreen);
   });
   game->Run([] { ShowVictory(); });
   ASSERT_TRUE(game->WaitingForKey());
@@ -74,16 +74,16 @@ TEST_F(Victory, CoversTheScreenWithDiscsRowByRow) {
   EXPECT_EQ(Now(), static_cast<std::uint64_t>(Discs));
   EXPECT_EQ(platform::InstalledPlatform().random.State(), expected.generatorAfter) << "not 3290 colour draws";
   // The six columns beyond the edge are drawn, and lost, all the same.
-  const std::uint64_t clippedWithoutThem = GridFrom(Seed, 64).picture->Screen().ClippedWrites();
-  EXPECT_GT(expected.picture->Screen().ClippedWrites(), clippedWithoutThem);
-  EXPECT_EQ(Screen().Screen().ClippedWrites() - clippedBefore, expected.picture->Screen().ClippedWrites());
+  const std::uint64_t clippedWithoutThem = GridFrom(Seed, 64).picture->Frame().ClippedWrites();
+  EXPECT_GT(expected.picture->Frame().ClippedWrites(), clippedWithoutThem);
+  EXPECT_EQ(GameSurface().Frame().ClippedWrites() - clippedBefore, expected.picture->Frame().ClippedWrites());
   // Each pause comes before its disc's five circles.
   ASSERT_EQ(writesAtPauses.size(), static_cast<std::size_t>(Discs));
   const std::uint64_t writesPerDisc = writesAtPauses[1];
   for (std::size_t disc = 0; disc < writesAtPauses.size(); ++disc) {
     ASSERT_EQ(writesAtPauses[disc], disc * writesPerDisc) << "before disc " << disc;
   }
-  EXPECT_TRUE(AllOf(Screen(), WholeScreen, Black));
+  EXPECT_TRUE(AllOf(GameSurface(), WholeScreen, Black));
 }
 
 struct MessageCase {
@@ -109,10 +109,10 @@ TEST_F(Victory, NamesTheWinnerInTheLastDiscsColour) {
     auto expected = FreshSurface();
     Text(*expected, 230, 200, c.message, grid.lastColour);
     Text(*expected, 275, 200, c.number, grid.lastColour);
-    EXPECT_TRUE(SameRegion(Screen(), *expected, WholeScreen)) << "Winner " << int{c.winner};
+    EXPECT_TRUE(SameRegion(GameSurface(), *expected, WholeScreen)) << "Winner " << int{c.winner};
     EXPECT_EQ(Match.Winner, 0);
     EXPECT_EQ(Now(), 10000u);
-    EXPECT_EQ(Screen().Color(), grid.lastColour);
+    EXPECT_EQ(GameSurface().Color(), grid.lastColour);
   }
 }
 
@@ -125,7 +125,7 @@ TEST_F(Victory, MessageIsNeverBlackNorAboveNine) {
     Match.Winner = 3;
     game->Run([] { ShowVictory(); });
     std::set<std::uint8_t> colours;
-    for (std::uint8_t pixel : PixelsOf(Screen(), WholeScreen)) {
+    for (std::uint8_t pixel : PixelsOf(GameSurface(), WholeScreen)) {
       if (pixel != Black) colours.insert(pixel);
     }
     ASSERT_EQ(colours.size(), 1u) << "seed " << seed;
@@ -148,7 +148,7 @@ TEST_F(Victory, KeyTypedDuringTheGridEndsTheWaitOnceTheMessageIsWritten) {
   const ExpectedGrid grid = GridFrom(Seed);
   Text(*expected, 230, 200, "Gracz   wygral!!!!!!", grid.lastColour);
   Text(*expected, 275, 200, "2", grid.lastColour);
-  EXPECT_TRUE(SameRegion(Screen(), *expected, WholeScreen));
+  EXPECT_TRUE(SameRegion(GameSurface(), *expected, WholeScreen));
 }
 
 // The key after the last point may have been an arrow: its second code ends the wait.

@@ -361,7 +361,7 @@ TEST_F(VirtualConsoleTest, FirstDrawingWithoutTheGraphicsModeEndsWith1) {
     EXPECT_EQ(console->Output(), "") << drawing.name;  // nothing is reported when the mode fails
     EXPECT_EQ(ExitCodeOf(drawing.draw), 1) << drawing.name;
     EXPECT_EQ(console->Output(), "BGI Error: Graphics not initialized (use InitGraph)\n") << drawing.name;
-    EXPECT_EQ(surface.Screen().Version(), 0u) << drawing.name;  // and nothing was drawn
+    EXPECT_EQ(surface.Frame().Version(), 0u) << drawing.name;  // and nothing was drawn
   }
 }
 
@@ -372,7 +372,7 @@ TEST_F(VirtualConsoleTest, WithTheGraphicsModeDrawingGoesToTheScreen) {
   platform::DetectGraph(driver, mode);
   platform::InitGraph(driver, mode, ":");
   platform::PutPixel(5, 6, 9);
-  EXPECT_EQ(surface.Screen().At(5, 6), 9);
+  EXPECT_EQ(surface.Frame().At(5, 6), 9);
   EXPECT_EQ(console->Output(), "");
 }
 

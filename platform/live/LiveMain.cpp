@@ -8,7 +8,7 @@
 int main() {
   platform::live::InstallSignalHandlers();
   static platform::Surface surface;
-  static platform::live::LiveConsole console(surface.Screen());
+  static platform::live::LiveConsole console(surface.Frame());
   platform::InstallPlatform(console, surface);
   MainProgram();
   return 0;

@@ -42,7 +42,7 @@ std::string InvariantChecker::StateSummary() const {
 
 void InvariantChecker::EnterPhase(Phase next) {
   if (next == phase_) return;
-  const std::uint64_t clipped = surface_.Screen().ClippedWrites();
+  const std::uint64_t clipped = surface_.Frame().ClippedWrites();
   if (phase_ == Phase::StarField) counters_.clippedStarFieldPixels += clipped - clippedAtPhaseStart_;
   if (phase_ == Phase::VictoryGrid) counters_.clippedGridPixels += clipped - clippedAtPhaseStart_;
   clippedAtPhaseStart_ = clipped;
@@ -97,7 +97,7 @@ void InvariantChecker::OnReadKey() {
       Check(Match.RightName == "Gracz 2", "the right side's name");
       Check(Match.LeftScore == 0 && Match.RightScore == 0 && Match.HitCount == 0,
             "scores and hit count at the match start");
-      clippedAtMatchStart_ = surface_.Screen().ClippedWrites();
+      clippedAtMatchStart_ = surface_.Frame().ClippedWrites();
       CheckRallyStart();
       break;
     case Phase::ServeWait:
@@ -172,7 +172,7 @@ void InvariantChecker::CheckProgramEnd(int exitCode) const {
 }
 
 void InvariantChecker::CheckTitleScreen() const {
-  Check(TitleScreenShown(surface_.Screen()), "the title screen is not shown while it waits for its key");
+  Check(TitleScreenShown(surface_.Frame()), "the title screen is not shown while it waits for its key");
 }
 
 void InvariantChecker::CheckMenu() {
@@ -195,7 +195,7 @@ void InvariantChecker::CheckMenu() {
   if (kind == MenuKind::Main) lastMainSelection_ = Menu.MenuSelection;
 
   // The highlight is white on its slot, the other buttons cyan, slot 1's strip black.
-  const platform::FrameBuffer& screen = surface_.Screen();
+  const platform::FrameBuffer& screen = surface_.Frame();
   const int x = kind == MenuKind::Main ? 261 : 391;
   const int rowOfSlot1 = kind == MenuKind::Main ? 100 : 150;
   Check(screen.At(x, rowOfSlot1 + 1) == platform::Black, "slot 1's strip is not black");
@@ -230,7 +230,7 @@ void InvariantChecker::StartMatch() {
 void InvariantChecker::StartVictory() {
   Check(Match.LeftScore == WinningScore || Match.RightScore == WinningScore || Match.MatchKey == EscapeKey,
         "the victory screen without five points or Escape");
-  Check(surface_.Screen().ClippedWrites() == clippedAtMatchStart_, "a rally drew beyond the screen's edges");
+  Check(surface_.Frame().ClippedWrites() == clippedAtMatchStart_, "a rally drew beyond the screen's edges");
   winnerShown_ = Match.Winner;
   if (Match.LeftScore < WinningScore && Match.RightScore < WinningScore) ++counters_.escapesAfterPoints;
   Check(winnerShown_ == ExpectedWinner(), "Winner does not match the scores");
@@ -241,7 +241,7 @@ void InvariantChecker::StartVictory() {
 
 void InvariantChecker::CheckVictoryMessage() const {
   Check(Match.Winner == NoWinner, "Winner is not 0 after the victory screen");
-  const TextOnBlack text = ReadTextOnBlack(surface_.Screen());
+  const TextOnBlack text = ReadTextOnBlack(surface_.Frame());
   if (winnerShown_ == NoWinner) {
     Check(text.pixels == 0, "a victory screen without a winner is not black");
     return;

@@ -44,7 +44,7 @@ void InvariantChecker::CheckPaddle(const PaddleBar& paddle, std::uint8_t stop, c
 }
 
 void InvariantChecker::CheckPointMarks() const {
-  const platform::FrameBuffer& screen = surface_.Screen();
+  const platform::FrameBuffer& screen = surface_.Frame();
   for (int n = 1; n <= WinningScore; ++n) {
     const bool left = PointMarkShown(screen, LeftPointMarkX(n), platform::White);
     const bool right = PointMarkShown(screen, RightPointMarkX(n), platform::Red);
@@ -71,7 +71,7 @@ void InvariantChecker::CheckRallyStart() {
   } else {
     Check(Match.LeftTurn == (Match.BallStepX < 0 ? 1 : 0), "LeftTurn does not follow the serve's direction");
   }
-  const platform::FrameBuffer& screen = surface_.Screen();
+  const platform::FrameBuffer& screen = surface_.Frame();
   Check(CourtShown(screen), "the court is not painted at the serve");
   Check(PaddleShown(screen, Match.LeftPaddle) && PaddleShown(screen, Match.RightPaddle),
         "the paddles are not drawn at the serve");
@@ -135,7 +135,7 @@ void InvariantChecker::CheckFrame() {
   previousFrameDelay_ = delay;
   previousHitCount_ = Match.HitCount;
 
-  const platform::FrameBuffer& screen = surface_.Screen();
+  const platform::FrameBuffer& screen = surface_.Frame();
   CheckPointMarks();
   if (!firstFrameOfRally_ && Match.BallX > LeftHitColumn && Match.BallX < RightHitColumn) {
     Check(BallShown(screen, Match.BallX, Match.BallY), "the ball is not drawn where BallX and BallY say");

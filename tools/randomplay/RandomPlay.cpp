@@ -54,7 +54,7 @@ void RunChecked(platform::VirtualConsole& console, platform::Surface& surface, I
   if (report.violation) report.ending = RunEnding::Violation;
   report.counters = checker.Counters();
   report.virtualTime = console.Now();
-  report.screenHash = ScreenHash(surface.Screen());
+  report.screenHash = ScreenHash(surface.Frame());
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ RunResult RunScript(const Script& script, const RunOptions& options) {
   auto console = std::make_unique<platform::VirtualConsole>(script.timeline);
   auto surface = std::make_unique<platform::Surface>();
   console->SetDisplayAvailable(options.displayAvailable);
-  SnapshotTaker snapshots(script, surface->Screen(), options.baseDirectory);
+  SnapshotTaker snapshots(script, surface->Frame(), options.baseDirectory);
   console->SetClockObserver([&snapshots](std::uint64_t, std::uint64_t to) { snapshots.TakeBefore(to); });
 
   RunResult result;
