@@ -186,7 +186,7 @@ TEST_P(ComputerMatchKeys, OnlyThePersonsPaddleAnswersWhicheverWayTheBallTravels)
   const std::uint64_t serveTime = driver.ServeNow();
   for (std::string_view key : c.keys)
     driver.Press(serveTime + 1, {key});
-  driver.Key(serveTime + 1, {0, 119}).Key(serveTime + 1, {0, 115});  // second codes of w and s
+  driver.Key(serveTime + 1, {0, platform::SmallLetterW}).Key(serveTime + 1, {0, platform::SmallLetterS});
   driver.End(serveTime + 61);
   auto game = driver.Run();
   EXPECT_EQ(Match.LeftPaddle.Y1, 130);
@@ -313,8 +313,8 @@ TEST(ComputerMatch, WinnersMessages) {
     driver.Press(victoryWait + 300, {"Space"});
     driver.Record(frames, &person);
     EXPECT_TRUE(driver.Finished());
-    EXPECT_EQ(Menu.MenuKey, 90);
-    EXPECT_EQ(Match.Winner, 0);
+    EXPECT_EQ(Menu.MenuKey, SpentMenuKey);
+    EXPECT_EQ(Match.Winner, NoWinner);
   }
 }
 
@@ -326,12 +326,12 @@ TEST_P(ComputerMatchScript, WholeMatchPlaysToTheTitleScreen) {
   EXPECT_EQ(play.result.reason, runner::StopReason::WaitingForKey);
   EXPECT_EQ(play.result.exitCode, 0);
   EXPECT_EQ(Match.LeftScore, 5);
-  EXPECT_EQ(Match.RallyState, 2);
-  EXPECT_EQ(Match.Winner, 0);
-  EXPECT_EQ(Menu.MenuKey, 90);
+  EXPECT_EQ(Match.RallyState, MatchOver);
+  EXPECT_EQ(Match.Winner, NoWinner);
+  EXPECT_EQ(Menu.MenuKey, SpentMenuKey);
   const platform::FrameBuffer& screen = play.surface->Frame();
-  EXPECT_EQ(screen.At(272, 52), 3);   // the "MENU" box
-  EXPECT_EQ(screen.At(262, 152), 3);  // "2 Graczy"
+  EXPECT_EQ(screen.At(272, 52), Cyan);   // the "MENU" box
+  EXPECT_EQ(screen.At(262, 152), Cyan);  // "2 Graczy"
   EXPECT_EQ(screen.At(258, 148), Red);
   EXPECT_EQ(screen.At(52, 72), White);    // the left credit panel
   EXPECT_EQ(screen.At(45, 35), Black);    // no court

@@ -25,19 +25,13 @@ class Court : public MatchTest {
   }
 };
 
-// The court as a player sees it, from outside inwards, and the labels under it.
+// The court and the labels under it, over the backdrop, with the labels in `style`.
 std::unique_ptr<platform::Surface> CourtPicture(const std::string& leftName, const std::string& rightName,
                                                 platform::TextStyle style) {
   auto surface = FreshSurface();
   FilledBar(*surface, WholeScreen, Backdrop);
-  FilledBar(*surface, Region{39, 29, 601, 301}, White);
-  FilledBar(*surface, Region{40, 30, 600, 300}, Blue);
-  FilledBar(*surface, Region{63, 53, 577, 277}, White);
-  FilledBar(*surface, Region{65, 55, 575, 275}, Black);
   surface->SetTextStyle(style.font, style.direction, style.size);
-  Text(*surface, 290, 330, "Punkty", White);
-  Text(*surface, 55, 350, leftName, White);
-  Text(*surface, 540, 350, rightName, White);
+  DrawExpectedCourt(*surface, leftName, rightName);
   return surface;
 }
 

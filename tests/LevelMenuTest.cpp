@@ -32,8 +32,8 @@ TEST(LevelMenu, DrawnBesideTheMainMenuWhichKeepsItsHighlight) {
   EXPECT_EQ(Menu.MenuSelection, 1);
   EXPECT_EQ(Menu.HighlightTop, 150);
   EXPECT_EQ(Menu.HighlightBottom, 180);
-  EXPECT_EQ(Menu.MenuKey, 13);
-  EXPECT_EQ(Menu.MenuDone, 0);
+  EXPECT_EQ(Menu.MenuKey, platform::EnterKey);
+  EXPECT_EQ(Menu.MenuDone, MenuRunning);
   EXPECT_EQ(Match.ComputerReach, 0);
 
   EXPECT_TRUE(SamePixels(PixelsOf(game.surface, MainButtons[0].inside),
@@ -65,7 +65,7 @@ TEST(LevelMenu, EnterAtOnceDoesNothing) {
   game.RunProgram();
   ASSERT_TRUE(game.WaitingForKey());
   EXPECT_EQ(Menu.MenuSelection, 1);
-  EXPECT_EQ(Menu.MenuDone, 0);
+  EXPECT_EQ(Menu.MenuDone, MenuRunning);
   EXPECT_EQ(Match.ComputerReach, 0);
   EXPECT_EQ(game.surface.Frame().Version(), before.surface.Frame().Version());
 }
@@ -130,12 +130,12 @@ TEST_P(LevelMenuChoice, LeavesTheMenuStateForTheMainMenu) {
   keys.push_back("Enter");
   harness::VirtualGame game(Typed(keys));
   game.EnterGraphicsMode();
-  Menu.MenuKey = 13;
+  Menu.MenuKey = platform::EnterKey;
   ASSERT_TRUE(game.Run([] { RunLevelMenu(); }));
   EXPECT_EQ(Match.ComputerReach, level.reach);
-  EXPECT_EQ(Menu.MenuKey, 13);
+  EXPECT_EQ(Menu.MenuKey, platform::EnterKey);
   EXPECT_EQ(Menu.MenuSelection, level.selection);
-  EXPECT_EQ(Menu.MenuDone, 2);
+  EXPECT_EQ(Menu.MenuDone, MenuFinished);
   EXPECT_EQ(game.surface.Color(), Red);
   EXPECT_EQ(game.surface.CurrentFill(), (platform::FillSettings{platform::SolidFill, level.fillColour}));
   EXPECT_EQ(game.surface.Style(), Triplex);

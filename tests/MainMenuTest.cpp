@@ -60,7 +60,7 @@ TEST_P(MainMenuMoves, HighlightPixelsAndState) {
   EXPECT_EQ(Menu.MenuKey, move.menuKey);
   EXPECT_EQ(Menu.HighlightTop, 50 * (move.selection + 1));
   EXPECT_EQ(Menu.HighlightBottom, Menu.HighlightTop + 30);
-  EXPECT_EQ(Menu.MenuDone, 0);
+  EXPECT_EQ(Menu.MenuDone, MenuRunning);
   for (int i = 0; i < 3; ++i) {
     const Look& look = move.buttons[i];
     EXPECT_TRUE(SamePixels(PixelsOf(game.surface, MainButtons[i].inside),
@@ -89,7 +89,7 @@ TEST(MainMenu, EnterBeforeAnyMoveDoesNothing) {
   ASSERT_TRUE(game.WaitingForKey());
   EXPECT_FALSE(game.exitCode);
   EXPECT_EQ(Menu.MenuSelection, 1);
-  EXPECT_EQ(Menu.MenuKey, 13);
+  EXPECT_EQ(Menu.MenuKey, platform::EnterKey);
   ExpectNothingMoreDrawn(before, game);
 }
 
@@ -100,13 +100,13 @@ TEST(MainMenu, ArrowPressedOnTheTitleScreenActsThroughItsSecondByte) {
   harness::VirtualGame down(Typed({"Down"}));
   down.RunProgram();
   EXPECT_EQ(Menu.MenuSelection, 2);
-  EXPECT_EQ(Menu.MenuKey, 90);
+  EXPECT_EQ(Menu.MenuKey, SpentMenuKey);
   EXPECT_EQ(down.surface.Frame().Data(), typedApart.surface.Frame().Data());
 
   harness::VirtualGame up(Typed({"Up"}));
   up.RunProgram();
   EXPECT_EQ(Menu.MenuSelection, 1);
-  EXPECT_EQ(Menu.MenuKey, 72);
+  EXPECT_EQ(Menu.MenuKey, platform::ScanCodeUp);
 }
 
 TEST(MainMenu, KoniecEndsWithCodeZeroAndDrawsNothingMore) {

@@ -17,6 +17,7 @@
 
 #include "GameHarness.h"
 #include "match/ComputerMatch.h"
+#include "match/CourtGeometry.h"
 #include "match/MatchState.h"
 #include "match/TwoPlayerMatch.h"
 #include "platform/Random.h"
@@ -89,13 +90,13 @@ struct FrameState {
 };
 
 // The ball's row when it reaches `column`, from the state in a frame's pause (whose step
-// is still to come), bouncing at rows 60 and 270 as the frame does.
+// is still to come), bouncing at the court's rows as the frame does.
 inline std::int16_t ArrivalRow(const FrameState& frame, int column) {
   int x = frame.ballX + frame.stepX;
   int y = frame.ballY - frame.stepY;
   int stepY = frame.stepY;
   for (int guard = 0; x != column && guard < 1000; ++guard) {
-    if (y <= 60 || y >= 270) stepY = -stepY;
+    if (y <= court::CourtTop || y >= court::CourtBottom) stepY = -stepY;
     x += frame.stepX;
     y -= stepY;
   }
@@ -120,25 +121,30 @@ class Player {
     }
     hitCount_ = frame.hitCount;
     // Past the paddles the ball is lost: no key then, so none is left waiting at the point.
-    if (frame.ballX > 560 || frame.ballX < 80) return;
+    if (frame.ballX > court::RightHitColumn || frame.ballX < court::LeftHitColumn) return;
     const bool towardLeft = frame.stepX < 0;
     if (towardLeft ? !playsLeft_ : !playsRight_) return;
     const PaddleBar& paddle = towardLeft ? frame.left : frame.right;
-    const int arrival = ArrivalRow(frame, towardLeft ? 80 : 560);
-    int target = arrival < 80 ? 80 : (arrival > 250 ? 250 : arrival);  // the middle's range
-    if (made_ >= hits_) target = arrival < 165 ? 250 : 80;
-    int middle = paddle.Y1 + 25;
+    const int arrival = ArrivalRow(frame, towardLeft ? court::LeftHitColumn : court::RightHitColumn);
+    // The middle row's range, from stop to stop, and the row between.
+    constexpr int highest = court::PaddleTopStop + court::PaddleLength / 2;
+    constexpr int lowest = court::PaddleBottomStop - court::PaddleLength / 2;
+    int target = arrival < highest ? highest : (arrival > lowest ? lowest : arrival);
+    if (made_ >= hits_) target = arrival < (highest + lowest) / 2 ? lowest : highest;
+    int middle = paddle.Y1 + court::PaddleLength / 2;
     for (int move = 0; move < 2 && middle != target; ++move) {
       const bool up = target < middle;
       console.TypeKey(KeyFor(towardLeft, up));
-      middle += up ? -5 : 5;
+      middle += up ? -court::PaddleStep : court::PaddleStep;
     }
   }
 
  private:
   platform::Keystroke KeyFor(bool left, bool up) const {
-    if (left && kind_ == MatchKind::TwoPlayer) return platform::Keystroke::Character(up ? 'w' : 's');
-    return platform::Keystroke::Extended(up ? 72 : 80);
+    if (left && kind_ == MatchKind::TwoPlayer) {
+      return platform::Keystroke::Character(up ? platform::SmallLetterW : platform::SmallLetterS);
+    }
+    return platform::Keystroke::Extended(up ? platform::ScanCodeUp : platform::ScanCodeDown);
   }
 
   MatchKind kind_;

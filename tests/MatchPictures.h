@@ -11,6 +11,8 @@
 
 #include "GameHarness.h"
 #include "ScreenRegion.h"
+#include "match/BallSpeed.h"
+#include "match/CourtGeometry.h"
 #include "match/MatchState.h"
 #include "platform/Graph.h"
 #include "platform/Surface.h"
@@ -43,18 +45,18 @@ class MatchTest : public testing::Test {
 // The match state as a rally starts: paddles at rows 130 to 180, the ball at (320, 160)
 // stepping up and to the right, 50 ms a frame.
 inline void SetUpRally() {
-  Match.RallyState = 0;
-  Match.BallStepX = 5;
-  Match.BallStepY = 5;
-  Match.LeftPaddle = {66, 130, 73, 180};
-  Match.RightPaddle = {567, 130, 574, 180};
-  Match.BallX = 320;
-  Match.BallY = 160;
+  Match.RallyState = RallyRunning;
+  Match.BallStepX = court::BallStep;
+  Match.BallStepY = court::BallStep;
+  Match.LeftPaddle = court::LeftPaddleStart;
+  Match.RightPaddle = court::RightPaddleStart;
+  Match.BallX = court::BallStartX;
+  Match.BallY = court::BallStartY;
   Match.LeftPaddleStop = PaddleFree;
   Match.RightPaddleStop = PaddleFree;
-  Match.CourtTop = 60;
-  Match.CourtBottom = 270;
-  Match.FrameDelay = 50;
+  Match.CourtTop = court::CourtTop;
+  Match.CourtBottom = court::CourtBottom;
+  Match.FrameDelay = ball_speed::ServeFrameDelay;
 }
 
 // A surface of its own in the graphics mode, with the matches' text style.
@@ -80,6 +82,20 @@ inline void FilledBar(platform::Surface& surface, Region r, std::uint8_t colour)
 inline void Text(platform::Surface& surface, int x, int y, std::string_view text, std::uint8_t colour) {
   surface.SetColor(colour);
   surface.OutTextXY(x, y, text);
+}
+
+// The court as a player sees it, drawn from the coordinates a player would measure, not by
+// the game's drawing: from outside inwards one white line, 23 pixels of blue, two white
+// lines and the black field; under it "Punkty" and the names, in the surface's text style.
+inline void DrawExpectedCourt(platform::Surface& surface, std::string_view leftName,
+                              std::string_view rightName) {
+  FilledBar(surface, Region{39, 29, 601, 301}, White);
+  FilledBar(surface, Region{40, 30, 600, 300}, Blue);
+  FilledBar(surface, Region{63, 53, 577, 277}, White);
+  FilledBar(surface, Region{65, 55, 575, 275}, Black);
+  Text(surface, 290, 330, "Punkty", White);
+  Text(surface, 55, 350, leftName, White);
+  Text(surface, 540, 350, rightName, White);
 }
 
 // The same region of both surfaces holds the same colours, or where the first difference is.

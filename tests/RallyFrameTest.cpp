@@ -78,7 +78,7 @@ TEST_F(RallyFrame, StrikesTheBallWithinFiveRowsOfThePaddle) {
     EXPECT_EQ(Match.BallX, c.ballX + stepX) << c.ballX << ", " << c.ballY;
     EXPECT_EQ(Match.LeftTurn, c.right == c.struck ? 1 : 0) << c.ballX << ", " << c.ballY;
     EXPECT_EQ(Match.HitCount, c.struck ? 4 : 3) << c.ballX << ", " << c.ballY;
-    EXPECT_EQ(Match.RallyState, 0) << c.ballX << ", " << c.ballY;
+    EXPECT_EQ(Match.RallyState, RallyRunning) << c.ballX << ", " << c.ballY;
   }
 }
 
@@ -226,10 +226,10 @@ TEST_F(RallyFrame, MissedBallScoresForTheOtherSideAndStopsBeyondTheEdge) {
     Match.BallY = 100;
     Match.BallStepX = c.right ? 5 : -5;
     RunRallyFrame(TwoPlayerRules);
-    EXPECT_EQ(Match.RallyState, 0);
+    EXPECT_EQ(Match.RallyState, RallyRunning);
     EXPECT_EQ(Match.LeftScore + Match.RightScore, 0);
     RunRallyFrame(TwoPlayerRules);
-    EXPECT_EQ(Match.RallyState, 1);
+    EXPECT_EQ(Match.RallyState, PointScored);
     EXPECT_EQ(Match.LeftScore, c.right ? 1 : 0);
     EXPECT_EQ(Match.RightScore, c.right ? 0 : 1);
     EXPECT_EQ(Match.MarkX, c.markX);
@@ -278,7 +278,7 @@ TEST_F(RallyFrame, FifthPointSetsTheWinnerInTheFrameThatScoresIt) {
   };
   for (const WinnerCase& c : cases) {
     SetUpRally();
-    Match.Winner = 0;
+    Match.Winner = NoWinner;
     Match.LeftScore = c.leftScores ? c.scoreBefore : 0;
     Match.RightScore = c.leftScores ? 0 : c.scoreBefore;
     Match.BallX = c.leftScores ? 570 : 70;
@@ -294,7 +294,7 @@ TEST_F(RallyFrame, FrameThatScoresRunsToItsEnd) {
   Match.HitCount = 10;
   Match.BallX = 570;
   RunRallyFrame(TwoPlayerRules);
-  EXPECT_EQ(Match.RallyState, 1);
+  EXPECT_EQ(Match.RallyState, PointScored);
   EXPECT_EQ(Match.HitCount, 0);
   EXPECT_EQ(Match.FrameDelay, 45);
   EXPECT_EQ(Now(), 45u);

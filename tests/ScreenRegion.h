@@ -1,20 +1,22 @@
 #pragma once
-// Rectangular regions of a surface and the palette colours the game's screens use, shared
-// by the tests that compare what the game drew with pictures drawn on a fresh surface.
+// Rectangular regions of a surface, and the names of the palette colours the game's screens
+// use, shared by the tests that compare what the game drew with pictures drawn on a fresh
+// surface.
 #include <cstdint>
 #include <vector>
 
+#include "platform/Palette.h"
 #include "platform/Surface.h"
 
 namespace screen_region {
 
-inline constexpr std::uint8_t Black = 0;
-inline constexpr std::uint8_t Blue = 1;
-inline constexpr std::uint8_t Cyan = 3;
-inline constexpr std::uint8_t Red = 4;
-inline constexpr std::uint8_t Magenta = 5;
-inline constexpr std::uint8_t LightBlue = 9;
-inline constexpr std::uint8_t White = 15;
+using platform::Black;
+using platform::Blue;
+using platform::Cyan;
+using platform::LightBlue;
+using platform::Magenta;
+using platform::Red;
+using platform::White;
 
 // Both corners included.
 struct Region {

@@ -106,7 +106,7 @@ TEST_P(TitleScreenAfterMatch, ComesBackInTriplexWithNoHighlight) {
   ASSERT_TRUE(game.WaitingForKey());
   ASSERT_FALSE(game.exitCode);
   EXPECT_EQ(Menu.MenuSelection, 1);
-  EXPECT_EQ(Menu.MenuKey, 27);
+  EXPECT_EQ(Menu.MenuKey, platform::EscapeKey);
   EXPECT_TRUE(SamePixels(PixelsOf(game.surface, MenuBox),
                          Lettered(MenuBox, Cyan, 305, 67, "MENU", White, {Triplex})));
   for (const Button& button : MainButtons) {

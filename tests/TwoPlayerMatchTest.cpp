@@ -9,7 +9,6 @@
 #include "GameHarness.h"
 #include "MatchDriving.h"
 #include "MatchPictures.h"
-#include "match/Court.h"
 #include "match/TwoPlayerMatch.h"
 #include "platform/Platform.h"
 #include "shell/MenuState.h"
@@ -22,15 +21,12 @@ using namespace match_pictures;
 constexpr Region Court{39, 29, 601, 301};
 constexpr Region Field{65, 55, 575, 275};
 
-// The court as DrawCourt paints it, with both paddles at the given rows.
+// The court, drawn from its coordinates, with both paddles' bars (8 columns by 51 rows) at
+// the given rows.
 std::unique_ptr<platform::Surface> CourtWithPaddles(const std::string& left, const std::string& right,
                                                     int leftY1 = 130, int rightY1 = 130) {
   auto surface = FreshSurface();
-  // The game's own court drawing, sent to the fresh surface for a moment.
-  platform::Surface* screen = platform::InstalledPlatform().surface;
-  platform::InstalledPlatform().surface = surface.get();
-  DrawCourt(left, right);
-  platform::InstalledPlatform().surface = screen;
+  DrawExpectedCourt(*surface, left, right);
   FilledBar(*surface, {66, leftY1, 73, leftY1 + 50}, Magenta);
   FilledBar(*surface, {567, rightY1, 574, rightY1 + 50}, Magenta);
   return surface;
@@ -76,7 +72,7 @@ TEST_P(TwoPlayerServe, MatchStartAndRallySetUpWaitForEnter) {
   EXPECT_EQ(Match.LeftScore, 0);
   EXPECT_EQ(Match.RightScore, 0);
   EXPECT_EQ(Match.HitCount, 0);
-  EXPECT_EQ(Match.RallyState, 0);
+  EXPECT_EQ(Match.RallyState, RallyRunning);
   EXPECT_EQ(Match.BallX, 320);
   EXPECT_EQ(Match.BallY, 160);
   EXPECT_EQ(Match.BallStepX, serve.stepX);
@@ -136,15 +132,19 @@ struct TurnCase {
 const TurnCase TurnCases[] = {
     {"LeftUpMovesTowardLeft", LeftUp, {'w'}, 125, 130},
     {"LeftDownMovesTowardLeft", LeftUp, {'s'}, 135, 130},
-    {"ArrowsDoNothingTowardLeft", LeftUp, {0, 72, 0, 80, 'H', 'P'}, 130, 130},
+    {"ArrowsDoNothingTowardLeft",
+     LeftUp,
+     {0, platform::ScanCodeUp, 0, platform::ScanCodeDown, 'H', 'P'},
+     130,
+     130},
     {"CapitalsDoNothing", LeftUp, {'W', 'S'}, 130, 130},
-    {"ExtendedSecondCodeActsAsW", LeftUp, {0, 119}, 125, 130},
+    {"ExtendedSecondCodeActsAsW", LeftUp, {0, platform::SmallLetterW}, 125, 130},
     {"WToTopStop", LeftUp, std::vector<int>(20, 'w'), 55, 130},
     {"SToBottomStop", LeftUp, std::vector<int>(25, 's'), 225, 130},
-    {"UpMovesTowardRight", RightUp, {0, 72}, 130, 125},
-    {"DownMovesTowardRight", RightDown, {0, 80}, 130, 135},
+    {"UpMovesTowardRight", RightUp, {0, platform::ScanCodeUp}, 130, 125},
+    {"DownMovesTowardRight", RightDown, {0, platform::ScanCodeDown}, 130, 135},
     {"CapitalHAndP", RightUp, {'H', 'H', 'P'}, 130, 125},
-    {"LettersDoNothingTowardRight", RightUp, {'w', 's', 0, 115}, 130, 130},
+    {"LettersDoNothingTowardRight", RightUp, {'w', 's', 0, platform::SmallLetterS}, 130, 130},
     {"UpToTopStop", RightUp, std::vector<int>(20, 'H'), 130, 55},
 };
 
@@ -206,7 +206,7 @@ TEST(TwoPlayerMatch, BetweenRalliesAnyKeyAndThenEnter) {
   {
     auto game = driver.Run();
     EXPECT_EQ(Match.LeftScore, 1);
-    EXPECT_EQ(Match.RallyState, 1);
+    EXPECT_EQ(Match.RallyState, PointScored);
     EXPECT_EQ(Match.BallX, 575);  // the ball's last drawing, beyond the right paddle
   }
   // Enter after the point is the key that goes on; the new rally then waits for its own.
@@ -215,7 +215,7 @@ TEST(TwoPlayerMatch, BetweenRalliesAnyKeyAndThenEnter) {
     auto game = driver.Run();
     ASSERT_TRUE(game->WaitingForKey());
     EXPECT_EQ(game->stopped->time, point + 300);
-    EXPECT_EQ(Match.RallyState, 0);
+    EXPECT_EQ(Match.RallyState, RallyRunning);
     EXPECT_EQ(Match.BallX, 320);
     EXPECT_EQ(CountOf(game->surface, Field, LightBlue), 0);
   }
@@ -242,7 +242,7 @@ TEST(TwoPlayerMatch, AKeyWaitingAtThePointIsTakenAtOnce) {
   auto game = driver.Run();
   ASSERT_TRUE(game->WaitingForKey());
   EXPECT_EQ(game->stopped->time, point);
-  EXPECT_EQ(Match.RallyState, 0);  // the next rally is set up and waits for Enter
+  EXPECT_EQ(Match.RallyState, RallyRunning);  // the next rally is set up and waits for Enter
   EXPECT_EQ(Match.LeftScore, 1);
   const Serve next = ServeSeededAt(driver.ClockAtStart() + static_cast<std::uint32_t>(point));
   EXPECT_EQ(Match.BallStepX, next.towardLeft ? -5 : 5);
@@ -259,7 +259,7 @@ TEST(TwoPlayerMatch, EscapeDuringARallyDoesNothing) {
   auto game = driver.Run();
   ASSERT_TRUE(game->WaitingForKey());
   EXPECT_EQ(game->stopped->time, point);
-  EXPECT_EQ(Match.RallyState, 1);
+  EXPECT_EQ(Match.RallyState, PointScored);
   EXPECT_EQ(Match.LeftScore, 1);
   EXPECT_EQ(game->Pixel(45, 35), Blue);  // still the court, no victory screen
 }
@@ -274,14 +274,14 @@ TEST(TwoPlayerMatch, EscapeAfterAPointShowsTheVictoryScreenWithoutText) {
     auto game = driver.Run();
     ASSERT_TRUE(game->WaitingForKey());
     EXPECT_TRUE(AllOf(game->surface, WholeScreen, Black));
-    EXPECT_EQ(Match.Winner, 0);
+    EXPECT_EQ(Match.Winner, NoWinner);
     EXPECT_EQ(Match.LeftScore, 1);
   }
   driver.Press(victoryWait + 300, {"Space"});
   auto game = driver.Run([](const FrameState&, platform::Console&) {});
   EXPECT_TRUE(driver.Finished());
-  EXPECT_EQ(Match.RallyState, 2);
-  EXPECT_EQ(Menu.MenuKey, 90);
+  EXPECT_EQ(Match.RallyState, MatchOver);
+  EXPECT_EQ(Menu.MenuKey, SpentMenuKey);
   EXPECT_TRUE(AllOf(game->surface, WholeScreen, Black));
 }
 
@@ -296,7 +296,7 @@ TEST(TwoPlayerMatch, PointMarksAccumulateWhileTheCourtIsRepaintedClean) {
   driver.Press(driver.WaitTime() + 300, {"Space"});
   auto game = driver.Run();
   ASSERT_TRUE(game->WaitingForKey());
-  EXPECT_EQ(Match.RallyState, 0);
+  EXPECT_EQ(Match.RallyState, RallyRunning);
   EXPECT_EQ(Match.LeftScore, 2);
   EXPECT_EQ(Match.RightScore, 1);
 
@@ -366,7 +366,7 @@ TEST(TwoPlayerMatch, FivePointsEndTheMatchWithTheWinnersMessage) {
     const std::uint64_t victoryWait = driver.WaitTime();
     auto game = driver.Run();
     ASSERT_TRUE(game->WaitingForKey());
-    EXPECT_EQ(Match.Winner, 0);
+    EXPECT_EQ(Match.Winner, NoWinner);
     // The message in the colour of the grid's last disc, never black and never above 9.
     const Region message{230, 195, 420, 230};
     std::uint8_t colour = 0;
@@ -382,15 +382,15 @@ TEST(TwoPlayerMatch, FivePointsEndTheMatchWithTheWinnersMessage) {
     driver.Press(victoryWait + 300, {"Space"});
     game = driver.Run();
     EXPECT_TRUE(driver.Finished());
-    EXPECT_EQ(Menu.MenuKey, 90);
-    EXPECT_EQ(Match.RallyState, 2);
+    EXPECT_EQ(Menu.MenuKey, SpentMenuKey);
+    EXPECT_EQ(Match.RallyState, MatchOver);
   }
 }
 
 // The title screen as it comes back after a match: box, buttons, frames, panels, no court.
 void ExpectTitleScreen(const platform::Surface& surface) {
-  EXPECT_EQ(surface.Frame().At(272, 52), 3);
-  EXPECT_EQ(surface.Frame().At(262, 152), 3);
+  EXPECT_EQ(surface.Frame().At(272, 52), Cyan);
+  EXPECT_EQ(surface.Frame().At(262, 152), Cyan);
   EXPECT_EQ(surface.Frame().At(258, 148), Red);
   EXPECT_EQ(surface.Frame().At(52, 72), White);
   EXPECT_EQ(surface.Frame().At(45, 35), Black);
@@ -410,8 +410,8 @@ TEST(TwoPlayerMatch, FromTheMainMenuBackToTheTitleScreen) {
   ASSERT_TRUE(game.WaitingForKey());
   EXPECT_FALSE(game.exitCode);
   EXPECT_EQ(game.stopped->time, 90000u);
-  EXPECT_EQ(Menu.MenuKey, 90);
-  EXPECT_EQ(Match.RallyState, 2);
+  EXPECT_EQ(Menu.MenuKey, SpentMenuKey);
+  EXPECT_EQ(Match.RallyState, MatchOver);
   EXPECT_EQ(Match.LeftScore + Match.RightScore, 1);
   ExpectTitleScreen(game.surface);
 }
@@ -422,9 +422,9 @@ TEST(TwoPlayerMatch, WholeMatchScriptPlaysToTheTitleScreen) {
   EXPECT_EQ(play.result.exitCode, 0);
   EXPECT_EQ(Match.LeftScore + Match.RightScore, 9);  // 4:5 in this one
   EXPECT_TRUE(Match.LeftScore == 5 || Match.RightScore == 5);
-  EXPECT_EQ(Match.RallyState, 2);
-  EXPECT_EQ(Match.Winner, 0);
-  EXPECT_EQ(Menu.MenuKey, 90);
+  EXPECT_EQ(Match.RallyState, MatchOver);
+  EXPECT_EQ(Match.Winner, NoWinner);
+  EXPECT_EQ(Menu.MenuKey, SpentMenuKey);
   ExpectTitleScreen(*play.surface);
 }
 

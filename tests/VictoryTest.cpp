@@ -56,7 +56,7 @@ void SeedGenerator(std::uint32_t seed) {
 // edge (row 47, column 65) begins.
 TEST_F(Victory, CoversTheScreenWithDiscsRowByRow) {
   SeedGenerator(Seed);
-  Match.Winner = 0;
+  Match.Winner = NoWinner;
   const std::uint64_t clippedBefore = GameSurface().Frame().ClippedWrites();
   const std::uint64_t writesBefore = PixelWrites(GameSurface());
   std::vector<std::uint8_t> grid;
@@ -110,7 +110,7 @@ TEST_F(Victory, NamesTheWinnerInTheLastDiscsColour) {
     Text(*expected, 230, 200, c.message, grid.lastColour);
     Text(*expected, 275, 200, c.number, grid.lastColour);
     EXPECT_TRUE(SameRegion(GameSurface(), *expected, WholeScreen)) << "Winner " << int{c.winner};
-    EXPECT_EQ(Match.Winner, 0);
+    EXPECT_EQ(Match.Winner, NoWinner);
     EXPECT_EQ(Now(), 10000u);
     EXPECT_EQ(GameSurface().Color(), grid.lastColour);
   }
@@ -122,7 +122,7 @@ TEST_F(Victory, MessageIsNeverBlackNorAboveNine) {
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {
     Start();
     SeedGenerator(seed);
-    Match.Winner = 3;
+    Match.Winner = ComputerWon;
     game->Run([] { ShowVictory(); });
     std::set<std::uint8_t> colours;
     for (std::uint8_t pixel : PixelsOf(GameSurface(), WholeScreen)) {
@@ -140,7 +140,7 @@ TEST_F(Victory, MessageIsNeverBlackNorAboveNine) {
 TEST_F(Victory, KeyTypedDuringTheGridEndsTheWaitOnceTheMessageIsWritten) {
   Start(harness::Script{}.Press(1000, {"x"}));
   SeedGenerator(Seed);
-  Match.Winner = 2;
+  Match.Winner = RightPlayerWon;
   ASSERT_TRUE(game->Run([] { ShowVictory(); }));
   EXPECT_EQ(Now(), static_cast<std::uint64_t>(Discs));
   EXPECT_FALSE(platform::KeyPressed());
@@ -155,7 +155,7 @@ TEST_F(Victory, KeyTypedDuringTheGridEndsTheWaitOnceTheMessageIsWritten) {
 TEST_F(Victory, CodeLeftWaitingByTheCallerEndsTheWait) {
   Start(harness::Script{}.Key(0, {0, 80}));
   ASSERT_EQ(platform::ReadKey(), 0);
-  Match.Winner = 1;
+  Match.Winner = LeftPlayerWon;
   ASSERT_TRUE(game->Run([] { ShowVictory(); }));
   EXPECT_EQ(Now(), static_cast<std::uint64_t>(Discs));
   EXPECT_FALSE(platform::KeyPressed());
@@ -164,7 +164,7 @@ TEST_F(Victory, CodeLeftWaitingByTheCallerEndsTheWait) {
 // An arrow at the final wait: its first code ends it, the second waits for the next reader.
 TEST_F(Victory, ExtendedKeyAtTheFinalWaitLeavesItsSecondCode) {
   Start(harness::Script{}.Press(5000, {"Up"}));
-  Match.Winner = 3;
+  Match.Winner = ComputerWon;
   ASSERT_TRUE(game->Run([] { ShowVictory(); }));
   EXPECT_EQ(Now(), 5000u);
   ASSERT_TRUE(platform::KeyPressed());
