@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "match/CourtGeometry.h"
 #include "match/MatchState.h"
 #include "match/RallyFrame.h"
 #include "match/StarField.h"
@@ -133,12 +134,12 @@ void VictoryGrid() {
 // 500 frames of a rally whose ball only bounces between the walls, with the rally loop's
 // key poll before each, at a fixed frame pause.
 void Rally(std::int16_t frameDelay, const char* prefix, bool reportCpu) {
-  Match.BallX = 320;
-  Match.BallY = 160;
+  Match.BallX = court::BallStartX;
+  Match.BallY = court::BallStartY;
   Match.BallStepX = 0;
-  Match.BallStepY = 5;
-  Match.CourtTop = 60;
-  Match.CourtBottom = 270;
+  Match.BallStepY = court::BallStep;
+  Match.CourtTop = court::CourtTop;
+  Match.CourtBottom = court::CourtBottom;
   Match.FrameDelay = frameDelay;
   constexpr int Frames = 500;
   std::vector<Nanoseconds> ends;
@@ -225,7 +226,7 @@ void MenuLatency() {
 // measures from before it started this one.
 void StartUp() {
   console.SetPresentObserver([](const platform::live::PresentTiming& timing) {
-    if (surface.Frame().At(275, 55) != 3) return;  // the "MENU" box: the title is complete
+    if (surface.Frame().At(275, 55) != platform::Cyan) return;  // the "MENU" box: the title is complete
     std::printf("first_title_present_ns %lld\n", static_cast<long long>(timing.finished));
     std::fflush(stdout);
     std::_Exit(0);
@@ -247,9 +248,10 @@ long PeakResidentKibibytes() {
 void WholeMatch() {
   static int stage = 0;  // 0 first title, 1 in the match, 2 the title again
   console.SetPresentObserver([](const platform::live::PresentTiming&) {
-    const bool title = surface.Frame().At(275, 55) == 3 && surface.Frame().At(50, 70) == 15;
+    const bool title =
+        surface.Frame().At(275, 55) == platform::Cyan && surface.Frame().At(50, 70) == platform::White;
     if (stage == 0 && title) stage = 1;
-    if (stage == 1 && surface.Frame().At(275, 55) == 0) stage = 2;
+    if (stage == 1 && surface.Frame().At(275, 55) == platform::Black) stage = 2;
     if (stage == 2 && title) {
       Report("match_peak_resident_mib", static_cast<double>(PeakResidentKibibytes()) / 1024.0);
       std::_Exit(0);

@@ -1,5 +1,7 @@
 #include "KeyStreamDecoder.h"
 
+#include "platform/KeyCodes.h"
+
 namespace fuzz {
 namespace {
 
@@ -41,7 +43,8 @@ platform::VirtualTimeline DecodeKeyStream(const std::uint8_t* data, std::size_t 
         if (key == 0xBB) {
           input.ctrlBreak = true;
         } else {
-          input.keys.push_back(platform::Keystroke::Extended(key % 2 == 0 ? 72 : 80));
+          input.keys.push_back(
+              platform::Keystroke::Extended(key % 2 == 0 ? platform::ScanCodeUp : platform::ScanCodeDown));
         }
     }
     timeline.inputs.push_back(input);
