@@ -60,10 +60,10 @@ static_assert((PaddleStartY1 - PaddleTopStop) % PaddleStep == 0 &&
 inline constexpr std::int16_t PaddleReach = BallRadius;
 
 // The columns that the frame tests for equality. The ball meets them exactly only because
-// every rally starts it at BallStartX and it moves by BallStep: the hit columns 560 and 80,
-// where it turns 2 columns short of the bars (the ball's radius plus a gap); the mark
-// columns two frames before the hits, where the paddle's rows are noted; and the misses
-// one frame beyond the hits.
+// every rally starts it at BallStartX and it moves by BallStep. At the hit columns the
+// ball's outer circle stops one column short of the bar; the mark columns, where the
+// paddle's rows are noted, lie two frames before the hits; a ball that was not struck is
+// missed once it is past the column one step beyond the hit.
 inline constexpr std::int16_t RightHitColumn = 560;
 inline constexpr std::int16_t LeftHitColumn = 80;
 inline constexpr std::int16_t RightMarkColumn = RightHitColumn - 2 * BallStep;
