@@ -39,7 +39,7 @@ void RandomPlayer::Plan(InputPoint point, std::uint64_t now, std::optional<platf
   const Phase phase = game_.CurrentPhase();
   if (planned) {
     if (planned->ctrlBreak) return;
-    const bool pointScored = phase == Phase::Rally && Match.RallyState == 1;
+    const bool pointScored = phase == Phase::Rally && Match.RallyState == PointScored;
     if (phase == plannedIn_ && !(pointScored && Chance(90))) return;
     planned.reset();
   }
