@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/KeyCodes.h"
 #include "platform/Surface.h"
 #include "platform/VirtualConsole.h"
 #include "programs/InProcessRun.h"
@@ -17,7 +18,9 @@
 
 namespace {
 
+using platform::EnterKey;
 using platform::Keystroke;
+using platform::ScanCodeDown;
 using platform::TimedInput;
 using randomplay::RunEnding;
 
@@ -75,7 +78,8 @@ TEST(CheckedTimeline, HearsOfKeysWhenTheyArrive) {
   platform::VirtualTimeline timeline;
   timeline.inputs = {
       TimedInput{0, false, {Keystroke::Character(' ')}},
-      TimedInput{100, false, {Keystroke::Extended(80), Keystroke::Character(13)}},  // two players
+      TimedInput{
+          100, false, {Keystroke::Extended(ScanCodeDown), Keystroke::Character(EnterKey)}},  // two players
       TimedInput{1000, false, {Keystroke::Character('x'), Keystroke::Character('y')}},
       TimedInput{1500, false, {Keystroke::Character('z')}},
   };
