@@ -33,8 +33,8 @@
 namespace bench {
 namespace {
 
+using platform::host::Nanoseconds;
 using platform::live::MonotonicNow;
-using platform::live::Nanoseconds;
 constexpr double NanosecondsPerSecond = 1e9;
 
 platform::Surface surface;
@@ -77,7 +77,7 @@ void EnterGraphicsMode() {
 class LatencyLog {
  public:
   void Attach() {
-    console.SetPresentObserver([this](const platform::live::PresentTiming& timing) {
+    console.SetPresentObserver([this](const platform::host::PresentTiming& timing) {
       if (!timing.changeSeen) return;
       std::lock_guard lock(mutex_);
       milliseconds_.push_back(static_cast<double>(timing.finished - *timing.changeSeen) / 1e6);
@@ -225,7 +225,7 @@ void MenuLatency() {
 // The whole program until its first present of the title screen; the parent process
 // measures from before it started this one.
 void StartUp() {
-  console.SetPresentObserver([](const platform::live::PresentTiming& timing) {
+  console.SetPresentObserver([](const platform::host::PresentTiming& timing) {
     if (surface.Frame().At(275, 55) != platform::Cyan) return;  // the "MENU" box: the title is complete
     std::printf("first_title_present_ns %lld\n", static_cast<long long>(timing.finished));
     std::fflush(stdout);
@@ -247,7 +247,7 @@ long PeakResidentKibibytes() {
 // until a ball is missed, Escape, the victory screen, and the title screen again.
 void WholeMatch() {
   static int stage = 0;  // 0 first title, 1 in the match, 2 the title again
-  console.SetPresentObserver([](const platform::live::PresentTiming&) {
+  console.SetPresentObserver([](const platform::host::PresentTiming&) {
     const bool title =
         surface.Frame().At(275, 55) == platform::Cyan && surface.Frame().At(50, 70) == platform::White;
     if (stage == 0 && title) stage = 1;

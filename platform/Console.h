@@ -1,7 +1,8 @@
 #pragma once
 // The console services the game needs besides drawing: the key stream, pauses, the time
-// of day, text output and program end. The live host and the virtual console implement
-// it; the shared key handling (the bounded key buffer and Ctrl-Break) lives here.
+// of day, text output and program end. The real hosts (over host/HostConsole) and the
+// virtual console implement it; the shared key handling (the bounded key buffer and
+// Ctrl-Break) lives here.
 #include <cstdint>
 #include <string_view>
 
@@ -32,7 +33,6 @@ class Console {
   // Queues a typed keystroke (one byte, or 0 and a scan code); dropped whole when full.
   bool TypeKey(const Keystroke& key) { return keys_.Push(key); }
   void TypeBreak() { breakPending_ = true; }
-  const KeyBuffer& Keys() const { return keys_; }
 
  protected:
   // Brings in whatever input has arrived (host events, scripted keys that are due).

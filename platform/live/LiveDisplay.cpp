@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "platform/Palette.h"
+#include "platform/host/ChangedSpan.h"
 
 namespace platform::live {
 namespace {
@@ -21,6 +21,15 @@ bool ShowsAnything(const char* driver) {
 
 // Beyond this many changed spans one rectangle around them all is cheaper to send.
 constexpr std::size_t MostChangedRects = 64;
+
+// The host's painting needs 32-bit pixels in rows of whole pixels.
+bool HasWholePixels(const SDL_Surface& surface) {
+  return surface.format->BytesPerPixel == 4 && surface.pitch % 4 == 0;
+}
+
+host::PixelBuffer PixelsOf(SDL_Surface& surface) {
+  return {static_cast<std::uint32_t*>(surface.pixels), surface.pitch / 4};
+}
 
 }  // namespace
 
@@ -43,7 +52,7 @@ bool LiveDisplay::Open() {
   SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   if (SDL_GetDisplayBounds(0, &display_) != 0) display_ = usable;
-  const int scale = WindowScale(usable.w, usable.h);
+  const int scale = host::WindowScale(usable.w, usable.h);
   windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale, ScreenHeight * scale};
 
   // Created as large as the display: where no window manager carries out the full-screen
@@ -59,11 +68,11 @@ bool LiveDisplay::Open() {
   return true;
 }
 
-void LiveDisplay::Present(const FrameBuffer& screen, bool whole) {
-  if (!window_) return;
+bool LiveDisplay::Present(const FrameBuffer& screen, bool whole) {
+  if (!window_) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return;
-  const PictureRect place = FitPicture(surface->w, surface->h);
+  if (!surface) return false;
+  const host::PictureRect place = host::FitPicture(surface->w, surface->h);
   if (surface != surfaceUsed_ || !(place == place_)) {
     surfaceUsed_ = surface;
     place_ = place;
@@ -75,27 +84,22 @@ void LiveDisplay::Present(const FrameBuffer& screen, bool whole) {
   }
   // Partial updates need whole-number scaling and a surface of 32-bit pixels; anything
   // else is rare enough to repaint in full.
-  if (place_.width < ScreenWidth || surface->format->BytesPerPixel != 4) whole = true;
+  if (place_.width < ScreenWidth || !HasWholePixels(*surface)) whole = true;
 
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   changed_.clear();
   if (whole) {
     PaintWhole(*surface, screen);
   } else {
-    const std::uint8_t* now = screen.Data().data();
-    std::uint8_t* before = shown_.data();
+    const host::PixelBuffer target = PixelsOf(*surface);
     const int factor = place_.width / ScreenWidth;
-    for (int y = 0; y < ScreenHeight; ++y, now += ScreenWidth, before += ScreenWidth) {
-      if (std::memcmp(now, before, ScreenWidth) == 0) continue;
-      int left = 0;
-      while (now[left] == before[left])
-        ++left;
-      int right = ScreenWidth - 1;
-      while (now[right] == before[right])
-        --right;
-      PaintSpan(*surface, screen, y, left, right);
-      const SDL_Rect rect{place_.x + left * factor, place_.y + y * factor, (right - left + 1) * factor,
-                          factor};
+    for (int y = 0; y < ScreenHeight; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * ScreenWidth;
+      const auto span = host::ChangedSpan(screen.Data().data() + row, shown_.data() + row);
+      if (!span) continue;
+      host::PaintSpan(colours_, screen, y, span->left, span->right, target, place_);
+      const SDL_Rect rect{place_.x + span->left * factor, place_.y + y * factor,
+                          (span->right - span->left + 1) * factor, factor};
       // A span right under the previous one of the same columns joins it.
       if (!changed_.empty() && changed_.back().x == rect.x && changed_.back().w == rect.w &&
           changed_.back().y + changed_.back().h == rect.y) {
@@ -107,7 +111,6 @@ void LiveDisplay::Present(const FrameBuffer& screen, bool whole) {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_ = screen.Data();
-  presentedVersion_ = screen.Version();
 
   if (whole) {
     SDL_UpdateWindowSurface(window_);
@@ -119,47 +122,13 @@ void LiveDisplay::Present(const FrameBuffer& screen, bool whole) {
   } else if (!changed_.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
   }
-}
-
-void LiveDisplay::PaintSpan(SDL_Surface& surface, const FrameBuffer& screen, int row, int left, int right) {
-  const int factor = place_.width / ScreenWidth;
-  auto* pixels = static_cast<std::uint8_t*>(surface.pixels);
-  auto* first =
-      reinterpret_cast<std::uint32_t*>(pixels + (place_.y + row * factor) * surface.pitch) + place_.x;
-  const std::uint8_t* from = screen.Data().data() + row * ScreenWidth;
-  std::uint32_t* to = first + left * factor;
-  for (int x = left; x <= right; ++x) {
-    const std::uint32_t colour = colours_[from[x]];
-    for (int copy = 0; copy < factor; ++copy)
-      *to++ = colour;
-  }
-  const std::size_t bytes = static_cast<std::size_t>(right - left + 1) * factor * 4;
-  for (int copy = 1; copy < factor; ++copy) {
-    std::memcpy(reinterpret_cast<std::uint8_t*>(first + left * factor) + copy * surface.pitch,
-                first + left * factor, bytes);
-  }
+  return true;
 }
 
 void LiveDisplay::PaintWhole(SDL_Surface& surface, const FrameBuffer& screen) {
   SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
-  if (place_.width >= ScreenWidth && surface.format->BytesPerPixel == 4) {
-    for (int y = 0; y < ScreenHeight; ++y)
-      PaintSpan(surface, screen, y, 0, ScreenWidth - 1);
-    return;
-  }
-  if (surface.format->BytesPerPixel == 4) {
-    // Smaller than the picture: nearest-neighbour, each output pixel from one game pixel.
-    std::vector<int> columns(static_cast<std::size_t>(place_.width));
-    for (int x = 0; x < place_.width; ++x)
-      columns[static_cast<std::size_t>(x)] = x * ScreenWidth / place_.width;
-    for (int y = 0; y < place_.height; ++y) {
-      const std::uint8_t* from = screen.Data().data() + (y * ScreenHeight / place_.height) * ScreenWidth;
-      auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
-                                                  (place_.y + y) * surface.pitch) +
-                 place_.x;
-      for (const int column : columns)
-        *to++ = colours_[from[column]];
-    }
+  if (HasWholePixels(surface)) {
+    host::PaintPicture(colours_, screen, PixelsOf(surface), place_);
     return;
   }
   // Any other pixel format, through SDL, one run of equal pixels at a time.

@@ -5,12 +5,12 @@
 // changed since the last present, so showing a few new pixels costs next to nothing.
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/FrameBuffer.h"
-#include "platform/live/PictureLayout.h"
+#include "platform/host/FrameToRgb.h"
+#include "platform/host/PictureLayout.h"
 
 namespace platform::live {
 
@@ -28,28 +28,23 @@ class LiveDisplay {
   bool IsOpen() const { return window_ != nullptr; }
 
   // Shows the frame buffer as it is now; whole: repaint the entire window (after an
-  // expose, a resize or a switch of mode), else only what changed.
-  void Present(const FrameBuffer& screen, bool whole);
-  // The version of the frame buffer that the last present showed.
-  std::uint64_t PresentedVersion() const { return presentedVersion_; }
+  // expose, a resize or a switch of mode), else only what changed. False when the window
+  // has no surface to show it on.
+  bool Present(const FrameBuffer& screen, bool whole);
 
   void ToggleFullScreen();
-  bool FullScreen() const { return fullScreen_; }
 
  private:
-  // Paints columns [left, right] of one game row onto the surface, whole-number scaled.
-  void PaintSpan(SDL_Surface& surface, const FrameBuffer& screen, int row, int left, int right);
   void PaintWhole(SDL_Surface& surface, const FrameBuffer& screen);
 
   SDL_Window* window_ = nullptr;
   bool fullScreen_ = true;
-  SDL_Rect display_{};   // the whole display, in screen coordinates
-  SDL_Rect windowed_{};  // the window's place and size outside full screen
-  std::uint64_t presentedVersion_ = 0;
+  SDL_Rect display_{};           // the whole display, in screen coordinates
+  SDL_Rect windowed_{};          // the window's place and size outside full screen
   FrameBuffer::Pixels shown_{};  // the picture as last presented
-  PictureRect place_{};          // where the picture is on the surface
+  host::PictureRect place_{};    // where the picture is on the surface
   SDL_Surface* surfaceUsed_ = nullptr;
-  std::array<std::uint32_t, 16> colours_{};  // the palette in the surface's pixel format
+  host::PixelPalette colours_{};  // the palette in the surface's pixel format
   std::vector<SDL_Rect> changed_;
 };
 

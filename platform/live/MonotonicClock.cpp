@@ -5,16 +5,16 @@
 
 namespace platform::live {
 namespace {
-constexpr Nanoseconds NanosecondsPerSecond = 1'000'000'000;
+constexpr host::Nanoseconds NanosecondsPerSecond = 1'000'000'000;
 }
 
-Nanoseconds MonotonicNow() {
+host::Nanoseconds MonotonicNow() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<Nanoseconds>(now.tv_sec) * NanosecondsPerSecond + now.tv_nsec;
+  return static_cast<host::Nanoseconds>(now.tv_sec) * NanosecondsPerSecond + now.tv_nsec;
 }
 
-void SleepUntil(Nanoseconds deadline) {
+void SleepUntil(host::Nanoseconds deadline) {
   timespec until{};
   until.tv_sec = static_cast<time_t>(deadline / NanosecondsPerSecond);
   until.tv_nsec = static_cast<long>(deadline % NanosecondsPerSecond);

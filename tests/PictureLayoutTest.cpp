@@ -1,14 +1,14 @@
-// Where the live host puts the 640 x 480 picture: whole factors, centred on black, 4:3 kept
+// Where a host puts the 640 x 480 picture: whole factors, centred on black, 4:3 kept
 // on outputs smaller than the picture; and the window's first size.
 #include <gtest/gtest.h>
 
-#include "platform/live/PictureLayout.h"
+#include "platform/host/PictureLayout.h"
 
 namespace {
 
-using platform::live::FitPicture;
-using platform::live::PictureRect;
-using platform::live::WindowScale;
+using platform::host::FitPicture;
+using platform::host::PictureRect;
+using platform::host::WindowScale;
 
 struct FitCase {
   int outputWidth;
@@ -16,15 +16,15 @@ struct FitCase {
   PictureRect expected;
 };
 
-class LiveScalingFit : public testing::TestWithParam<FitCase> {};
+class PictureLayoutFit : public testing::TestWithParam<FitCase> {};
 
-TEST_P(LiveScalingFit, PlacesThePicture) {
+TEST_P(PictureLayoutFit, PlacesThePicture) {
   const FitCase& c = GetParam();
   EXPECT_EQ(FitPicture(c.outputWidth, c.outputHeight), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Outputs, LiveScalingFit,
+    Outputs, PictureLayoutFit,
     testing::Values(FitCase{640, 480, {0, 0, 640, 480}}, FitCase{1280, 960, {0, 0, 1280, 960}},
                     FitCase{1280, 1024, {0, 32, 1280, 960}},
                     FitCase{1920, 1080, {320, 60, 1280, 960}},  // 2.25 rounds down to 2
@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{400, 240, {40, 0, 320, 240}}, FitCase{320, 400, {0, 80, 320, 240}},
                     FitCase{0, 0, {0, 0, 0, 0}}));
 
-TEST(LiveScaling, EveryFittedPictureIsFourByThreeAndInside) {
+TEST(PictureLayout, EveryFittedPictureIsFourByThreeAndInside) {
   for (int width = 100; width <= 4000; width += 37) {
     for (int height = 100; height <= 3000; height += 41) {
       const PictureRect place = FitPicture(width, height);
@@ -60,7 +60,7 @@ TEST(LiveScaling, EveryFittedPictureIsFourByThreeAndInside) {
   }
 }
 
-TEST(LiveScaling, WindowIsTheLargestWholeMultipleThatFits) {
+TEST(PictureLayout, WindowIsTheLargestWholeMultipleThatFits) {
   EXPECT_EQ(WindowScale(1280, 1024), 2);
   EXPECT_EQ(WindowScale(1920, 1050), 2);
   EXPECT_EQ(WindowScale(2560, 1400), 2);

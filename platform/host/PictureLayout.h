@@ -2,7 +2,7 @@
 // Where the 640 x 480 picture goes in a window or on a display: the largest whole factor
 // that fits, centred on black, so every game pixel stays a sharp square. Only an output
 // smaller than the picture gets a fractional factor, keeping 4:3.
-namespace platform::live {
+namespace platform::host {
 
 struct PictureRect {
   int x = 0;
@@ -19,4 +19,4 @@ PictureRect FitPicture(int outputWidth, int outputHeight);
 // at least 1.
 int WindowScale(int desktopWidth, int desktopHeight);
 
-}  // namespace platform::live
+}  // namespace platform::host

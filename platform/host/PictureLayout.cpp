@@ -1,10 +1,10 @@
-#include "platform/live/PictureLayout.h"
+#include "platform/host/PictureLayout.h"
 
 #include <algorithm>
 
 #include "platform/FrameBuffer.h"
 
-namespace platform::live {
+namespace platform::host {
 
 PictureRect FitPicture(int outputWidth, int outputHeight) {
   if (outputWidth <= 0 || outputHeight <= 0) return {};
@@ -23,4 +23,4 @@ int WindowScale(int desktopWidth, int desktopHeight) {
   return std::max(1, std::min(desktopWidth / ScreenWidth, desktopHeight / ScreenHeight));
 }
 
-}  // namespace platform::live
+}  // namespace platform::host

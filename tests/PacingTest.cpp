@@ -1,24 +1,24 @@
-// The live host's timing rules, on a clock the tests move by hand: pause deadlines that add
+// The hosts' timing rules, on a clock the tests move by hand: pause deadlines that add
 // up exactly, presents at most once per interval, and when polling counts as idling.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "platform/live/DelaySchedule.h"
-#include "platform/live/IdlePolling.h"
-#include "platform/live/PresentSchedule.h"
+#include "platform/host/DelaySchedule.h"
+#include "platform/host/IdlePolling.h"
+#include "platform/host/PresentSchedule.h"
 
 namespace {
 
-using platform::live::DelaySchedule;
-using platform::live::IdlePolling;
-using platform::live::Nanoseconds;
-using platform::live::PresentSchedule;
+using platform::host::DelaySchedule;
+using platform::host::IdlePolling;
+using platform::host::Nanoseconds;
+using platform::host::PresentSchedule;
 
-constexpr Nanoseconds Ms = platform::live::NanosecondsPerMillisecond;
+constexpr Nanoseconds Ms = platform::host::NanosecondsPerMillisecond;
 constexpr Nanoseconds Us = Ms / 1000;
 
-TEST(LivePacing, PausesAddUpDespiteLateWakeUps) {
+TEST(DelaySchedule, PausesAddUpDespiteLateWakeUps) {
   DelaySchedule delays;
   const Nanoseconds start = 1000 * Ms;
   Nanoseconds now = start;
@@ -31,7 +31,7 @@ TEST(LivePacing, PausesAddUpDespiteLateWakeUps) {
   EXPECT_EQ(now - start, 3290 * Ms + 95 * Us);
 }
 
-TEST(LivePacing, ALongLateWakeUpIsMadeUpByTheFollowingPauses) {
+TEST(DelaySchedule, ALongLateWakeUpIsMadeUpByTheFollowingPauses) {
   DelaySchedule delays;
   const Nanoseconds first = delays.Deadline(0, 3);
   EXPECT_EQ(first, 3 * Ms);
@@ -40,7 +40,7 @@ TEST(LivePacing, ALongLateWakeUpIsMadeUpByTheFollowingPauses) {
   EXPECT_EQ(delays.Deadline(8 * Ms, 3), 9 * Ms);
 }
 
-TEST(LivePacing, AKeyWaitStartsTheCountAfresh) {
+TEST(DelaySchedule, AKeyWaitStartsTheCountAfresh) {
   DelaySchedule delays;
   EXPECT_EQ(delays.Deadline(0, 50), 50 * Ms);
   delays.Restart();
@@ -48,19 +48,19 @@ TEST(LivePacing, AKeyWaitStartsTheCountAfresh) {
   EXPECT_EQ(delays.Deadline(7051 * Ms, 50), 7100 * Ms);
 }
 
-TEST(LivePacing, FallingFarBehindIsNotMadeUp) {
+TEST(DelaySchedule, FallingFarBehindIsNotMadeUp) {
   DelaySchedule delays;
   EXPECT_EQ(delays.Deadline(0, 3), 3 * Ms);
   const Nanoseconds late = 3 * Ms + DelaySchedule::CatchUpLimit + 1;
   EXPECT_EQ(delays.Deadline(late, 3), late + 3 * Ms);
 }
 
-TEST(LivePacing, LongestPauseIsHonoured) {
+TEST(DelaySchedule, LongestPauseIsHonoured) {
   DelaySchedule delays;
   EXPECT_EQ(delays.Deadline(0, 65535), 65535 * Ms);
 }
 
-TEST(LivePacing, PresentsAtMostOncePerInterval) {
+TEST(PresentSchedule, PresentsAtMostOncePerInterval) {
   PresentSchedule presents;
   EXPECT_TRUE(presents.Due(0));
   presents.Presented(0, 2 * Ms);
@@ -69,14 +69,14 @@ TEST(LivePacing, PresentsAtMostOncePerInterval) {
   EXPECT_LE(PresentSchedule::Interval, 16 * Ms);  // no drawing waits longer than a 60 Hz refresh
 }
 
-TEST(LivePacing, ASlowPresentStillLeavesTimeToTheGame) {
+TEST(PresentSchedule, ASlowPresentStillLeavesTimeToTheGame) {
   PresentSchedule presents;
   presents.Presented(0, 40 * Ms);
   EXPECT_FALSE(presents.Due(40 * Ms + PresentSchedule::MinimumGap - 1));
   EXPECT_TRUE(presents.Due(40 * Ms + PresentSchedule::MinimumGap));
 }
 
-TEST(LivePacing, OnlyRepeatedEmptyPollsCountAsIdle) {
+TEST(IdlePolling, OnlyRepeatedEmptyPollsCountAsIdle) {
   IdlePolling idle;
   for (int i = 1; i < IdlePolling::EmptyPollsBeforeBlocking; ++i)
     EXPECT_FALSE(idle.EmptyPoll(7)) << i;

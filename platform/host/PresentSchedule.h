@@ -5,9 +5,9 @@
 // one interval to be seen.
 #include <algorithm>
 
-#include "platform/live/MonotonicClock.h"
+#include "platform/host/Nanoseconds.h"
 
-namespace platform::live {
+namespace platform::host {
 
 class PresentSchedule {
  public:
@@ -26,4 +26,4 @@ class PresentSchedule {
   Nanoseconds next_ = 0;
 };
 
-}  // namespace platform::live
+}  // namespace platform::host

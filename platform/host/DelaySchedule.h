@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/live/MonotonicClock.h"
+#include "platform/host/Nanoseconds.h"
 
-namespace platform::live {
+namespace platform::host {
 
 class DelaySchedule {
  public:
@@ -31,4 +31,4 @@ class DelaySchedule {
   bool restart_ = false;
 };
 
-}  // namespace platform::live
+}  // namespace platform::host

@@ -5,7 +5,7 @@
 // some input arrives.
 #include <cstdint>
 
-namespace platform::live {
+namespace platform::host {
 
 class IdlePolling {
  public:
@@ -30,4 +30,4 @@ class IdlePolling {
   int count_ = 0;
 };
 
-}  // namespace platform::live
+}  // namespace platform::host
