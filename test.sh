@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds paletki and its tests (installing what they need), starts a private X server for
 # the end-to-end tests, runs every test, then runs the unit and game tests again built with
-# the address and undefined-behaviour sanitizers.
+# the address and undefined-behaviour sanitizers. Another checkout may run it at the same
+# time: the X server and every file are its own.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh --test
@@ -10,7 +11,7 @@ cmake --build build -j"$(nproc)"
 
 # A private X server, so the end-to-end tests see a real display whatever the desktop has.
 source tools/private-xvfb.bash
-start_private_xvfb 90 140 /tmp/paletki-xvfb.log
+start_private_xvfb build/xvfb.log
 trap 'kill $PRIVATE_XVFB_PID 2>/dev/null || true' EXIT
 export DISPLAY="$PRIVATE_DISPLAY"
 

@@ -9,6 +9,6 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target paletki-bench
 
 source tools/private-xvfb.bash
-start_private_xvfb 141 190 /tmp/paletki-bench-xvfb.log
+start_private_xvfb "$build/bench-xvfb.log"
 trap 'kill $PRIVATE_XVFB_PID 2>/dev/null || true' EXIT
 DISPLAY="$PRIVATE_DISPLAY" "$build/paletki-bench"

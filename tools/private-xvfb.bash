@@ -1,33 +1,40 @@
-# Starts a private Xvfb on the first free display number of a range and waits until it takes
-# connections; sourced by test.sh, bench/run.sh and the end-to-end tests.
+# Starts a private Xvfb and waits until it takes connections; sourced by test.sh,
+# bench/run.sh and the end-to-end tests. The server picks a free display number itself
+# (-displayfd) and reports it once it listens, so runs side by side never race for one.
 #
-#   start_private_xvfb FIRST LAST [LOG]   sets PRIVATE_DISPLAY (":N") and PRIVATE_XVFB_PID
-#   forget_private_xvfb                   after the server was killed: frees its display number
+#   start_private_xvfb [LOG]   sets PRIVATE_DISPLAY (":N") and PRIVATE_XVFB_PID
+#   forget_private_xvfb        after the server was killed: removes what it left behind
+
+PRIVATE_XVFB_START_TIMEOUT=${PRIVATE_XVFB_START_TIMEOUT:-60}  # seconds
 
 start_private_xvfb() {
-  local first=$1 last=$2 log=${3:-/dev/null} n
-  PRIVATE_DISPLAY=""
-  for n in $(seq "$first" "$last"); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then PRIVATE_DISPLAY=":$n"; break; fi
-  done
-  if [[ -z "$PRIVATE_DISPLAY" ]]; then
-    echo "no free X display number from $first to $last" >&2
+  local log=${1:-/dev/null} handover number=
+  PRIVATE_DISPLAY=
+  PRIVATE_XVFB_PID=
+  # The number comes through a pipe of our own: the server writes it when it is ready.
+  handover=$(mktemp -d) || return 1
+  mkfifo "$handover/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$handover/display" >"$log" 2>&1 &
+  PRIVATE_XVFB_PID=$!
+  # A server that dies before it is ready closes the pipe: the read ends at once, empty.
+  read -r -t "$PRIVATE_XVFB_START_TIMEOUT" number <"$handover/display" || true
+  rm -rf "$handover"
+  if [[ ! "$number" =~ ^[0-9]+$ ]]; then
+    kill "$PRIVATE_XVFB_PID" 2>/dev/null || true
+    echo "Xvfb did not start within ${PRIVATE_XVFB_START_TIMEOUT}s (see $log)" >&2
+    PRIVATE_XVFB_PID=
     return 1
   fi
-  Xvfb "$PRIVATE_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 &
-  PRIVATE_XVFB_PID=$!
-  local tries
-  for tries in $(seq 1 300); do
-    [[ -e /tmp/.X11-unix/X${PRIVATE_DISPLAY#:} ]] && return 0
-    kill -0 "$PRIVATE_XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "Xvfb $PRIVATE_DISPLAY did not start (see $log)" >&2
-  return 1
+  PRIVATE_DISPLAY=":$number"
 }
 
-# A killed server leaves its lock and socket behind.
+# A killed server leaves its socket file (and any lock) behind. The server binds an abstract
+# socket of the same name too, which goes with the process: while one is bound, the number
+# has a live server again and its files stay.
 forget_private_xvfb() {
-  rm -f "/tmp/.X${PRIVATE_DISPLAY#:}-lock" "/tmp/.X11-unix/X${PRIVATE_DISPLAY#:}"
+  local number=${PRIVATE_DISPLAY#:}
+  if ! grep -q "@/tmp/.X11-unix/X$number\$" /proc/net/unix 2>/dev/null; then
+    rm -f "/tmp/.X11-unix/X$number" "/tmp/.X$number-lock"
+  fi
   PRIVATE_XVFB_PID=
 }

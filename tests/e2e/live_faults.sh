@@ -63,7 +63,7 @@ echo "PASS: key flood"
 # screen), where nothing but the event wait can notice the lost connection.
 x_server_goes_away() {
   local moment=$1 get_there=$2
-  start_private_xvfb 150 199 "$WORK/xvfb.log" || e2e_fail "the private X server did not start"
+  start_private_xvfb "$WORK/xvfb.log" || e2e_fail "the private X server did not start"
   export DISPLAY=$PRIVATE_DISPLAY
 
   e2e_start_game
