@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "ScratchDirectory.h"
 #include "match/ComputerMatch.h"
 #include "match/CourtGeometry.h"
 #include "match/MatchState.h"
@@ -271,11 +272,11 @@ inline ScriptPlay PlayScriptFile(const std::string& name) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const runner::ScriptReading reading = runner::ParseScript(text, name);
   EXPECT_FALSE(reading.error) << (reading.error ? runner::DescribeError(*reading.error, name) : "");
-  const std::filesystem::path snaps = std::filesystem::temp_directory_path() / ("paletki-" + name);
-  std::filesystem::create_directories(snaps);
   ScriptPlay play;
-  play.result = runner::RunScript(reading.script, {snaps, true});
-  std::filesystem::remove_all(snaps);
+  {
+    const scratch::ScratchDirectory snaps("paletki-" + name);
+    play.result = runner::RunScript(reading.script, {snaps.Path(), true});
+  }
 
   platform::VirtualConsole console(reading.script.timeline);
   play.surface = std::make_unique<platform::Surface>();

@@ -2,7 +2,6 @@
 // line, and the PNG snapshots (exact colours, taken at the right virtual time, the same
 // bytes on every run, where relative files go, and a snapshot that cannot be written).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "ScratchDirectory.h"
 #include "platform/Palette.h"
 #include "tools/runner/CommandLine.h"
 #include "tools/runner/PngSnapshot.h"
@@ -32,19 +32,6 @@ constexpr const char* GraphicsError = "BGI Error: Graphics not initialized (use 
 // A fresh directory per test, removed afterwards.
 class RunnerTest : public testing::Test {
  protected:
-  RunnerTest() {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("paletki-runner-") + std::to_string(::getpid()) + "-" +
-                       test->test_suite_name() + "-" + test->name();
-    for (char& c : name) {
-      if (c == '/') c = '-';
-    }
-    directory = fs::temp_directory_path() / name;
-    fs::remove_all(directory);
-    fs::create_directories(directory);
-  }
-  ~RunnerTest() override { fs::remove_all(directory); }
-
   runner::Script Parse(const std::string& text) {
     const runner::ScriptReading reading = runner::ParseScript(text, "test.script");
     EXPECT_FALSE(reading.error) << runner::DescribeError(*reading.error, "test.script");
@@ -72,7 +59,8 @@ class RunnerTest : public testing::Test {
     return picture.value_or(runner::RgbPicture{});
   }
 
-  fs::path directory;
+  scratch::ScratchDirectory scratch{"paletki-runner"};
+  const fs::path directory = scratch.Path();
 };
 
 bool SameRgb(const platform::Rgb& a, const platform::Rgb& b) {

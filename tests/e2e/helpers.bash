@@ -148,12 +148,20 @@ e2e_wait_for_picture() {
     differing=$(e2e_differing_pixels "$WORK/seen.png" "$expected")
     [[ "$differing" == 0 ]] && return 0
     ((SECONDS < deadline)) || {
-      cp "$WORK/seen.png" "${E2E_KEEP:-/tmp}/e2e-last-seen.png" 2>/dev/null || true
+      e2e_keep_last_seen
       echo "window $WINDOW at ${WINDOW_X},${WINDOW_Y} ${WINDOW_WIDTH}x${WINDOW_HEIGHT}; picture at ${PICTURE_X},${PICTURE_Y}" >&2
       e2e_fail "the screen never showed $(basename "$expected") ($differing pixels differ)"
     }
     sleep 0.1
   done
+}
+
+# Keeps the last capture for a look after a failure: beside the game in the build tree (or in
+# $E2E_KEEP), named for the test, so runs of other checkouts never overwrite it.
+e2e_keep_last_seen() {
+  local kept
+  kept="${E2E_KEEP:-$(dirname "$PALETKI")}/$(basename "$0" .sh)-last-seen.png"
+  cp "$WORK/seen.png" "$kept" 2>/dev/null && echo "last capture kept in $kept" >&2 || true
 }
 
 # e2e_pixels PICTURE.png X,Y...: the colours (RRGGBB) at these game pixels, one per line.

@@ -8,8 +8,18 @@ e2e_setup "$@"
 
 message=$'BGI Error: Graphics not initialized (use InitGraph)\n'
 
+# A display number no server has: neither its socket file nor its abstract socket exists.
+# Private servers take the lowest free numbers, far below where this starts.
+unused_display() {
+  local number=9876
+  while [[ -e /tmp/.X11-unix/X$number ]] || grep -q "@/tmp/.X11-unix/X$number\$" /proc/net/unix 2>/dev/null; do
+    number=$((number + 1))
+  done
+  echo ":$number"
+}
+
 # No display named at all, and a display that names no running server.
-for display in "" ":9876"; do
+for display in "" "$(unused_display)"; do
   (cd "$WORK" && DISPLAY=$display exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$PALETKI" \
     >"$WORK/game.out" 2>"$WORK/game.err") &
   GAME_PID=$!
