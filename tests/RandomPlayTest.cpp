@@ -3,7 +3,10 @@
 // a run's inputs, written as a runner script, replay it exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -29,7 +32,12 @@ using randomplay::RunReport;
 // Between them these seeds play every screen, both match kinds at all three levels, every
 // kind of victory, the shortest pause, floods beyond the key buffer, keys during the star
 // field and the disc grid, Escape after a point, "KONIEC" and Ctrl-Break; and all quickly.
+// When a change of the game or of the player changes their play, further seeds are played
+// until everything is reached again.
 constexpr std::uint64_t FixedSeeds[] = {1, 6, 16, 86, 123, 158, 195, 215, 279};
+// Ctrl-Break, the rarest of the goals, ends about one run in thirty: a thousand runs reach
+// every goal unless the game or the player has lost the way to one.
+constexpr std::uint64_t FurtherSeeds = 1000;
 
 std::string Describe(const RunReport& report) {
   return "seed " + std::to_string(report.seed) + ": " +
@@ -38,36 +46,81 @@ std::string Describe(const RunReport& report) {
               : std::string("no violation"));
 }
 
-TEST(RandomPlayTest, FixedSeedsPlayWholeRunsWithoutViolations) {
-  randomplay::PlayCounters seen;
-  int koniec = 0;
-  int ctrlBreak = 0;
+// What a set of runs has seen.
+struct Coverage {
+  randomplay::PlayCounters counters;
+  std::uint64_t runs = 0;
+  std::uint64_t koniec = 0;
+  std::uint64_t ctrlBreak = 0;
   std::uint64_t dropped = 0;
-  for (std::uint64_t seed : FixedSeeds) {
-    RunOptions options;
-    options.seed = seed;
-    const RunReport report = randomplay::PlayOneRun(options);
-    EXPECT_FALSE(report.violation) << Describe(report);
-    seen.Add(report.counters);
+
+  void Add(const RunReport& report) {
+    counters.Add(report.counters);
+    ++runs;
     koniec += report.ending == RunEnding::Koniec;
     ctrlBreak += report.ending == RunEnding::CtrlBreak;
     dropped += report.keystrokesDropped;
   }
-  // The seeds reach everything the checks are for.
-  EXPECT_GT(seen.twoPlayerMatches, 0u);
-  for (std::uint64_t matches : seen.computerMatches)
-    EXPECT_GT(matches, 0u);
-  for (std::uint64_t victories : seen.victories)
-    EXPECT_GT(victories, 0u);
-  EXPECT_GT(seen.escapesAfterPoints, 0u);
-  EXPECT_GT(seen.titleScreens, std::size(FixedSeeds));  // back to the title after matches
-  EXPECT_GT(seen.framesAtFloor, 0u);
-  EXPECT_EQ(seen.lowestFrameDelay, 5);
-  EXPECT_GT(seen.keysDuringStarField, 0u);
-  EXPECT_GT(seen.keysDuringGrid, 0u);
-  EXPECT_GT(dropped, 0u);  // floods beyond the key buffer
-  EXPECT_GT(koniec, 0);
-  EXPECT_GT(ctrlBreak, 0);
+};
+
+// Everything the checks are for, each reached by some run.
+struct CoverageGoal {
+  const char* name;
+  std::function<bool(const Coverage&)> reached;
+};
+
+template <class Counts>
+bool NoneZero(const Counts& counts) {
+  return std::all_of(std::begin(counts), std::end(counts), [](std::uint64_t count) { return count > 0; });
+}
+
+const CoverageGoal CoverageGoals[] = {
+    {"a two-player match", [](const Coverage& c) { return c.counters.twoPlayerMatches > 0; }},
+    {"computer matches at every level",
+     [](const Coverage& c) { return NoneZero(c.counters.computerMatches); }},
+    {"every kind of victory", [](const Coverage& c) { return NoneZero(c.counters.victories); }},
+    {"Escape after a point", [](const Coverage& c) { return c.counters.escapesAfterPoints > 0; }},
+    {"the title screen again after a match",
+     [](const Coverage& c) { return c.counters.titleScreens > c.runs; }},
+    {"frames at the shortest pause", [](const Coverage& c) { return c.counters.framesAtFloor > 0; }},
+    {"keys during the star field", [](const Coverage& c) { return c.counters.keysDuringStarField > 0; }},
+    {"keys during the disc grid", [](const Coverage& c) { return c.counters.keysDuringGrid > 0; }},
+    {"a flood beyond the key buffer", [](const Coverage& c) { return c.dropped > 0; }},
+    {"KONIEC", [](const Coverage& c) { return c.koniec > 0; }},
+    {"Ctrl-Break", [](const Coverage& c) { return c.ctrlBreak > 0; }},
+};
+
+bool EveryGoalReached(const Coverage& coverage) {
+  return std::all_of(std::begin(CoverageGoals), std::end(CoverageGoals),
+                     [&](const CoverageGoal& goal) { return goal.reached(coverage); });
+}
+
+TEST(RandomPlayTest, SeedsPlayWholeRunsWithoutViolationsAndReachEverythingChecked) {
+  Coverage seen;
+  const auto play = [&](std::uint64_t seed) {
+    RunOptions options;
+    options.seed = seed;
+    const RunReport report = randomplay::PlayOneRun(options);
+    EXPECT_FALSE(report.violation) << Describe(report);
+    seen.Add(report);
+  };
+  for (std::uint64_t seed : FixedSeeds)
+    play(seed);
+  std::uint64_t lastFurtherSeed = 0;
+  for (std::uint64_t seed = 1; !EveryGoalReached(seen) && seed <= FurtherSeeds; ++seed) {
+    if (std::find(std::begin(FixedSeeds), std::end(FixedSeeds), seed) != std::end(FixedSeeds)) continue;
+    play(seed);
+    lastFurtherSeed = seed;
+  }
+  if (lastFurtherSeed != 0) {
+    std::cout << "The fixed seeds no longer reach everything; seeds 1 to " << lastFurtherSeed
+              << " were played as well (worth a new set of fixed seeds).\n";
+  }
+  for (const CoverageGoal& goal : CoverageGoals) {
+    EXPECT_TRUE(goal.reached(seen)) << "no run reached " << goal.name << " in " << seen.runs << " runs";
+  }
+  // Reached, and never passed: the pause stops at 5 ms.
+  EXPECT_EQ(seen.counters.lowestFrameDelay, 5);
 }
 
 // A fault written into the game state in the middle of a rally is reported.
@@ -108,6 +161,7 @@ TEST_P(RandomPlayFaultTest, IsReported) {
   bool planted = false;
   RunOptions options;
   options.seed = 3;
+  options.mayEndProgram = false;  // a run that ends before the moment comes would plant nothing
   options.onClock = [&](std::uint64_t) {
     if (!planted && Match.RallyState == 0 && Match.BallX == 400 && Match.LeftPaddle.Y1 != 55) {
       GetParam().plant();
@@ -137,13 +191,20 @@ TEST(RandomPlayTest, ConsoleCallsWithoutProgressAreAHang) {
   console.Attach(silent, silent);
   platform::Surface surface;
   platform::InstallPlatform(console, surface);
+  // Bounded, so that a console that never stops the game fails the test instead of hanging it.
+  constexpr std::uint64_t limit = randomplay::ClockProgress::CallsWithoutProgressLimit;
+  std::uint64_t calls = 0;
   try {
-    for (;;)
+    while (calls <= limit) {
+      ++calls;
       platform::Delay(0);
+    }
   } catch (const randomplay::Violation& violation) {
     EXPECT_NE(violation.message.find("without the clock moving"), std::string::npos);
+    EXPECT_EQ(calls, limit + 1) << "stopped after another number of calls than the limit allows";
     return;
   }
+  ADD_FAILURE() << "still running after " << calls << " calls without the clock moving";
 }
 
 // The inputs a run delivered, as a runner script, give the same run on the plain virtual

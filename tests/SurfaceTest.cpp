@@ -226,11 +226,20 @@ TEST_F(SurfaceTest, DrawingStateCarriesOverFromCallToCall) {
   EXPECT_EQ(surface.CurrentFill(), (platform::FillSettings{1, 3}));
 }
 
+// Both are settings: the pixels already in the frame buffer keep their colour indices.
 TEST_F(SurfaceTest, SetFillStyleAndSetBkColorAreStored) {
+  surface.PutPixel(5, 5, 9);
+  const PixelSet before = LitPixels(surface.Frame());
+
   surface.SetFillStyle(1, 0);
   EXPECT_EQ(surface.CurrentFill(), (platform::FillSettings{1, 0}));
+  surface.SetBkColor(2);
+  EXPECT_EQ(surface.BackgroundColor(), 2);
   surface.SetBkColor(0);
   EXPECT_EQ(surface.BackgroundColor(), 0);
+
+  EXPECT_EQ(LitPixels(surface.Frame()), before);
+  EXPECT_EQ(surface.Frame().At(5, 5), 9);
 }
 
 // The circle as offsets from its centre, drawn in the middle of a black screen.
