@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ using namespace match_pictures;
 
 struct ServeCase {
   const char* name;
+  friend void PrintTo(const ServeCase& test, std::ostream* out) { *out << test.name; }
   Serve serve;
   std::int16_t stepX;
   std::int16_t stepY;
@@ -55,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Serves, ComputerServe, testing::ValuesIn(ServeCases), C
 
 struct ReachCase {
   const char* name;
+  friend void PrintTo(const ReachCase& test, std::ostream* out) { *out << test.name; }
   std::int16_t reach;
   std::int16_t firstColumn;  // where the frame that first moves the computer's paddle takes the ball
 };
@@ -94,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ComputerReach, testing::ValuesIn(ReachCases), C
 
 struct StillCase {
   const char* name;
+  friend void PrintTo(const StillCase& test, std::ostream* out) { *out << test.name; }
   std::int16_t reach;
   Serve serve;
 };
@@ -163,6 +167,7 @@ TEST(ComputerMatch, NoComputerStepInKeyPasses) {
 
 struct KeyCase {
   const char* name;
+  friend void PrintTo(const KeyCase& test, std::ostream* out) { *out << test.name; }
   Serve serve;
   std::vector<std::string_view> keys;
   std::int16_t rightY1;
@@ -201,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ComputerMatchKeys, testing::ValuesIn(KeyCases), C
 // step that draws the paddle mends the cut, one that does nothing leaves it.
 struct StepCase {
   const char* name;
+  friend void PrintTo(const StepCase& test, std::ostream* out) { *out << test.name; }
   std::int16_t y1;
   std::uint8_t stop;
   int ballFromMiddle;  // BallY - (Y1 + 25)
@@ -340,6 +346,12 @@ TEST_P(ComputerMatchScript, WholeMatchPlaysToTheTitleScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ComputerMatchScript,
                          testing::Values("computer-match-level1.script", "computer-match-level2.script",
-                                         "computer-match-level3.script"));
+                                         "computer-match-level3.script"),
+                         [](const testing::TestParamInfo<const char*>& script) {
+                           // "computer-match-level1.script" is named "level1"
+                           const std::string file = script.param;
+                           const std::string last = file.substr(file.rfind('-') + 1);
+                           return last.substr(0, last.find('.'));
+                         });
 
 }  // namespace

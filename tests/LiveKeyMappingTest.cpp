@@ -1,6 +1,7 @@
 // The live host's key stream: which host keys give which bytes, and which never reach the game.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/live/KeyMapping.h"
@@ -14,6 +15,7 @@ using platform::live::TranslateText;
 
 struct KeyCase {
   const char* name;
+  friend void PrintTo(const KeyCase& test, std::ostream* out) { *out << test.name; }
   SDL_Scancode scancode;
   std::uint16_t modifiers;
   int code;      // the first byte
@@ -64,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SilentCase {
   const char* name;
+  friend void PrintTo(const SilentCase& test, std::ostream* out) { *out << test.name; }
   SDL_Scancode scancode;
   std::uint16_t modifiers;
 };

@@ -2,6 +2,9 @@
 // on outputs smaller than the picture; and the window's first size.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "platform/host/PictureLayout.h"
 
 namespace {
@@ -14,6 +17,8 @@ struct FitCase {
   int outputWidth;
   int outputHeight;
   PictureRect expected;
+  std::string Name() const { return std::to_string(outputWidth) + "x" + std::to_string(outputHeight); }
+  friend void PrintTo(const FitCase& test, std::ostream* out) { *out << test.Name(); }
 };
 
 class PictureLayoutFit : public testing::TestWithParam<FitCase> {};
@@ -32,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{1279, 959, {319, 239, 640, 480}}, FitCase{800, 600, {80, 60, 640, 480}},
                     FitCase{320, 240, {0, 0, 320, 240}},  // smaller: 4:3 kept
                     FitCase{400, 240, {40, 0, 320, 240}}, FitCase{320, 400, {0, 80, 320, 240}},
-                    FitCase{0, 0, {0, 0, 0, 0}}));
+                    FitCase{0, 0, {0, 0, 0, 0}}),
+    [](const testing::TestParamInfo<FitCase>& output) { return output.param.Name(); });
 
 TEST(PictureLayout, EveryFittedPictureIsFourByThreeAndInside) {
   for (int width = 100; width <= 4000; width += 37) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -126,6 +127,7 @@ TEST(RandomPlayTest, SeedsPlayWholeRunsWithoutViolationsAndReachEverythingChecke
 // A fault written into the game state in the middle of a rally is reported.
 struct PlantedFault {
   const char* name;
+  friend void PrintTo(const PlantedFault& test, std::ostream* out) { *out << test.name; }
   std::function<void()> plant;
   const char* reported;
 };

@@ -299,7 +299,10 @@ TEST_P(RunnerSnapshotTimes, ShowEverythingDrawnUpToAndIncludingTheTime) {
 
 // 0: the title; 99: the menu untouched; 100: the match has begun (one star); then stars
 // every 3 ms, one falling due exactly at 1003; 3500: the rally under way.
-INSTANTIATE_TEST_SUITE_P(Runner, RunnerSnapshotTimes, testing::Values(0, 99, 100, 1002, 1003, 2500, 3500));
+INSTANTIATE_TEST_SUITE_P(Runner, RunnerSnapshotTimes, testing::Values(0, 99, 100, 1002, 1003, 2500, 3500),
+                         [](const testing::TestParamInfo<std::uint64_t>& time) {
+                           return "At" + std::to_string(time.param) + "ms";
+                         });
 
 TEST_F(RunnerTest, SnapshotsAtOneTimeAreTheSameAndLaterOnesMove) {
   Run("press 0 Space\npress 100 Down Enter\nsnap 1003 a.png\nsnap 1003 b.png\nsnap 1004 c.png\nsnap 1006 "

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ TEST_F(SurfaceTest, ColoursAreMaskedToSixteen) {
 
 struct CornerCase {
   const char* name;
+  friend void PrintTo(const CornerCase& test, std::ostream* out) { *out << test.name; }
   int x1, y1, x2, y2;
   int left, top, right, bottom;  // the rectangle the corners stand for
 };

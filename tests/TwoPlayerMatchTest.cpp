@@ -3,6 +3,7 @@
 // court repainted clean, the hit count over rallies, and the way back to the title screen.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ int CountOf(const platform::Surface& surface, Region r, std::uint8_t colour) {
 
 struct ServeCase {
   const char* name;
+  friend void PrintTo(const ServeCase& test, std::ostream* out) { *out << test.name; }
   Serve serve;
   std::int16_t stepX;
   std::int16_t stepY;
@@ -123,6 +125,7 @@ TEST(TwoPlayerMatch, KeysTypedDuringTheStarFieldAreTakenByTheWaitForEnter) {
 
 struct TurnCase {
   const char* name;
+  friend void PrintTo(const TurnCase& test, std::ostream* out) { *out << test.name; }
   Serve serve;
   std::vector<int> codes;  // typed after the Enter that serves; 0 and a code are one key
   std::int16_t leftY1;
