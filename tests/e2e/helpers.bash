@@ -9,6 +9,7 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-60}  # seconds for any one expected state
 
 e2e_fail() {
   echo "FAIL: $*" >&2
+  e2e_keep_last_seen
   if [[ -f "${WORK:-}/game.out" ]]; then
     echo "--- game stdout:" >&2
     cat "$WORK/game.out" >&2 || true
@@ -148,7 +149,6 @@ e2e_wait_for_picture() {
     differing=$(e2e_differing_pixels "$WORK/seen.png" "$expected")
     [[ "$differing" == 0 ]] && return 0
     ((SECONDS < deadline)) || {
-      e2e_keep_last_seen
       echo "window $WINDOW at ${WINDOW_X},${WINDOW_Y} ${WINDOW_WIDTH}x${WINDOW_HEIGHT}; picture at ${PICTURE_X},${PICTURE_Y}" >&2
       e2e_fail "the screen never showed $(basename "$expected") ($differing pixels differ)"
     }
@@ -156,10 +156,11 @@ e2e_wait_for_picture() {
   done
 }
 
-# Keeps the last capture for a look after a failure: beside the game in the build tree (or in
-# $E2E_KEEP), named for the test, so runs of other checkouts never overwrite it.
+# Keeps the last capture, if any, for a look after a failure: beside the game in the build
+# tree (or in $E2E_KEEP), named for the test, so runs of other checkouts never overwrite it.
 e2e_keep_last_seen() {
   local kept
+  [[ -n "${WORK:-}" && -f "$WORK/seen.png" && -n "${PALETKI:-}" ]] || return 0
   kept="${E2E_KEEP:-$(dirname "$PALETKI")}/$(basename "$0" .sh)-last-seen.png"
   cp "$WORK/seen.png" "$kept" 2>/dev/null && echo "last capture kept in $kept" >&2 || true
 }

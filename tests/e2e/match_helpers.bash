@@ -16,6 +16,36 @@ match_marks() {
   e2e_pixels "$WORK/seen.png" "$@" | grep -vc "^$MATCH_BLACK\$" || true
 }
 
+readonly MATCH_BALL=5555FF  # the ball's light blue
+
+# The ball's pixels on the court in a capture.
+match_ball_pixels() {
+  convert "$1" -crop 511x221+65+55 +repage -fill black +opaque "#$MATCH_BALL" -fill white -opaque "#$MATCH_BALL" \
+    -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+}
+
+# What the game does instead of scoring, for the failure message: two captures half a second
+# apart tell a rally going on from a court that waits for its serve or a frozen picture; and
+# who has the keyboard, should keys have gone elsewhere.
+match_why_no_point() {
+  local ball changed focus windows
+  e2e_capture_picture "$WORK/court-before.png"
+  sleep 0.5
+  e2e_capture_picture "$WORK/seen.png"
+  ball=$(match_ball_pixels "$WORK/seen.png")
+  changed=$(e2e_differing_pixels "$WORK/court-before.png" "$WORK/seen.png")
+  if [[ "$changed" != 0 ]]; then
+    echo -n "the rally still goes on ($changed pixels changed in 0.5 s)"
+  elif [[ "$ball" == 0 ]]; then
+    echo -n "the court waits for its serve with no ball: the keys sent after the last point did not all reach the game"
+  else
+    echo -n "the picture has not changed in 0.5 s with the ball on the court: the game or its presents stalled"
+  fi
+  focus=$(xdotool getwindowfocus 2>/dev/null || echo none)
+  windows=$(xdotool search --onlyvisible --name '^paletki$' 2>/dev/null | wc -l)
+  echo "; keyboard focus on window $focus, the game's window is $WINDOW; $windows game windows on $DISPLAY"
+}
+
 # Serves, then waits for each point and goes on with Space and Enter, until a side has
 # five marks; then Space leads to the victory screen.
 match_play_to_five_points() {
@@ -30,7 +60,7 @@ match_play_to_five_points() {
       left=$(match_marks "${MATCH_LEFT_MARKS[@]}")
       right=$(match_marks "${MATCH_RIGHT_MARKS[@]}")
       ((left + right > points)) && break
-      ((SECONDS < deadline)) || e2e_fail "no point within ${E2E_TIMEOUT}s (score $left:$right)"
+      ((SECONDS < deadline)) || e2e_fail "no point within ${E2E_TIMEOUT}s (score $left:$right); $(match_why_no_point)"
       sleep 0.2
     done
     ((left + right == points + 1)) || e2e_fail "more than one point in a rally ($left:$right)"

@@ -53,7 +53,6 @@ wait_for_probes() {
     e2e_capture_picture "$WORK/seen.png"
     probes_hold "$@" >/dev/null && return 0
     ((SECONDS < deadline)) || {
-      e2e_keep_last_seen
       echo "window $WINDOW at ${WINDOW_X},${WINDOW_Y} ${WINDOW_WIDTH}x${WINDOW_HEIGHT};" \
         "picture at ${PICTURE_X},${PICTURE_Y} ${PICTURE_WIDTH}x${PICTURE_HEIGHT}:" >&2
       probes_hold "$@" >&2 || true
