@@ -1,0 +1,16 @@
+#pragma once
+// What the page gives the game (platform/web/js/imports.js). paletki_wait is the one import
+// that suspends the game: the page unwinds the game's stack, returns to the browser, and
+// rewinds it when the wait is over.
+extern "C" {
+
+// Suspends the game until `wakeAt` (milliseconds on the page's performance.now() clock;
+// negative: no time limit), and with untilInput also until a key arrives.
+void paletki_wait(double wakeAt, int untilInput);
+// Text the game writes to its console.
+void paletki_write(const char* text, int length);
+// The game has ended with this exit code: the page says so and offers a new start.
+void paletki_ended(int exitCode);
+// Milliseconds since local midnight.
+double paletki_time_of_day();
+}

@@ -1,0 +1,22 @@
+// The page's side of the game's imports (platform/web/PageImports.h), linked into paletki.js.
+// The page itself (js/page.js) does the waiting, the text and the end.
+mergeInto(LibraryManager.library, {
+  // The one import that suspends the game: ASYNCIFY unwinds its stack here and rewinds it
+  // when the page calls wakeUp.
+  paletki_wait__deps: ['$Asyncify'],
+  paletki_wait: function (wakeAt, untilInput) {
+    Asyncify.handleSleep(function (wakeUp) {
+      Module['paletkiSuspended'](wakeAt, untilInput !== 0, wakeUp);
+    });
+  },
+  paletki_write: function (text, length) {
+    Module['paletkiWrite'](UTF8ToString(text, length));
+  },
+  paletki_ended: function (exitCode) {
+    Module['paletkiEnded'](exitCode);
+  },
+  paletki_time_of_day: function () {
+    const now = new Date();
+    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
+  },
+});

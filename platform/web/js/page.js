@@ -1,0 +1,187 @@
+// The page around the game (placed before Emscripten's runtime in paletki.js): it resumes
+// the suspended game when its pause is over or a key arrives, hands key events to the
+// game, presents the frame buffer on the canvas from animation frames, scales the canvas
+// by whole factors, switches full screen, and says plainly when the game has ended.
+'use strict';
+
+const page = {
+  stage: document.getElementById('stage'),
+  canvas: document.getElementById('screen'),
+  notice: document.getElementById('notice'),
+  ready: false,
+  over: false,
+  consoleText: '',
+  // The suspended game: how to resume it, and whether a key resumes it.
+  wakeUp: null,
+  waitingForInput: false,
+  timer: 0,
+  presentedVersion: -1,
+  image: null,
+};
+
+// The game's own values (platform/web/BrowserKeys.h, KeyAction).
+const KeyAction = { Browser: 0, Held: 1, Type: 2, ToggleFullScreen: 3, CtrlBreak: 4 };
+const ScreenWidth = 640;
+const ScreenHeight = 480;
+
+function setState(state) {
+  document.body.dataset.state = state;
+}
+
+function showNotice(title, detail, buttonText) {
+  page.notice.replaceChildren();
+  const heading = document.createElement('p');
+  heading.textContent = title;
+  page.notice.append(heading);
+  if (detail) {
+    const text = document.createElement('pre');
+    text.textContent = detail;
+    page.notice.append(text);
+  }
+  if (buttonText) {
+    const button = document.createElement('button');
+    button.id = 'restart';
+    button.textContent = buttonText;
+    button.addEventListener('click', () => location.reload());
+    page.notice.append(button);
+    button.focus();
+  }
+  page.notice.hidden = false;
+}
+
+// Waiting: the game is suspended until `wakeAt` (performance.now() milliseconds, negative
+// for no limit), or until a key with untilInput. A plain timer is enough for exact pacing:
+// the game keeps its own deadlines and a late wake-up shortens the pauses after it, so a
+// timer that browsers stretch to 4 ms costs no time, and it is throttled, not raced, in a
+// hidden tab.
+function resume() {
+  clearTimeout(page.timer);
+  const wakeUp = page.wakeUp;
+  page.wakeUp = null;
+  page.waitingForInput = false;
+  if (wakeUp) wakeUp();
+}
+
+Module['paletkiSuspended'] = function (wakeAt, untilInput, wakeUp) {
+  page.wakeUp = wakeUp;
+  page.waitingForInput = untilInput;
+  if (wakeAt >= 0) page.timer = setTimeout(resume, Math.max(0, wakeAt - performance.now()));
+};
+
+Module['paletkiWrite'] = function (text) {
+  page.consoleText += text;
+  console.log(text.replace(/\n$/, ''));
+};
+
+Module['paletkiEnded'] = function (exitCode) {
+  page.over = true;
+  document.body.dataset.exitCode = String(exitCode);
+  present();
+  setState('ended');
+  const title = exitCode === 255 ? 'Gra przerwana klawiszami Ctrl+Break (kod wyjścia 255).'
+                                 : 'Gra zakończona (kod wyjścia ' + exitCode + ').';
+  showNotice(title, page.consoleText, 'Zagraj jeszcze raz');
+};
+
+function failed(what) {
+  if (page.over) return;
+  page.over = true;
+  setState('failed');
+  showNotice('Gra zatrzymała się z powodu błędu.', String(what || ''), 'Uruchom ponownie');
+}
+
+Module['onAbort'] = failed;
+window.addEventListener('error', (event) => failed(event.message));
+window.addEventListener('unhandledrejection', (event) => failed(event.reason));
+
+// Pictures: at most one per animation frame, and only when the frame buffer changed.
+function present() {
+  if (!page.ready) return;
+  const version = _paletki_picture_version();
+  if (version === page.presentedVersion) return;
+  const pixels = _paletki_picture();
+  if (!page.image) {
+    page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, ScreenWidth * ScreenHeight * 4),
+                               ScreenWidth, ScreenHeight);
+  }
+  page.canvas.getContext('2d').putImageData(page.image, 0, 0);
+  page.presentedVersion = version;
+}
+
+function presentEachFrame() {
+  present();
+  if (!page.over) requestAnimationFrame(presentEachFrame);
+}
+
+// The picture's size: the largest whole factor of device pixels that fits the page (or the
+// screen, in full screen), centred on black.
+function layOut() {
+  const ratio = window.devicePixelRatio || 1;
+  let width = ScreenWidth;
+  let height = ScreenHeight;
+  if (page.ready) {
+    const rect = _paletki_fit_picture(Math.floor(page.stage.clientWidth * ratio),
+                                      Math.floor(page.stage.clientHeight * ratio));
+    width = HEAP32[(rect >> 2) + 2];
+    height = HEAP32[(rect >> 2) + 3];
+  }
+  page.canvas.style.width = width / ratio + 'px';
+  page.canvas.style.height = height / ratio + 'px';
+}
+
+window.addEventListener('resize', layOut);
+document.addEventListener('fullscreenchange', layOut);
+
+function toggleFullScreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen().catch(() => {});
+  } else if (page.stage.requestFullscreen) {
+    page.stage.requestFullscreen().catch(() => {});
+  }
+}
+
+page.stage.addEventListener('dblclick', (event) => {
+  event.preventDefault();
+  toggleFullScreen();
+});
+
+// Keys: the game maps them (its KeyAction says what became of each), the page only passes
+// them on and keeps the browser's hands off the game's keys.
+function writeKeyText(which, text) {
+  stringToUTF8(text, _paletki_key_text(which), 32);
+}
+
+window.addEventListener('keydown', (event) => {
+  if (!page.ready || page.over) return;
+  writeKeyText(0, event.code);
+  writeKeyText(1, event.key);
+  const modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0) | (event.repeat ? 8 : 0);
+  const action = _paletki_key_down(modifiers);
+  if (action === KeyAction.Browser) return;
+  event.preventDefault();
+  if (action === KeyAction.ToggleFullScreen) toggleFullScreen();
+  if (page.waitingForInput && _paletki_should_wake()) resume();
+});
+
+window.addEventListener('keyup', (event) => {
+  if (!page.ready || page.over) return;
+  writeKeyText(0, event.code);
+  _paletki_key_up();
+});
+
+window.addEventListener('blur', () => {
+  if (page.ready && !page.over) _paletki_keys_released();
+});
+
+// The page's `clock` parameter goes to the game as its command line (tests only).
+const clock = new URLSearchParams(location.search).get('clock');
+Module['arguments'] = clock === null ? [] : ['--clock', clock];
+Module['preRun'] = [() => setState('running')];
+Module['onRuntimeInitialized'] = () => {
+  page.ready = true;
+  page.notice.hidden = true;
+  layOut();
+  requestAnimationFrame(presentEachFrame);
+};
+Module['print'] = (text) => console.log(text);
+Module['printErr'] = (text) => console.warn(text);
