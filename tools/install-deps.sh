@@ -1,21 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building needs, when any of them is missing; with --test
-# also what the tests need, with --fuzz what the fuzzing build needs. Used by play.sh and
-# test.sh; safe to run again. Works on any Debian release from bookworm on: no package is
-# pinned to a compiler version; the sanitizer runtime is the one of the compiler in use.
+# also what the tests need, with --fuzz what the fuzzing build needs, with --web what the web
+# version needs to build and serve (with --test too, its browser tests). Used by play.sh,
+# play-web.sh and test.sh; safe to run again. Works on any Debian release from bookworm on:
+# no package is pinned to a compiler version; the sanitizer runtime is the one of the
+# compiler in use.
 set -euo pipefail
 
-purpose=${1:-}
+test=false fuzz=false web=false
+for option in "$@"; do
+  case "$option" in
+    --test) test=true ;;
+    --fuzz) fuzz=true ;;
+    --web) web=true ;;
+    *)
+      echo "usage: $0 [--test] [--fuzz] [--web]" >&2
+      exit 2
+      ;;
+  esac
+done
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev hershey-fonts-data console-data)
-case "$purpose" in
-  --test) packages+=(libgtest-dev xvfb xdotool x11-utils x11-apps imagemagick) ;;
-  --fuzz) packages+=(clang) ;;
-  "") ;;
-  *)
-    echo "usage: $0 [--test | --fuzz]" >&2
-    exit 2
-    ;;
-esac
+if $test; then packages+=(libgtest-dev xvfb xdotool x11-utils x11-apps imagemagick); fi
+if $fuzz; then packages+=(clang); fi
+if $web; then
+  packages+=(emscripten python3)
+  # The browser tests: Chromium, and npm for their DevTools client. A Node.js from elsewhere
+  # may bring its own npm, which then must not be replaced.
+  if $test; then
+    packages+=(chromium)
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+  fi
+fi
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
@@ -94,9 +109,7 @@ ensure_runtime() {
 }
 
 install_missing "${packages[@]}"
-case "$purpose" in
-  # The sanitizer run builds with the compiler CMake takes by default (or the one in CXX).
-  --test) ensure_runtime "${CXX:-c++}" "-fsanitize=address,undefined,signed-integer-overflow" ;;
-  # The fuzzing build is clang's, of whatever version the release has.
-  --fuzz) ensure_runtime "${CXX:-clang++}" "-fsanitize=fuzzer,address,undefined,signed-integer-overflow" ;;
-esac
+# The sanitizer run builds with the compiler CMake takes by default (or the one in CXX).
+if $test; then ensure_runtime "${CXX:-c++}" "-fsanitize=address,undefined,signed-integer-overflow"; fi
+# The fuzzing build is clang's, of whatever version the release has.
+if $fuzz; then ensure_runtime "${CXX:-clang++}" "-fsanitize=fuzzer,address,undefined,signed-integer-overflow"; fi

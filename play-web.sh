@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the web version of paletki (installing what it needs) into build-web/site/ and
+# serves it on 127.0.0.1 for a local try, printing the address; --build only builds.
+# The site is static: any web server can serve the folder (see the README).
+set -euo pipefail
+cd "$(dirname "$0")"
+case "${1:-}" in
+  "" | --build) ;;
+  *) echo "Usage: $0 [--build]" >&2; exit 2 ;;
+esac
+tools/install-deps.sh --web
+# Debian's emcc runs its optimiser under Node.js, which finds its JavaScript parser here.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-web -j"$(nproc)"
+echo "The web version is in build-web/site/"
+[[ "${1:-}" == --build ]] && exit 0
+
+# A free port, chosen by the system, and the address printed by the server itself.
+echo "Serving it; press Ctrl+C to stop."
+exec python3 -m http.server 0 --bind 127.0.0.1 --directory build-web/site
