@@ -3,6 +3,7 @@
 // game, presents the frame buffer on the canvas from animation frames, scales the canvas
 // by whole factors, switches full screen, and says plainly when the game has ended.
 'use strict';
+// Emscripten's minifier reads this file: it knows no syntax newer than ES2019 (no ?. or ??).
 
 const page = {
   stage: document.getElementById('stage'),
@@ -44,9 +45,10 @@ function showNotice(title, detail, buttonText) {
     button.textContent = buttonText;
     button.addEventListener('click', () => location.reload());
     page.notice.append(button);
-    button.focus();
   }
   page.notice.hidden = false;
+  const button = page.notice.querySelector('button');
+  if (button) button.focus();
 }
 
 // Waiting: the game is suspended until `wakeAt` (performance.now() milliseconds, negative

@@ -1,0 +1,202 @@
+// Helpers for the browser tests: the web version served from a static server of the test's
+// own on 127.0.0.1 (port 0), in Debian's Chromium, headless, driven through the DevTools
+// protocol with puppeteer-core; the pictures compared with the headless runner's.
+// Nothing here sleeps for a fixed time to let the game catch up: every wait polls for the
+// state it expects and gives up only after a generous timeout.
+'use strict';
+
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const Timeout = 60_000;  // milliseconds for any one expected state
+
+function required(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set (ctest sets it; see tests/web/CMakeLists.txt)`);
+  return value;
+}
+
+const site = required('PALETKI_WEB_SITE');
+const runner = required('PALETKI_SCRIPT');
+
+const ContentTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+};
+
+// A plain static server of the site folder, as any web server would serve it.
+function startServer() {
+  if (!fs.existsSync(path.join(site, 'index.html'))) {
+    throw new Error(`no web version in ${site}: build it first (./play-web.sh --build)`);
+  }
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = path.join(site, path.normalize(name === '/' ? '/index.html' : name));
+    if (!file.startsWith(site + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (error, data) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      const type = ContentTypes[path.extname(file)] || 'application/octet-stream';
+      response.writeHead(200, {'Content-Type': type, 'Cache-Control': 'no-store'}).end(data);
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()});
+    });
+  });
+}
+
+function chromiumPath() {
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(folder, 'chromium');
+    if (folder && fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('chromium is not on PATH (tools/install-deps.sh --web --test installs it)');
+}
+
+// Chromium as this machine runs it: headless, no network of its own, a fresh profile.
+async function launchBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'paletki-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args, pipe: true});
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  return browser;
+}
+
+// Everything a test needs: the server, the browser, and the game's page at `query`.
+async function openGame(query = '', viewport = {width: 1400, height: 1000}) {
+  const server = await startServer();
+  const browser = await launchBrowser();
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  await page.setViewport(viewport);
+  await page.goto(server.url + query);
+  await waitFor(page, () => document.body.dataset.state === 'running' && Module._paletki_picture_version() > 0,
+                'the game running');
+  const close = async () => {
+    await browser.close();
+    server.close();
+  };
+  return {server, browser, page, problems, close};
+}
+
+// Polls `predicate` in the page until it holds.
+async function waitFor(page, predicate, what, ...args) {
+  try {
+    await page.waitForFunction(predicate, {timeout: Timeout, polling: 20}, ...args);
+  } catch (error) {
+    throw new Error(`no ${what} within ${Timeout / 1000} s: ${error.message}`);
+  }
+}
+
+// The runner's pictures for a script: {name: PNG bytes}, from `snap TIME NAME.png` lines.
+function runnerPictures(script) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'paletki-runner-'));
+  try {
+    fs.writeFileSync(path.join(work, 'test.script'), script);
+    childProcess.execFileSync(runner, ['test.script'], {cwd: work, stdio: ['ignore', 'pipe', 'pipe']});
+    const pictures = {};
+    for (const file of fs.readdirSync(work).filter((name) => name.endsWith('.png'))) {
+      pictures[path.basename(file, '.png')] = fs.readFileSync(path.join(work, file));
+    }
+    return pictures;
+  } finally {
+    fs.rmSync(work, {recursive: true, force: true});
+  }
+}
+
+// Pixels of the canvas that differ from a PNG (decoded by the browser itself, without
+// colour conversion), and the first of them.
+function pictureDifference(page, png) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                           {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    scratch.drawImage(bitmap, 0, 0);
+    const expected = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const canvas = document.getElementById('screen');
+    const actual = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    if (canvas.width !== bitmap.width || canvas.height !== bitmap.height) return {count: -1};
+    let count = 0;
+    let first = null;
+    for (let i = 0; i < actual.length; i += 4) {
+      if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] || actual[i + 2] !== expected[i + 2]) {
+        if (first === null) {
+          const pixel = i / 4;
+          first = {x: pixel % canvas.width, y: Math.floor(pixel / canvas.width),
+                   actual: [...actual.slice(i, i + 3)], expected: [...expected.slice(i, i + 3)]};
+        }
+        ++count;
+      }
+    }
+    return {count, first};
+  }, png.toString('base64'));
+}
+
+// Waits until the canvas shows exactly this picture.
+async function waitForPicture(page, png, what) {
+  const deadline = Date.now() + Timeout;
+  let difference;
+  for (;;) {
+    difference = await pictureDifference(page, png);
+    if (difference.count === 0) return;
+    if (Date.now() > deadline) break;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`the page never showed the runner's picture of ${what}: ${difference.count} pixels differ, ` +
+                  `first ${JSON.stringify(difference.first)}`);
+}
+
+// Colour of canvas pixels, as 'rrggbb'.
+function canvasColours(page, points) {
+  return page.evaluate((places) => {
+    const context = document.getElementById('screen').getContext('2d');
+    return places.map(([x, y]) => {
+      const [r, g, b] = context.getImageData(x, y, 1, 1).data;
+      return [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('');
+    });
+  }, points);
+}
+
+async function waitForColours(page, colour, points, what) {
+  const deadline = Date.now() + Timeout;
+  let seen;
+  for (;;) {
+    seen = await canvasColours(page, points);
+    if (seen.every((c) => c === colour)) return;
+    if (Date.now() > deadline) break;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`no ${what} within ${Timeout / 1000} s: ${JSON.stringify(points)} are ${seen}, not ${colour}`);
+}
+
+// Keys pressed and released one after the other, as a person types them.
+async function press(page, ...keys) {
+  for (const key of keys) await page.keyboard.press(key);
+}
+
+const KeysWaiting = () => Module._paletki_keys_waiting();
+
+module.exports = {
+  Timeout, openGame, launchBrowser, startServer, waitFor, runnerPictures, pictureDifference, waitForPicture,
+  canvasColours, waitForColours, press, KeysWaiting,
+};
