@@ -133,6 +133,15 @@ function layOut() {
 
 window.addEventListener('resize', layOut);
 document.addEventListener('fullscreenchange', layOut);
+// A window moved to a screen of another pixel density, or a zoom: no resize event then.
+function watchDensity() {
+  const density = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+  density.addEventListener('change', () => {
+    layOut();
+    watchDensity();
+  }, {once: true});
+}
+watchDensity();
 
 function toggleFullScreen() {
   if (document.fullscreenElement) {
