@@ -9,10 +9,7 @@ case "${1:-}" in
   *) echo "Usage: $0 [--build]" >&2; exit 2 ;;
 esac
 tools/install-deps.sh --web
-# Debian's emcc runs its optimiser under Node.js, which finds its JavaScript parser here.
-export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-web -j"$(nproc)"
+tools/build-web.sh
 echo "The web version is in build-web/site/"
 [[ "${1:-}" == --build ]] && exit 0
 

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds paletki and its tests (installing what they need), warnings counting as errors,
-# starts a private X server for the end-to-end tests, runs every test, then runs the unit
-# and game tests again built with the address and undefined-behaviour sanitizers. Another
-# checkout may run it at the same time: the X server and every file are its own.
+# Builds paletki, its web version and its tests (installing what they need), warnings
+# counting as errors, starts a private X server for the end-to-end tests, runs every test
+# (the browser tests among them), then runs the unit and game tests again built with the
+# address and undefined-behaviour sanitizers. Another checkout may run it at the same time:
+# the X server, the browsers and every file are its own.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh --test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALETKI_WERROR=ON >/dev/null
+tools/install-deps.sh --test --web
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALETKI_WERROR=ON -DPALETKI_BROWSER_TESTS=ON \
+  -DPALETKI_WEB_SITE="$PWD/build-web/site" >/dev/null
 cmake --build build -j"$(nproc)"
+tools/build-web.sh -DPALETKI_WERROR=ON >/dev/null
 
 # A private X server, so the end-to-end tests see a real display whatever the desktop has.
 source tools/private-xvfb.bash
