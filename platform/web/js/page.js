@@ -17,6 +17,7 @@ const page = {
   waitingForInput: false,
   timer: 0,
   presentedVersion: -1,
+  framePending: false,
   image: null,
 };
 
@@ -65,6 +66,7 @@ function resume() {
 }
 
 Module['paletkiSuspended'] = function (wakeAt, untilInput, wakeUp) {
+  askForFrame();
   page.wakeUp = wakeUp;
   page.waitingForInput = untilInput;
   if (wakeAt >= 0) page.timer = setTimeout(resume, Math.max(0, wakeAt - performance.now()));
@@ -96,8 +98,11 @@ Module['onAbort'] = failed;
 window.addEventListener('error', (event) => failed(event.message));
 window.addEventListener('unhandledrejection', (event) => failed(event.reason));
 
-// Pictures: at most one per animation frame, and only when the frame buffer changed.
+// Pictures: at most one per animation frame, and only when the frame buffer changed. An
+// animation frame is asked for only when the game has drawn something since the last one,
+// so a game that waits for a key leaves the page quite idle.
 function present() {
+  page.framePending = false;
   if (!page.ready) return;
   const version = _paletki_picture_version();
   if (version === page.presentedVersion) return;
@@ -107,12 +112,15 @@ function present() {
                                ScreenWidth, ScreenHeight);
   }
   page.canvas.getContext('2d').putImageData(page.image, 0, 0);
+  if (page.presentedVersion < 0) performance.mark('paletki-first-picture');
   page.presentedVersion = version;
 }
 
-function presentEachFrame() {
-  present();
-  if (!page.over) requestAnimationFrame(presentEachFrame);
+function askForFrame() {
+  if (page.framePending || !page.ready || page.over) return;
+  if (_paletki_picture_version() === page.presentedVersion) return;
+  page.framePending = true;
+  requestAnimationFrame(present);
 }
 
 // The picture's size: the largest whole factor of device pixels that fits the page (or the
@@ -192,7 +200,6 @@ Module['onRuntimeInitialized'] = () => {
   page.ready = true;
   page.notice.hidden = true;
   layOut();
-  requestAnimationFrame(presentEachFrame);
 };
 Module['print'] = (text) => console.log(text);
 Module['printErr'] = (text) => console.warn(text);
