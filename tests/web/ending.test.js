@@ -5,7 +5,7 @@
 
 const assert = require('node:assert/strict');
 const test = require('node:test');
-const {openGame, runnerPictures, waitFor, waitForPicture, press} = require('./harness.js');
+const {openGame, launchBrowser, startServer, runnerPictures, waitFor, waitForPicture, press} = require('./harness.js');
 
 const Title = runnerPictures('snap 0 title.png\n').title;
 
@@ -56,5 +56,23 @@ test('Ctrl-Break ends the game with "^C" and exit code 255', async () => {
     assert.deepEqual(game.problems, []);
   } finally {
     await game.close();
+  }
+});
+
+// A site whose game cannot be loaded says so instead of a black page.
+test('a page whose game does not load says so and offers to try again', async () => {
+  const server = await startServer();
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => (request.url().endsWith('.wasm') ? request.abort() : request.continue()));
+    await page.goto(server.url);
+    await waitFor(page, () => document.body.dataset.state === 'failed', 'word of the failure');
+    assert.match(await noticeText(page), /Gra zatrzymała się z powodu błędu/);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'restart');
+  } finally {
+    await browser.close();
+    server.close();
   }
 });
