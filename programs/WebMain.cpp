@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
       emscripten_console_warn("paletki: clock is not HH:MM:SS or HH:MM:SS.cc; the real time of day is used");
   }
   static platform::Surface surface;
-  static platform::web::WebConsole console(surface.Screen(), fixedClock);
+  static platform::web::WebConsole console(surface.Frame(), fixedClock);
   platform::web::AttachToPage(console);
   platform::InstallPlatform(console, surface);
   MainProgram();
