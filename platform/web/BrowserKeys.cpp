@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/KeyCodes.h"
+
 namespace platform::web {
 namespace {
 
@@ -13,9 +15,9 @@ struct CodeKey {
 
 // Keys whose character is a control code: their `key` is a name, not the character.
 constexpr std::array<CodeKey, 5> ControlCharacterKeys{{
-    {"Enter", 13},
-    {"NumpadEnter", 13},
-    {"Escape", 27},
+    {"Enter", EnterKey},
+    {"NumpadEnter", EnterKey},
+    {"Escape", EscapeKey},
     {"Backspace", 8},
     {"Tab", 9},
 }};
@@ -23,12 +25,36 @@ constexpr std::array<CodeKey, 5> ControlCharacterKeys{{
 // Keys without a character, by position; the keypad's with NumLock off, when its `key` is
 // a name such as "ArrowUp" rather than a digit.
 constexpr std::array<CodeKey, 30> ScanCodeKeys{{
-    {"ArrowUp", 72}, {"ArrowDown", 80}, {"ArrowLeft", 75}, {"ArrowRight", 77}, {"Home", 71},
-    {"End", 79},     {"PageUp", 73},    {"PageDown", 81},  {"Insert", 82},     {"Delete", 83},
-    {"F1", 59},      {"F2", 60},        {"F3", 61},        {"F4", 62},         {"F5", 63},
-    {"F6", 64},      {"F7", 65},        {"F8", 66},        {"F9", 67},         {"F10", 68},
-    {"Numpad8", 72}, {"Numpad2", 80},   {"Numpad4", 75},   {"Numpad6", 77},    {"Numpad7", 71},
-    {"Numpad1", 79}, {"Numpad9", 73},   {"Numpad3", 81},   {"Numpad0", 82},    {"NumpadDecimal", 83},
+    {"ArrowUp", ScanCodeUp},
+    {"ArrowDown", ScanCodeDown},
+    {"ArrowLeft", ScanCodeLeft},
+    {"ArrowRight", ScanCodeRight},
+    {"Home", 71},
+    {"End", 79},
+    {"PageUp", 73},
+    {"PageDown", 81},
+    {"Insert", 82},
+    {"Delete", 83},
+    {"F1", 59},
+    {"F2", 60},
+    {"F3", 61},
+    {"F4", 62},
+    {"F5", 63},
+    {"F6", 64},
+    {"F7", 65},
+    {"F8", 66},
+    {"F9", 67},
+    {"F10", 68},
+    {"Numpad8", ScanCodeUp},
+    {"Numpad2", ScanCodeDown},
+    {"Numpad4", ScanCodeLeft},
+    {"Numpad6", ScanCodeRight},
+    {"Numpad7", 71},
+    {"Numpad1", 79},
+    {"Numpad9", 73},
+    {"Numpad3", 81},
+    {"Numpad0", 82},
+    {"NumpadDecimal", 83},
 }};
 
 // The character of a key whose `key` is one printable ASCII character; anything else
