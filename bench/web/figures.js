@@ -81,7 +81,15 @@ async function waitUntil(page, predicate) {
     console.log(`title screen waiting 5 s: main thread busy ${(100 * busy / (Date.now() - wallBefore)).toFixed(2)} % ` +
                 '(target <= 2 %)');
 
-    await press(page, 'Space', 'ArrowDown', 'Enter');
+    await press(page, 'Space');
+    before = await busyMilliseconds(client);
+    wallBefore = Date.now();
+    await new Promise((resolve) => setTimeout(resolve, 5000));
+    busy = await busyMilliseconds(client) - before;
+    console.log(`main menu polling 5 s: main thread busy ${(100 * busy / (Date.now() - wallBefore)).toFixed(2)} % ` +
+                '(target <= 2 %)');
+
+    await press(page, 'ArrowDown', 'Enter');
     await waitUntil(page, () => window.figures.suspensions.some((s) => s.untilInput &&
                                                                  s.at > window.figures.keys.at(-1).at));
     const starField = stretch(await page.evaluate(() => window.figures), 'Enter');
