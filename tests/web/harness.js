@@ -20,7 +20,7 @@ function required(name) {
   return value;
 }
 
-const site = required('PALETKI_WEB_SITE');
+const site = path.resolve(required('PALETKI_WEB_SITE'));
 const runner = required('PALETKI_SCRIPT');
 
 const ContentTypes = {
