@@ -33,6 +33,8 @@ class Console {
   // Queues a typed keystroke (one byte, or 0 and a scan code); dropped whole when full.
   bool TypeKey(const Keystroke& key) { return keys_.Push(key); }
   void TypeBreak() { breakPending_ = true; }
+  // The keystrokes waiting (the web page's tests look at them).
+  const KeyBuffer& Keys() const { return keys_; }
 
  protected:
   // Brings in whatever input has arrived (host events, scripted keys that are due).

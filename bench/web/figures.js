@@ -17,30 +17,30 @@ function gzipped(file) {
   return zlib.gzipSync(fs.readFileSync(path.join(site, file)), {level: 9}).length;
 }
 
-// Records, in the page, every suspension of the game and the time of every key-down before
-// the page's own handler sees it.
+// Records, in the page, every suspension of the game (when, and for how long at most) and
+// the time of every key-down before the page's own handler sees it.
 async function watchSuspensions(page) {
   await page.evaluate(() => {
-    window.figures = {suspensions: [], keys: [], waitingForKey: false};
+    window.figures = {suspensions: [], keys: []};
     const original = Module.paletkiSuspended;
-    Module.paletkiSuspended = (wakeAt, untilInput, wakeUp) => {
-      window.figures.suspensions.push({at: performance.now(), untilInput});
-      window.figures.waitingForKey = untilInput;
-      original(wakeAt, untilInput, () => {
-        window.figures.waitingForKey = false;
-        wakeUp();
-      });
+    Module.paletkiSuspended = (wakeAt, wakeOnKey, wakeUp) => {
+      const at = performance.now();
+      const longest = wakeAt < 0 ? Infinity : wakeAt - at;
+      window.figures.suspensions.push({at, longest});
+      original(wakeAt, wakeOnKey, wakeUp);
     };
     document.addEventListener('keydown', (event) => window.figures.keys.push({at: performance.now(), key: event.key}),
                               true);
   });
 }
 
-// From the last key-down of `key` to the first wait for a key after it; the game waits for
-// a key when the key comes.
-function stretch(figures, key) {
+// From the last key-down of `key` (the game waits for a key when it comes) to the first
+// suspension after it longer than one of the animation's pauses of `pause` ms: the wait for
+// a key after the animation. That may begin with a wait of less than `pause` for the next
+// present, which then counts as a pause: the figure is exact to within `pause`.
+function stretch(figures, key, pause) {
   const start = figures.keys.filter((k) => k.key === key).pop().at;
-  const end = figures.suspensions.find((s) => s.at > start && s.untilInput).at;
+  const end = figures.suspensions.find((s) => s.at > start && s.longest > pause + 0.5).at;
   return end - start;
 }
 
@@ -90,9 +90,9 @@ async function waitUntil(page, predicate) {
                 '(target <= 2 %)');
 
     await press(page, 'ArrowDown', 'Enter');
-    await waitUntil(page, () => window.figures.suspensions.some((s) => s.untilInput &&
+    await waitUntil(page, () => window.figures.suspensions.some((s) => s.longest > 20 &&
                                                                  s.at > window.figures.keys.at(-1).at));
-    const starField = stretch(await page.evaluate(() => window.figures), 'Enter');
+    const starField = stretch(await page.evaluate(() => window.figures), 'Enter', 3);
     console.log(`star field: ${starField.toFixed(1)} ms for 2400 ms of pauses, ratio ${(starField / 2400).toFixed(4)} ` +
                 '(target <= 1.01)');
 
@@ -104,16 +104,16 @@ async function waitUntil(page, predicate) {
       if (colours.some((c) => c !== '000000')) break;
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
-    // The point's last frame and its pause, then the wait for a key.
-    await waitUntil(page, () => window.figures.waitingForKey);
+    // The point's last frame and its pause (at most 200 ms), then the wait for a key.
+    await new Promise((resolve) => setTimeout(resolve, 500));
     before = await busyMilliseconds(client);
     wallBefore = Date.now();
     await press(page, 'Escape');
-    await waitUntil(page, () => window.figures.suspensions.some((s) => s.untilInput &&
+    await waitUntil(page, () => window.figures.suspensions.some((s) => s.longest > 20 &&
                                                                  s.at > window.figures.keys.at(-1).at));
     busy = await busyMilliseconds(client) - before;
     const wall = Date.now() - wallBefore;
-    const discGrid = stretch(await page.evaluate(() => window.figures), 'Escape');
+    const discGrid = stretch(await page.evaluate(() => window.figures), 'Escape', 1);
     console.log(`disc grid: ${discGrid.toFixed(1)} ms for 3290 ms of pauses, ratio ${(discGrid / 3290).toFixed(4)} ` +
                 '(target <= 1.01)');
     console.log(`disc grid: main thread busy ${(100 * busy / wall).toFixed(1)} % (target <= 20 %)`);

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Palette.h"
-#include "platform/live/PictureLayout.h"
+#include "platform/host/PictureLayout.h"
+#include "platform/web/PagePicture.h"
 
 namespace platform::web {
 namespace {
@@ -19,19 +19,10 @@ WebConsole* attached = nullptr;
 constexpr std::size_t KeyTextSize = 32;
 std::array<std::array<char, KeyTextSize>, 2> keyTexts;
 
-// The picture as the canvas takes it: RGBA bytes, row by row.
-std::array<std::uint32_t, ScreenWidth * ScreenHeight> picture;
+PagePicture picture;
+// The rectangles handed to the page: what changed, and where the picture goes.
+std::array<int, 4> changed;
 std::array<int, 4> layout;
-
-// Palette entries as RGBA words in the byte order of WebAssembly's little-endian memory.
-constexpr std::array<std::uint32_t, 16> RgbaPalette() {
-  std::array<std::uint32_t, 16> words{};
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const Rgb& rgb = DefaultPalette[i];
-    words[i] = 0xFF000000u | (std::uint32_t{rgb.blue} << 16) | (std::uint32_t{rgb.green} << 8) | rgb.red;
-  }
-  return words;
-}
 
 // Modifier bits of paletki_key_down, as the page packs them.
 constexpr int CtrlBit = 1;
@@ -57,8 +48,7 @@ EMSCRIPTEN_KEEPALIVE char* paletki_key_text(int which) {
   return platform::web::keyTexts[which == 0 ? 0 : 1].data();
 }
 
-// A key went down (its texts are in place); returns its KeyAction as a number. The page
-// wakes the game when paletki_should_wake says so.
+// A key went down (its texts are in place); returns its KeyAction as a number.
 EMSCRIPTEN_KEEPALIVE int paletki_key_down(int modifiers) {
   if (attached == nullptr) return 0;
   auto& texts = platform::web::keyTexts;
@@ -84,34 +74,28 @@ EMSCRIPTEN_KEEPALIVE void paletki_keys_released() {
   if (attached != nullptr) attached->KeysReleased();
 }
 
-EMSCRIPTEN_KEEPALIVE int paletki_should_wake() {
-  return attached != nullptr && attached->ShouldWake() ? 1 : 0;
-}
-
 // Keystrokes waiting in the key buffer (the page's tests look at it).
 EMSCRIPTEN_KEEPALIVE int paletki_keys_waiting() {
   return attached == nullptr ? 0 : static_cast<int>(attached->Keys().Size());
 }
 
-// Grows with every change of the frame buffer.
-EMSCRIPTEN_KEEPALIVE double paletki_picture_version() {
-  return attached == nullptr ? 0.0 : static_cast<double>(attached->Screen().Version());
-}
-
 // The frame buffer as 640 x 480 RGBA pixels.
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* paletki_picture() {
-  static constexpr std::array<std::uint32_t, 16> palette = platform::web::RgbaPalette();
-  if (attached != nullptr) {
-    const auto& pixels = attached->Screen().Data();
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-      platform::web::picture[i] = palette[pixels[i]];
-  }
-  return platform::web::picture.data();
+  return platform::web::picture.Pixels();
+}
+
+// Brings paletki_picture up to date; returns the rectangle that changed: x, y, width and
+// height, a width of 0 when nothing did.
+EMSCRIPTEN_KEEPALIVE const int* paletki_update_picture() {
+  platform::host::PictureRect rect;
+  if (attached != nullptr) rect = platform::web::picture.Update(attached->Screen());
+  platform::web::changed = {rect.x, rect.y, rect.width, rect.height};
+  return platform::web::changed.data();
 }
 
 // Where the picture goes in an area of this many device pixels: x, y, width, height.
 EMSCRIPTEN_KEEPALIVE const int* paletki_fit_picture(int width, int height) {
-  const platform::live::PictureRect rect = platform::live::FitPicture(width, height);
+  const platform::host::PictureRect rect = platform::host::FitPicture(width, height);
   platform::web::layout = {rect.x, rect.y, rect.width, rect.height};
   return platform::web::layout.data();
 }

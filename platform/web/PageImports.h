@@ -5,8 +5,10 @@
 extern "C" {
 
 // Suspends the game until `wakeAt` (milliseconds on the page's performance.now() clock;
-// negative: no time limit), and with untilInput also until a key arrives.
-void paletki_wait(double wakeAt, int untilInput);
+// negative: no time limit), and with wakeOnKey also until a key of the game's arrives.
+void paletki_wait(double wakeAt, int wakeOnKey);
+// The frame buffer has a picture to show: the page paints it at its next animation frame.
+void paletki_show_picture();
 // Text the game writes to its console.
 void paletki_write(const char* text, int length);
 // The game has ended with this exit code: the page says so and offers a new start.

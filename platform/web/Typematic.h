@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "platform/KeyBuffer.h"
-#include "platform/live/MonotonicClock.h"
+#include "platform/host/Nanoseconds.h"
 
 namespace platform::web {
 
-using live::Nanoseconds;
-using live::NanosecondsPerMillisecond;
+using host::Nanoseconds;
+using host::NanosecondsPerMillisecond;
 
 class Typematic {
  public:

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/web/PageImports.h"
 
@@ -14,16 +13,16 @@ constexpr double NanosecondsPerMillisecondDouble = 1e6;
 }
 
 WebConsole::WebConsole(const FrameBuffer& screen, std::optional<std::uint32_t> fixedClock)
-    : screen_(screen), fixedClock_(fixedClock), resumedAt_(Now()) {}
+    : HostConsole(screen), screen_(screen), fixedClock_(fixedClock), resumedAt_(Now()) {}
 
-Nanoseconds WebConsole::Now() {
-  return static_cast<Nanoseconds>(std::llround(emscripten_get_now() * NanosecondsPerMillisecondDouble));
+host::Nanoseconds WebConsole::Now() {
+  return static_cast<host::Nanoseconds>(std::llround(emscripten_get_now() * NanosecondsPerMillisecondDouble));
 }
 
-void WebConsole::Delay(std::uint16_t ms) {
-  if (ms == 0) return;
-  idle_.Reset();
-  WaitUntil(delays_.Deadline(Now(), ms), false);
+bool WebConsole::OpenDisplay() {
+  // The canvas is there from the start; the first present shows all of it.
+  RequestRedisplay();
+  return true;
 }
 
 std::uint32_t WebConsole::TimeOfDayMilliseconds() {
@@ -56,61 +55,31 @@ void WebConsole::KeyWentUp(std::string_view code) {
   typematic_.Released(code);
 }
 
-void WebConsole::PollInput(bool polling) {
-  TypeDueRepeats();
-  if (!polling || InputWaiting()) {
-    KeepPageLive();
-    return;
-  }
-  if (idle_.EmptyPoll(screen_.Version())) {
-    // Nothing but polling: suspend until a key comes, but come back now and then so the
-    // game's loop keeps its own rhythm of passes.
-    delays_.Restart();
-    WaitUntil(Now() + LongestIdleWait, true);
-  } else {
-    KeepPageLive();
-  }
-}
-
-void WebConsole::WaitForInput() {
-  delays_.Restart();
-  WaitUntil(std::numeric_limits<Nanoseconds>::max(), true);
-}
-
-void WebConsole::WaitUntil(Nanoseconds deadline, bool untilInput) {
-  for (;;) {
-    TypeDueRepeats();
-    if (untilInput && InputWaiting()) return;
-    const Nanoseconds now = Now();
-    if (now >= deadline) {
-      KeepPageLive();
-      return;
-    }
-    std::optional<Nanoseconds> wakeAt;
-    if (deadline != std::numeric_limits<Nanoseconds>::max()) wakeAt = deadline;
-    // A held key's next repeat only matters to a game that waits for keys.
-    if (const auto repeat = typematic_.NextRepeat(); untilInput && repeat) {
-      wakeAt = wakeAt ? std::min(*wakeAt, *repeat) : *repeat;
-    }
-    Suspend(wakeAt, untilInput);
-  }
-}
-
-void WebConsole::Suspend(std::optional<Nanoseconds> wakeAt, bool untilInput) {
-  waitingForInput_ = untilInput;
-  paletki_wait(wakeAt ? static_cast<double>(*wakeAt) / NanosecondsPerMillisecondDouble : -1.0,
-               untilInput ? 1 : 0);
-  waitingForInput_ = false;
-  resumedAt_ = Now();
-}
-
-void WebConsole::KeepPageLive() {
-  const Nanoseconds now = Now();
+void WebConsole::HandleEvents() {
+  const host::Nanoseconds now = Now();
+  typematic_.TakeDue(now, [this](const Keystroke& key) { TypeKey(key); });
   if (now - resumedAt_ > LongestRun) Suspend(now, false);
 }
 
-void WebConsole::TypeDueRepeats() {
-  typematic_.TakeDue(Now(), [this](const Keystroke& key) { TypeKey(key); });
+void WebConsole::WaitForEvent(host::Nanoseconds until) {
+  // A held key's next repeat is an event too.
+  const auto repeat = typematic_.NextRepeat();
+  Suspend(repeat ? std::min(until, *repeat) : until, true);
+}
+
+void WebConsole::SleepUntil(host::Nanoseconds deadline) {
+  Suspend(deadline, false);
+}
+
+bool WebConsole::ShowPicture(const FrameBuffer&, bool) {
+  paletki_show_picture();
+  return true;
+}
+
+void WebConsole::Suspend(std::optional<host::Nanoseconds> wakeAt, bool wakeOnKey) {
+  paletki_wait(wakeAt ? static_cast<double>(*wakeAt) / NanosecondsPerMillisecondDouble : -1.0,
+               wakeOnKey ? 1 : 0);
+  resumedAt_ = Now();
 }
 
 }  // namespace platform::web

@@ -1,30 +1,27 @@
 #pragma once
-// The console of the game in a browser page. The game is written as blocking procedures, so
-// wherever it waits (pauses, key waits, polling with nothing to do) the console suspends it
-// through the page's one waiting import; keys arrive from the page's key events while it is
-// suspended, and the page presents the frame buffer from its animation frames. Pauses keep
-// the live host's deadline schedule, so coarse browser timers do not stretch the game.
+// The console of the game in a browser page: the waiting, pacing and presenting are
+// HostConsole's; this supplies its hooks over the page. The game is written as blocking
+// procedures, so wherever it waits the console suspends it through the page's one waiting
+// import; keys arrive from the page's key events while it is suspended, and the page paints
+// the frame buffer at its animation frames.
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "platform/Console.h"
 #include "platform/FrameBuffer.h"
-#include "platform/live/DelaySchedule.h"
-#include "platform/live/IdlePolling.h"
-#include "platform/live/MonotonicClock.h"
+#include "platform/host/HostConsole.h"
+#include "platform/host/Nanoseconds.h"
 #include "platform/web/BrowserKeys.h"
 #include "platform/web/Typematic.h"
 
 namespace platform::web {
 
-class WebConsole : public Console {
+class WebConsole : public host::HostConsole {
  public:
   // fixedClock: a time of day (ms since midnight) that stands still, for tests.
   WebConsole(const FrameBuffer& screen, std::optional<std::uint32_t> fixedClock);
 
-  bool OpenDisplay() override { return true; }
-  void Delay(std::uint16_t ms) override;
+  bool OpenDisplay() override;
   std::uint32_t TimeOfDayMilliseconds() override;
   void Write(std::string_view text) override;
   [[noreturn]] void EndProgram(int exitCode) override;
@@ -33,36 +30,30 @@ class WebConsole : public Console {
   KeyAction KeyWentDown(const BrowserKey& key);
   void KeyWentUp(std::string_view code);
   void KeysReleased() { typematic_.ReleasedAll(); }
-  // True when the game waits for a key and one is there.
-  bool ShouldWake() const { return waitingForInput_ && InputWaiting(); }
 
   const FrameBuffer& Screen() const { return screen_; }
 
  protected:
-  void PollInput(bool polling) override;
-  void WaitForInput() override;
+  host::Nanoseconds Now() override;
+  // The page's key events have already typed their keys; what is left is the key repeat,
+  // and giving the page its turn when the game has run long without waiting: in a browser
+  // nothing arrives while the game runs.
+  void HandleEvents() override;
+  bool DisplayOpen() const override { return true; }
+  void WaitForEvent(host::Nanoseconds until) override;
+  void SleepUntil(host::Nanoseconds deadline) override;
+  bool ShowPicture(const FrameBuffer& screen, bool whole) override;
 
  private:
-  // Longest suspension while the game merely polls: it then goes on with its own loop.
-  static constexpr Nanoseconds LongestIdleWait = 100 * NanosecondsPerMillisecond;
   // Longest stretch the game runs without giving the page its turn (key events, pictures).
-  static constexpr Nanoseconds LongestRun = 10 * NanosecondsPerMillisecond;
+  static constexpr host::Nanoseconds LongestRun = 10 * host::NanosecondsPerMillisecond;
 
-  static Nanoseconds Now();
-  // Suspends until `deadline`; with untilInput, also returns as soon as a key is waiting.
-  void WaitUntil(Nanoseconds deadline, bool untilInput);
-  void Suspend(std::optional<Nanoseconds> wakeAt, bool untilInput);
-  // Gives the page its turn when the game has run long without waiting.
-  void KeepPageLive();
-  void TypeDueRepeats();
+  void Suspend(std::optional<host::Nanoseconds> wakeAt, bool wakeOnKey);
 
   const FrameBuffer& screen_;
   std::optional<std::uint32_t> fixedClock_;
-  live::DelaySchedule delays_;
-  live::IdlePolling idle_;
   Typematic typematic_;
-  Nanoseconds resumedAt_;
-  bool waitingForInput_ = false;
+  host::Nanoseconds resumedAt_;
 };
 
 }  // namespace platform::web

@@ -89,7 +89,8 @@ async function openGame(query = '', viewport = {width: 1400, height: 1000}) {
   page.on('pageerror', (error) => problems.push(String(error)));
   await page.setViewport(viewport);
   await page.goto(server.url + query);
-  await waitFor(page, () => document.body.dataset.state === 'running' && Module._paletki_picture_version() > 0,
+  await waitFor(page, () => document.body.dataset.state === 'running' &&
+                            performance.getEntriesByName('paletki-first-picture').length > 0,
                 'the game running');
   const close = async () => {
     await browser.close();

@@ -15,13 +15,17 @@ test('the star field does not race after the page stood still', async () => {
   const game = await openGame();
   const {page} = game;
   try {
-    // From the Enter that starts the match to the serve's wait for Enter.
+    // From the Enter that starts the match to the serve's wait for Enter: the first time
+    // the game is suspended for longer than one of the star field's 3 ms pauses.
     await page.evaluate(() => {
       window.starField = {};
       const suspended = Module.paletkiSuspended;
-      Module.paletkiSuspended = (wakeAt, untilInput, wakeUp) => {
-        if (untilInput && window.starField.start && !window.starField.end) window.starField.end = performance.now();
-        suspended(wakeAt, untilInput, wakeUp);
+      Module.paletkiSuspended = (wakeAt, wakeOnKey, wakeUp) => {
+        const now = performance.now();
+        if (window.starField.start && !window.starField.end && (wakeAt < 0 || wakeAt - now > 20)) {
+          window.starField.end = now;
+        }
+        suspended(wakeAt, wakeOnKey, wakeUp);
       };
       document.addEventListener('keydown', (event) => {
         if (event.key === 'Enter') window.starField.start = performance.now();

@@ -4,10 +4,13 @@ mergeInto(LibraryManager.library, {
   // The one import that suspends the game: ASYNCIFY unwinds its stack here and rewinds it
   // when the page calls wakeUp.
   paletki_wait__deps: ['$Asyncify'],
-  paletki_wait: function (wakeAt, untilInput) {
+  paletki_wait: function (wakeAt, wakeOnKey) {
     Asyncify.handleSleep(function (wakeUp) {
-      Module['paletkiSuspended'](wakeAt, untilInput !== 0, wakeUp);
+      Module['paletkiSuspended'](wakeAt, wakeOnKey !== 0, wakeUp);
     });
+  },
+  paletki_show_picture: function () {
+    Module['paletkiShowPicture']();
   },
   paletki_write: function (text, length) {
     Module['paletkiWrite'](UTF8ToString(text, length));

@@ -14,9 +14,9 @@ const page = {
   consoleText: '',
   // The suspended game: how to resume it, and whether a key resumes it.
   wakeUp: null,
-  waitingForInput: false,
+  wakeOnKey: false,
   timer: 0,
-  presentedVersion: -1,
+  presented: false,
   framePending: false,
   image: null,
 };
@@ -53,7 +53,7 @@ function showNotice(title, detail, buttonText) {
 }
 
 // Waiting: the game is suspended until `wakeAt` (performance.now() milliseconds, negative
-// for no limit), or until a key with untilInput. A plain timer is enough for exact pacing:
+// for no limit), or until a key with wakeOnKey. A plain timer is enough for exact pacing:
 // the game keeps its own deadlines and a late wake-up shortens the pauses after it, so a
 // timer that browsers stretch to 4 ms costs no time, and it is throttled, not raced, in a
 // hidden tab.
@@ -61,14 +61,13 @@ function resume() {
   clearTimeout(page.timer);
   const wakeUp = page.wakeUp;
   page.wakeUp = null;
-  page.waitingForInput = false;
+  page.wakeOnKey = false;
   if (wakeUp) wakeUp();
 }
 
-Module['paletkiSuspended'] = function (wakeAt, untilInput, wakeUp) {
-  askForFrame();
+Module['paletkiSuspended'] = function (wakeAt, wakeOnKey, wakeUp) {
   page.wakeUp = wakeUp;
-  page.waitingForInput = untilInput;
+  page.wakeOnKey = wakeOnKey;
   if (wakeAt >= 0) page.timer = setTimeout(resume, Math.max(0, wakeAt - performance.now()));
 };
 
@@ -98,30 +97,30 @@ Module['onAbort'] = failed;
 window.addEventListener('error', (event) => failed(event.message));
 window.addEventListener('unhandledrejection', (event) => failed(event.reason));
 
-// Pictures: at most one per animation frame, and only when the frame buffer changed. An
-// animation frame is asked for only when the game has drawn something since the last one,
-// so a game that waits for a key leaves the page quite idle.
+// Pictures: the game says when it has one to show (at most every 15 ms), and the next
+// animation frame paints what the frame buffer holds then; a game that waits for a key asks
+// for none, and leaves the page idle.
 function present() {
   page.framePending = false;
   if (!page.ready) return;
-  const version = _paletki_picture_version();
-  if (version === page.presentedVersion) return;
-  const pixels = _paletki_picture();
+  const changed = _paletki_update_picture() >> 2;
+  const width = HEAP32[changed + 2];
+  if (width === 0) return;
   if (!page.image) {
-    page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, ScreenWidth * ScreenHeight * 4),
+    page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, _paletki_picture(), ScreenWidth * ScreenHeight * 4),
                                ScreenWidth, ScreenHeight);
   }
-  page.canvas.getContext('2d').putImageData(page.image, 0, 0);
-  if (page.presentedVersion < 0) performance.mark('paletki-first-picture');
-  page.presentedVersion = version;
+  page.canvas.getContext('2d').putImageData(page.image, 0, 0, HEAP32[changed], HEAP32[changed + 1], width,
+                                            HEAP32[changed + 3]);
+  if (!page.presented) performance.mark('paletki-first-picture');
+  page.presented = true;
 }
 
-function askForFrame() {
-  if (page.framePending || !page.ready || page.over) return;
-  if (_paletki_picture_version() === page.presentedVersion) return;
+Module['paletkiShowPicture'] = function () {
+  if (page.framePending || page.over) return;
   page.framePending = true;
   requestAnimationFrame(present);
-}
+};
 
 // The picture's size: the largest whole factor of device pixels that fits the page (or the
 // screen, in full screen), centred on black.
@@ -179,7 +178,7 @@ window.addEventListener('keydown', (event) => {
   if (action === KeyAction.Browser) return;
   event.preventDefault();
   if (action === KeyAction.ToggleFullScreen) toggleFullScreen();
-  if (page.waitingForInput && _paletki_should_wake()) resume();
+  if (page.wakeOnKey) resume();
 });
 
 window.addEventListener('keyup', (event) => {
