@@ -1,6 +1,6 @@
 // Which parts of the source may include which: the platform layer knows nothing of the game
-// or the programs, what the hosts share uses no host library and no operating system, and
-// SDL appears only in the live host.
+// or the programs, what the hosts share uses no host library and no operating system, SDL
+// appears only in the live host and Emscripten only in the web host and its program.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,6 +77,23 @@ TEST(Layering, OnlyTheLiveHostIncludesSdl) {
   for (const std::string folder : {"platform", "shell", "match"})
     ExpectNoneOf(IncludesIn(folder, false), {"<SDL"});
   ExpectNoneOf(IncludesIn("programs", true), {"<SDL"});
+}
+
+TEST(Layering, OnlyTheWebHostIncludesEmscripten) {
+  for (const std::string folder : {"platform", "shell", "match"})
+    ExpectNoneOf(IncludesIn(folder, false), {"<emscripten"});
+  for (const std::string folder : {"platform/host", "platform/live", "tools"})
+    ExpectNoneOf(IncludesIn(folder, true), {"<emscripten"});
+  std::vector<Include> programs;
+  for (const Include& include : IncludesIn("programs", true)) {
+    if (include.file != "programs/WebMain.cpp") programs.push_back(include);
+  }
+  ExpectNoneOf(programs, {"<emscripten"});
+}
+
+TEST(Layering, TheHostsKnowNothingOfEachOther) {
+  ExpectNoneOf(IncludesIn("platform/web", true), {"\"platform/live/"});
+  ExpectNoneOf(IncludesIn("platform/live", true), {"\"platform/web/"});
 }
 
 }  // namespace
