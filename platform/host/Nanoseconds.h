@@ -7,5 +7,6 @@ namespace platform::host {
 using Nanoseconds = std::int64_t;
 
 inline constexpr Nanoseconds NanosecondsPerMillisecond = 1'000'000;
+inline constexpr Nanoseconds NanosecondsPerSecond = 1'000'000'000;
 
 }  // namespace platform::host
