@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"ExtraBackslash", PcKey::ExtraBackslash, Plain, '<', "60"},
                     KeyCase{"Space", PcKey::Space, Plain, ' ', "32"},
                     KeyCase{"ShiftSpace", PcKey::Space, Shift, ' ', "32"},
+                    KeyCase{"SpaceWithoutCharacter", PcKey::Space, Plain, NoCharacter, ""},
                     KeyCase{"DeadKeyTypesNothing", PcKey::Backquote, Plain, NoCharacter, ""},
                     KeyCase{"LetterOutsideAsciiTypesNothing", PcKey::A, Plain, NoCharacter, ""},
                     KeyCase{"ControlCharacterIsNoCharacter", PcKey::A, Plain, 1, ""},
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"CtrlEnter", PcKey::Enter, Ctrl, NoCharacter, "10"},
                     KeyCase{"CtrlBackspace", PcKey::Backspace, Ctrl, NoCharacter, "127"},
                     KeyCase{"CtrlEscape", PcKey::Escape, Ctrl, NoCharacter, "27"},
-                    KeyCase{"CtrlSpace", PcKey::Space, Ctrl, ' ', "32"},
+                    KeyCase{"CtrlSpace", PcKey::Space, Ctrl, NoCharacter, "32"},
                     KeyCase{"Ctrl1GivesNothing", PcKey::Digit1, Ctrl, '1', ""},
                     KeyCase{"CtrlSemicolonGivesNothing", PcKey::Semicolon, Ctrl, ';', ""},
                     KeyCase{"CtrlTabGivesNothing", PcKey::Tab, Ctrl, NoCharacter, ""}),
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"Alt0", PcKey::Digit0, Alt, '0', "0 129"},
                     KeyCase{"AltMinus", PcKey::Minus, Alt, '-', "0 130"},
                     KeyCase{"AltEquals", PcKey::Equals, Alt, '=', "0 131"},
-                    KeyCase{"AltSpace", PcKey::Space, Alt, ' ', "32"},
+                    KeyCase{"AltSpace", PcKey::Space, Alt, NoCharacter, "32"},
                     KeyCase{"AltEscapeGivesNothing", PcKey::Escape, Alt, NoCharacter, ""},
                     KeyCase{"AltBackspaceGivesNothing", PcKey::Backspace, Alt, NoCharacter, ""},
                     KeyCase{"AltTabGivesNothing", PcKey::Tab, Alt, NoCharacter, ""},
@@ -197,5 +198,20 @@ INSTANTIATE_TEST_SUITE_P(Silent, PcKeyTable,
                                          KeyCase{"LeftWindows", PcKey::LeftWindows, Plain, NoCharacter, ""},
                                          KeyCase{"Menu", PcKey::Menu, Plain, NoCharacter, ""}),
                          CaseName);
+
+// The keys whose keystroke is the character the layout types: the host waits for it.
+TEST(PcKeyTable, KeysThatTypeTheLayoutsCharacter) {
+  using platform::host::TypesLayoutCharacter;
+  for (PcKey key : {PcKey::A, PcKey::W, PcKey::Z, PcKey::Digit1, PcKey::Digit0, PcKey::Minus, PcKey::Equals,
+                    PcKey::LeftBracket, PcKey::Semicolon, PcKey::Apostrophe, PcKey::Backquote,
+                    PcKey::Backslash, PcKey::Comma, PcKey::Slash, PcKey::ExtraBackslash, PcKey::Space}) {
+    EXPECT_TRUE(TypesLayoutCharacter(key)) << static_cast<int>(key);
+  }
+  for (PcKey key :
+       {PcKey::Enter, PcKey::Escape, PcKey::Backspace, PcKey::Tab, PcKey::Keypad8, PcKey::KeypadPlus,
+        PcKey::KeypadDivide, PcKey::F1, PcKey::Up, PcKey::LeftShift, PcKey::Pause}) {
+    EXPECT_FALSE(TypesLayoutCharacter(key)) << static_cast<int>(key);
+  }
+}
 
 }  // namespace

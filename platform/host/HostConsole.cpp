@@ -32,6 +32,7 @@ void HostConsole::WaitForInput() {
 
 void HostConsole::Service() {
   HandleEvents();
+  keys_.TypeDueRepeats(Now());
   PresentIfDue(Now());
 }
 
@@ -41,7 +42,8 @@ void HostConsole::WaitUntil(Nanoseconds deadline, bool untilInput) {
     if (untilInput && InputWaiting()) return;
     const Nanoseconds now = Now();
     if (now >= deadline) return;
-    const Nanoseconds wake = std::min({deadline, NextPresent(Never), now + LongestBlock});
+    const Nanoseconds wake =
+        std::min({deadline, NextPresent(Never), now + LongestBlock, keys_.NextRepeat().value_or(Never)});
     if (DisplayOpen()) {
       WaitForEvent(wake);
     } else {

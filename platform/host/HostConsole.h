@@ -15,6 +15,7 @@
 #include "platform/Console.h"
 #include "platform/FrameBuffer.h"
 #include "platform/host/DelaySchedule.h"
+#include "platform/host/HostKeys.h"
 #include "platform/host/IdlePolling.h"
 #include "platform/host/Nanoseconds.h"
 #include "platform/host/PresentSchedule.h"
@@ -46,6 +47,10 @@ class HostConsole : public Console {
  protected:
   void PollInput(bool polling) override;
   void WaitForInput() override;
+
+  // The host's keyboard and controllers: the hooks report to it what goes down and up, and
+  // the console types the repeats of held keys when they are due, waking for them.
+  HostKeys& Keys() { return keys_; }
 
   // The whole picture is to be shown again at the next chance (the window was exposed,
   // resized, restored or switched between full screen and a window), changed or not.
@@ -85,6 +90,7 @@ class HostConsole : public Console {
   Nanoseconds NextPresent(Nanoseconds otherwise) const;
 
   const FrameBuffer& screen_;
+  HostKeys keys_{*this};
   DelaySchedule delays_;
   PresentSchedule presents_;
   IdlePolling idle_;

@@ -70,7 +70,7 @@ constexpr Row Rows[] = {
     {PcKey::Slash, Layout, Layout, Nothing, Nothing},
     {PcKey::ExtraBackslash, Layout, Layout, Nothing, Nothing},
     {PcKey::KeypadMultiply, Char('*'), Char('*'), Nothing, Nothing},
-    {PcKey::Space, Char(' '), Char(' '), Char(' '), Char(' ')},
+    {PcKey::Space, Layout, Layout, Char(' '), Char(' ')},
     {PcKey::F1, Zero(59), Zero(84), Zero(94), Zero(104)},
     {PcKey::F2, Zero(60), Zero(85), Zero(95), Zero(105)},
     {PcKey::F3, Zero(61), Zero(86), Zero(96), Zero(106)},
@@ -179,6 +179,14 @@ std::optional<Keystroke> PcKeystroke(PcKey key, KeyModifiers modifiers, std::opt
     return Give(shifted ? row.shift : row.normal, character);
   }
   return std::nullopt;
+}
+
+bool TypesLayoutCharacter(PcKey key) {
+  if (LetterIndex(key)) return true;
+  for (const Row& row : Rows) {
+    if (row.key == key) return row.normal.kind == Code::Kind::Layout;
+  }
+  return false;
 }
 
 std::optional<std::uint8_t> KeypadDigit(PcKey key) {

@@ -27,6 +27,10 @@ struct KeyModifiers {
 std::optional<Keystroke> PcKeystroke(PcKey key, KeyModifiers modifiers,
                                      std::optional<std::uint8_t> character);
 
+// Whether the key types the layout's character (without Ctrl and Alt): the letters, the
+// digit row, the punctuation keys and Space.
+bool TypesLayoutCharacter(PcKey key);
+
 // The digit of a keypad digit key (the keys that, with Alt held, type a character by its
 // decimal code), or nothing for any other key.
 std::optional<std::uint8_t> KeypadDigit(PcKey key);

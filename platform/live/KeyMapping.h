@@ -1,35 +1,39 @@
 #pragma once
-// Host keys to the game's key stream. Keys with a character arrive as text (so Shift and the
-// keyboard layout count) and give that character; keys without one are known by their
-// position and give 0 and the PC scan code. The host's own keys (full screen, Ctrl+Break)
-// never reach the stream.
+// SDL's keys in the PC's terms: SDL's scan codes (positions) as the PC's keys, SDL's
+// modifier bits as the PC's, and SDL's text and key symbols as the characters the layout
+// types. What keys then give is the shared keyboard's business (platform/host).
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/KeyBuffer.h"
+#include "platform/host/PcKey.h"
+#include "platform/host/PcKeyTable.h"
 
 namespace platform::live {
 
-enum class KeyAction {
-  Ignore,            // a key that gives nothing here (a character key: its text follows)
-  Type,              // put `key` into the key stream
-  ToggleFullScreen,  // Alt+Enter, F11
-  CtrlBreak,
-};
+// The PC's key at this position; nothing for keys a PC keyboard does not have.
+std::optional<host::PcKey> PcKeyOf(SDL_Scancode scancode);
 
-struct KeyDown {
-  KeyAction action = KeyAction::Ignore;
-  Keystroke key = Keystroke::Character(0);
-};
+// SDL's KMOD_* bits as Shift, Ctrl, Alt and Num Lock.
+host::KeyModifiers ModifiersOf(std::uint16_t modifiers);
 
-// A key going down; modifiers are SDL's KMOD_* bits, repeat is true for auto-repeat.
-KeyDown TranslateKeyDown(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat);
+// Right Alt alone (or Mode Switch): on many layouts AltGr, which types characters of its
+// own; the text that follows tells whether it did.
+bool MayBeAltGr(std::uint16_t modifiers);
 
-// Typed text (UTF-8) to keystrokes: one per ASCII character; anything else gives nothing.
+// The character of a key's symbol on the layout (SDL_Keycode), if it is printable ASCII.
+std::optional<std::uint8_t> CharacterOf(SDL_Keycode symbol);
+
+// The character of typed text (UTF-8), if it is exactly one printable ASCII character.
+std::optional<std::uint8_t> CharacterOf(std::string_view utf8);
+
+// Typed text (UTF-8) to keystrokes: one per printable ASCII character; anything else
+// gives nothing.
 std::vector<Keystroke> TranslateText(std::string_view utf8);
 
 }  // namespace platform::live

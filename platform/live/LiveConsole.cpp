@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/live/KeyMapping.h"
 #include "platform/live/MonotonicClock.h"
 #include "platform/live/Signals.h"
 
@@ -70,6 +69,12 @@ void LiveConsole::SleepUntil(host::Nanoseconds deadline) {
 }
 
 void LiveConsole::HandleEvent(const SDL_Event& event) {
+  // Every event goes to the keyboard, which also needs to know what came between a key
+  // and its text.
+  if (keyboard_.Handle(event, MonotonicNow()) == host::HostAction::ToggleFullScreen) {
+    display_.ToggleFullScreen();
+    RequestRedisplay();
+  }
   switch (event.type) {
     case SDL_QUIT:
       EndProgram(0);
@@ -89,29 +94,6 @@ void LiveConsole::HandleEvent(const SDL_Event& event) {
         default:
           break;
       }
-      break;
-    case SDL_KEYDOWN: {
-      const KeyDown key =
-          TranslateKeyDown(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0);
-      switch (key.action) {
-        case KeyAction::Type:
-          TypeKey(key.key);
-          break;
-        case KeyAction::ToggleFullScreen:
-          display_.ToggleFullScreen();
-          RequestRedisplay();
-          break;
-        case KeyAction::CtrlBreak:
-          TypeBreak();
-          break;
-        case KeyAction::Ignore:
-          break;
-      }
-      break;
-    }
-    case SDL_TEXTINPUT:
-      for (const Keystroke& key : TranslateText(event.text.text))
-        TypeKey(key);
       break;
     default:
       break;

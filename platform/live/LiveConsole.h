@@ -7,6 +7,7 @@
 #include "platform/FrameBuffer.h"
 #include "platform/host/HostConsole.h"
 #include "platform/live/LiveDisplay.h"
+#include "platform/live/LiveKeyboard.h"
 
 namespace platform::live {
 
@@ -35,6 +36,7 @@ class LiveConsole : public host::HostConsole {
   void HandleEvent(const SDL_Event& event);
 
   LiveDisplay display_;
+  LiveKeyboard keyboard_{Keys()};
 };
 
 }  // namespace platform::live

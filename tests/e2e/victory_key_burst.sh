@@ -39,8 +39,10 @@ e2e_wait_for_pixels_not 000000 6,11 16,11 26,11 36,11
 # 25 keystrokes. The final wait of the victory screen takes the 1st, the title screen the
 # 2nd; the main menu then sees P (Down) as the 3rd and the 15th, so the highlight ends on
 # "Vs Komputer". The ten P after them do not fit and are dropped: had any of them been
-# kept, the highlight would have gone on to "KONIEC".
-E2E_KEY_DELAY=1 e2e_keys x x P x x x x x x x x x x x P P P P P P P P P P P
+# kept, the highlight would have gone on to "KONIEC". The keys come 10 ms apart: a key let
+# go and pressed again within 2 ms looks to SDL like the X server's own repeat, which the
+# game ignores as the PC ignores any repeat but its keyboard's.
+E2E_KEY_DELAY=10 e2e_keys x x P x x x x x x x x x x x P P P P P P P P P P P
 
 # The title screen again, with the highlight on "Vs Komputer"; Enter there opens the level
 # menu beside it (on "KONIEC" Enter would end the program, on "2 Graczy" start a match).

@@ -1,0 +1,62 @@
+#include "platform/host/HostKeys.h"
+
+namespace platform::host {
+
+HostAction HostKeys::KeyDown(PcKey key, KeyModifiers modifiers, std::optional<std::uint8_t> character,
+                             Nanoseconds now, bool desktopRepeat) {
+  // What was due before this press comes before it.
+  TypeDueRepeats(now);
+  const auto down = keyboard_.Press(key, modifiers, character, now, desktopRepeat);
+  if (down.key) console_.TypeKey(*down.key);
+  if (down.action == HostAction::CtrlBreak) console_.TypeBreak();
+  return down.action;
+}
+
+void HostKeys::KeyUp(PcKey key) {
+  if (const auto typed = keyboard_.Release(key)) console_.TypeKey(*typed);
+}
+
+void HostKeys::ControllerDown(std::size_t slot, ControllerButton button, Nanoseconds now) {
+  if (slot >= ControllerSlots) return;
+  TypeDueRepeats(now);
+  console_.TypeKey(controllers_[slot].Press(button, now));
+}
+
+void HostKeys::ControllerUp(std::size_t slot, ControllerButton button) {
+  if (slot < ControllerSlots) controllers_[slot].Release(button);
+}
+
+void HostKeys::ControllerGone(std::size_t slot) {
+  if (slot < ControllerSlots) controllers_[slot].ReleaseAll();
+}
+
+void HostKeys::TypeDueRepeats(Nanoseconds now) {
+  for (;;) {
+    // The source whose repeat is due first.
+    std::optional<Nanoseconds> first = keyboard_.NextRepeat();
+    std::size_t source = ControllerSlots;  // the keyboard
+    for (std::size_t slot = 0; slot < ControllerSlots; ++slot) {
+      const auto due = controllers_[slot].NextRepeat();
+      if (due && (!first || *due < *first)) {
+        first = due;
+        source = slot;
+      }
+    }
+    if (!first || *first > now) return;
+    const auto key =
+        source == ControllerSlots ? keyboard_.TakeDueRepeat(now) : controllers_[source].TakeDueRepeat(now);
+    if (!key) return;
+    console_.TypeKey(*key);
+  }
+}
+
+std::optional<Nanoseconds> HostKeys::NextRepeat() const {
+  std::optional<Nanoseconds> first = keyboard_.NextRepeat();
+  for (const ControllerKeys& controller : controllers_) {
+    const auto due = controller.NextRepeat();
+    if (due && (!first || *due < *first)) first = due;
+  }
+  return first;
+}
+
+}  // namespace platform::host

@@ -1,0 +1,38 @@
+#pragma once
+// A console that only collects what hosts type into it, for tests of their key handling:
+// Read() takes every waiting byte, as the game's ReadKey would, and writes them as
+// numbers ("0 72 119"); a Ctrl-Break shows as "Ctrl-Break".
+#include <string>
+
+#include "platform/Console.h"
+#include "platform/VirtualConsole.h"
+
+namespace recording {
+
+class RecordingConsole : public platform::Console {
+ public:
+  bool OpenDisplay() override { return false; }
+  void Delay(std::uint16_t) override {}
+  std::uint32_t TimeOfDayMilliseconds() override { return 0; }
+  void Write(std::string_view) override {}
+  [[noreturn]] void EndProgram(int exitCode) override { throw platform::ProgramEnded{exitCode}; }
+
+  std::string Read() {
+    std::string bytes;
+    try {
+      while (KeyPressed()) {
+        const int code = ReadKey();
+        bytes += (bytes.empty() ? "" : " ") + std::to_string(code);
+      }
+    } catch (const platform::ProgramEnded& ended) {
+      if (ended.exitCode == 255) bytes += bytes.empty() ? "Ctrl-Break" : " Ctrl-Break";
+    }
+    return bytes;
+  }
+
+ protected:
+  void PollInput(bool) override {}
+  void WaitForInput() override { throw platform::RunStopped{platform::RunStopped::Reason::WaitingForKey, 0}; }
+};
+
+}  // namespace recording
