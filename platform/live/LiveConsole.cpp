@@ -18,6 +18,8 @@ LiveConsole::LiveConsole(const FrameBuffer& screen) : HostConsole(screen) {
 bool LiveConsole::OpenDisplay() {
   if (display_.IsOpen()) return true;
   if (!display_.Open()) return false;
+  // Without controller support the keyboard alone plays.
+  controllers_.Start();
   RequestRedisplay();
   return true;
 }
@@ -71,10 +73,12 @@ void LiveConsole::SleepUntil(host::Nanoseconds deadline) {
 void LiveConsole::HandleEvent(const SDL_Event& event) {
   // Every event goes to the keyboard, which also needs to know what came between a key
   // and its text.
-  if (keyboard_.Handle(event, MonotonicNow()) == host::HostAction::ToggleFullScreen) {
+  const host::Nanoseconds now = MonotonicNow();
+  if (keyboard_.Handle(event, now) == host::HostAction::ToggleFullScreen) {
     display_.ToggleFullScreen();
     RequestRedisplay();
   }
+  controllers_.Handle(event, now);
   switch (event.type) {
     case SDL_QUIT:
       EndProgram(0);

@@ -1,11 +1,12 @@
 #pragma once
-// The console of the real game: SDL's window and keyboard, the host's clock, the terminal's
-// signals, stdout. The waiting, pacing and presenting are HostConsole's; this supplies its
+// The console of the real game: SDL's window, keyboard and game controllers, the host's
+// clock, the terminal's signals, stdout. The waiting, pacing and presenting are HostConsole's; this supplies its
 // hooks over SDL and POSIX.
 #include <SDL.h>
 
 #include "platform/FrameBuffer.h"
 #include "platform/host/HostConsole.h"
+#include "platform/live/LiveControllers.h"
 #include "platform/live/LiveDisplay.h"
 #include "platform/live/LiveKeyboard.h"
 
@@ -37,6 +38,7 @@ class LiveConsole : public host::HostConsole {
 
   LiveDisplay display_;
   LiveKeyboard keyboard_{Keys()};
+  LiveControllers controllers_{Keys()};
 };
 
 }  // namespace platform::live
