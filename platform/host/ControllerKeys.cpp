@@ -1,14 +1,9 @@
 #include "platform/host/ControllerKeys.h"
 
-#include "platform/KeyNames.h"
+#include "platform/KeyCodes.h"
 
 namespace platform::host {
 namespace {
-
-constexpr std::uint8_t EnterCode = 13;
-constexpr std::uint8_t EscapeCode = 27;
-constexpr std::uint8_t LeftUpCode = 'w';
-constexpr std::uint8_t LeftDownCode = 's';
 
 bool IsDirection(ControllerButton button) {
   return button == ControllerButton::Up || button == ControllerButton::Down;
@@ -20,17 +15,17 @@ Keystroke ControllerKeys::KeystrokeOf(ControllerButton button) const {
   const bool right = side_ == ControllerSide::Right;
   switch (button) {
     case ControllerButton::Up:
-      return right ? Keystroke::Extended(ScanCodeUp) : Keystroke::Character(LeftUpCode);
+      return right ? Keystroke::Extended(ScanCodeUp) : Keystroke::Character(SmallLetterW);
     case ControllerButton::Down:
-      return right ? Keystroke::Extended(ScanCodeDown) : Keystroke::Character(LeftDownCode);
+      return right ? Keystroke::Extended(ScanCodeDown) : Keystroke::Character(SmallLetterS);
     case ControllerButton::A:
     case ControllerButton::Start:
-      return Keystroke::Character(EnterCode);
+      return Keystroke::Character(EnterKey);
     case ControllerButton::B:
     case ControllerButton::Back:
       break;
   }
-  return Keystroke::Character(EscapeCode);
+  return Keystroke::Character(EscapeKey);
 }
 
 Keystroke ControllerKeys::Press(ControllerButton button, Nanoseconds now) {

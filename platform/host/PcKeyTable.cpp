@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/KeyCodes.h"
+
 namespace platform::host {
 namespace {
 
@@ -43,7 +45,7 @@ constexpr std::array<PcKey, 26> LetterKeys{
 // Every key that gives anything, but the letters. Alt with a keypad digit types nothing at
 // once: the digits make up a character code that comes when Alt is let go (PcKeyboard).
 constexpr Row Rows[] = {
-    {PcKey::Escape, Char(27), Char(27), Char(27), Nothing},
+    {PcKey::Escape, Char(EscapeKey), Char(EscapeKey), Char(EscapeKey), Nothing},
     {PcKey::Digit1, Layout, Layout, Nothing, Zero(120)},
     {PcKey::Digit2, Layout, Layout, Zero(3), Zero(121)},
     {PcKey::Digit3, Layout, Layout, Nothing, Zero(122)},
@@ -60,7 +62,7 @@ constexpr Row Rows[] = {
     {PcKey::Tab, Char(9), Zero(15), Nothing, Nothing},
     {PcKey::LeftBracket, Layout, Layout, Char(27), Nothing},
     {PcKey::RightBracket, Layout, Layout, Char(29), Nothing},
-    {PcKey::Enter, Char(13), Char(13), Char(10), Nothing},
+    {PcKey::Enter, Char(EnterKey), Char(EnterKey), Char(10), Nothing},
     {PcKey::Semicolon, Layout, Layout, Nothing, Nothing},
     {PcKey::Apostrophe, Layout, Layout, Nothing, Nothing},
     {PcKey::Backquote, Layout, Layout, Nothing, Nothing},
@@ -70,7 +72,7 @@ constexpr Row Rows[] = {
     {PcKey::Slash, Layout, Layout, Nothing, Nothing},
     {PcKey::ExtraBackslash, Layout, Layout, Nothing, Nothing},
     {PcKey::KeypadMultiply, Char('*'), Char('*'), Nothing, Nothing},
-    {PcKey::Space, Layout, Layout, Char(' '), Char(' ')},
+    {PcKey::Space, Layout, Layout, Char(SpaceKey), Char(SpaceKey)},
     {PcKey::F1, Zero(59), Zero(84), Zero(94), Zero(104)},
     {PcKey::F2, Zero(60), Zero(85), Zero(95), Zero(105)},
     {PcKey::F3, Zero(61), Zero(86), Zero(96), Zero(106)},
@@ -82,30 +84,30 @@ constexpr Row Rows[] = {
     {PcKey::F9, Zero(67), Zero(92), Zero(102), Zero(112)},
     {PcKey::F10, Zero(68), Zero(93), Zero(103), Zero(113)},
     {PcKey::Keypad7, Zero(71), Char('7'), Zero(119), Nothing, true},
-    {PcKey::Keypad8, Zero(72), Char('8'), Nothing, Nothing, true},
+    {PcKey::Keypad8, Zero(ScanCodeUp), Char('8'), Nothing, Nothing, true},
     {PcKey::Keypad9, Zero(73), Char('9'), Zero(132), Nothing, true},
     {PcKey::KeypadMinus, Char('-'), Char('-'), Nothing, Nothing},
-    {PcKey::Keypad4, Zero(75), Char('4'), Zero(115), Nothing, true},
+    {PcKey::Keypad4, Zero(ScanCodeLeft), Char('4'), Zero(115), Nothing, true},
     {PcKey::Keypad5, Nothing, Char('5'), Nothing, Nothing, true},
-    {PcKey::Keypad6, Zero(77), Char('6'), Zero(116), Nothing, true},
+    {PcKey::Keypad6, Zero(ScanCodeRight), Char('6'), Zero(116), Nothing, true},
     {PcKey::KeypadPlus, Char('+'), Char('+'), Nothing, Nothing},
     {PcKey::Keypad1, Zero(79), Char('1'), Zero(117), Nothing, true},
-    {PcKey::Keypad2, Zero(80), Char('2'), Nothing, Nothing, true},
+    {PcKey::Keypad2, Zero(ScanCodeDown), Char('2'), Nothing, Nothing, true},
     {PcKey::Keypad3, Zero(81), Char('3'), Zero(118), Nothing, true},
     {PcKey::Keypad0, Zero(82), Char('0'), Nothing, Nothing, true},
     {PcKey::KeypadPeriod, Zero(83), Char('.'), Nothing, Nothing, true},
-    {PcKey::KeypadEnter, Char(13), Char(13), Char(10), Nothing},
+    {PcKey::KeypadEnter, Char(EnterKey), Char(EnterKey), Char(10), Nothing},
     {PcKey::KeypadDivide, Char('/'), Char('/'), Nothing, Nothing},
     // Alone or with Shift it prints the screen, which types nothing.
     {PcKey::PrintScreen, Nothing, Nothing, Zero(114), Nothing},
     // The cursor block gives the keypad's cursor codes whatever Num Lock and Shift say.
     {PcKey::Home, Zero(71), Zero(71), Zero(119), Nothing},
-    {PcKey::Up, Zero(72), Zero(72), Nothing, Nothing},
+    {PcKey::Up, Zero(ScanCodeUp), Zero(ScanCodeUp), Nothing, Nothing},
     {PcKey::PageUp, Zero(73), Zero(73), Zero(132), Nothing},
-    {PcKey::Left, Zero(75), Zero(75), Zero(115), Nothing},
-    {PcKey::Right, Zero(77), Zero(77), Zero(116), Nothing},
+    {PcKey::Left, Zero(ScanCodeLeft), Zero(ScanCodeLeft), Zero(115), Nothing},
+    {PcKey::Right, Zero(ScanCodeRight), Zero(ScanCodeRight), Zero(116), Nothing},
     {PcKey::End, Zero(79), Zero(79), Zero(117), Nothing},
-    {PcKey::Down, Zero(80), Zero(80), Nothing, Nothing},
+    {PcKey::Down, Zero(ScanCodeDown), Zero(ScanCodeDown), Nothing, Nothing},
     {PcKey::PageDown, Zero(81), Zero(81), Zero(118), Nothing},
     {PcKey::Insert, Zero(82), Zero(82), Nothing, Nothing},
     {PcKey::Delete, Zero(83), Zero(83), Nothing, Nothing},
