@@ -4,6 +4,7 @@
 // each pause on its deadline (DelaySchedule), hands the picture over at most once per
 // present interval but never leaves a change unshown while it blocks (PresentSchedule),
 // and blocks instead of spinning while the game merely polls for a key (IdlePolling).
+// Held keys repeat at the PC's rate wherever the game waits (HostKeys).
 //
 // A host derives from it and supplies, besides Console's OpenDisplay (which calls
 // RequestRedisplay once the display is up), TimeOfDayMilliseconds, Write and EndProgram,
@@ -60,9 +61,9 @@ class HostConsole : public Console {
 
   // Its steady clock.
   virtual Nanoseconds Now() = 0;
-  // Takes in, without waiting, everything that has arrived: keys (TypeKey), Ctrl-Break
-  // (TypeBreak), an output that needs the picture again (RequestRedisplay), a request to
-  // close (EndProgram).
+  // Takes in, without waiting, everything that has arrived: keys and controller inputs
+  // going down and up (Keys()), text without a key (TypeKey), Ctrl-Break (TypeBreak), an
+  // output that needs the picture again (RequestRedisplay), a request to close (EndProgram).
   virtual void HandleEvents() = 0;
   // Whether the picture is being shown; without a display nothing is presented and the
   // console sleeps instead of waiting for events.

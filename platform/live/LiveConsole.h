@@ -1,7 +1,7 @@
 #pragma once
 // The console of the real game: SDL's window, keyboard and game controllers, the host's
-// clock, the terminal's signals, stdout. The waiting, pacing and presenting are HostConsole's; this supplies its
-// hooks over SDL and POSIX.
+// clock, the terminal's signals, stdout. The waiting, pacing, presenting and key repeats
+// are HostConsole's; this supplies its hooks over SDL and POSIX.
 #include <SDL.h>
 
 #include "platform/FrameBuffer.h"

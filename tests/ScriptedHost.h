@@ -1,0 +1,104 @@
+#pragma once
+// The real game on the shared host console (HostConsole: its waits, pacing and key repeats)
+// with the live host's keyboard and controllers, on a clock that moves only when the
+// console waits. The test's actions happen at their times: SDL key events handed to the
+// live keyboard, SDL's virtual controllers plugged in, moved and pulled out. The run stops
+// at `end`.
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "SdlKeyEvents.h"
+#include "platform/FrameBuffer.h"
+#include "platform/VirtualConsole.h"
+#include "platform/host/HostConsole.h"
+#include "platform/live/LiveControllers.h"
+#include "platform/live/LiveKeyboard.h"
+
+namespace scripted_host {
+
+using platform::host::Nanoseconds;
+
+inline constexpr Nanoseconds Ms = platform::host::NanosecondsPerMillisecond;
+
+class ScriptedHost : public platform::host::HostConsole {
+ public:
+  explicit ScriptedHost(const platform::FrameBuffer& screen, Nanoseconds endTime)
+      : HostConsole(screen), end(endTime) {}
+
+  Nanoseconds clock = 0;
+  Nanoseconds end;
+  std::uint32_t dayStart = 12 * 3600 * 1000;  // the time of day at clock 0, ms
+  platform::live::LiveKeyboard keyboard{Keys()};
+  platform::live::LiveControllers controllers{Keys()};
+
+  // Runs `action` when the clock reaches `time` (actions of one time in the order given).
+  void At(Nanoseconds time, std::function<void()> action) { actions_.emplace(time, std::move(action)); }
+
+  // SDL key events, as the window system sends them now.
+  void Send(const std::vector<SDL_Event>& events) {
+    for (const SDL_Event& event : events)
+      keyboard.Handle(event, clock);
+  }
+  // A key pressed and let go at `time` (with its text, if it types one).
+  void Tap(Nanoseconds time, SDL_Scancode scancode, SDL_Keycode symbol = SDLK_UNKNOWN,
+           const char* text = nullptr) {
+    At(time, [this, scancode, symbol, text] {
+      Send({sdl_events::KeyDown(scancode, symbol)});
+      if (text) Send({sdl_events::Text(text)});
+      Send({sdl_events::KeyUp(scancode, symbol)});
+    });
+  }
+  // Lets SDL see its virtual controllers' new state and hands the events over now.
+  void PumpControllers() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+      controllers.Handle(event, clock);
+  }
+
+  bool OpenDisplay() override {
+    RequestRedisplay();
+    return true;
+  }
+  std::uint32_t TimeOfDayMilliseconds() override { return dayStart + static_cast<std::uint32_t>(clock / Ms); }
+  void Write(std::string_view text) override { output.append(text); }
+  [[noreturn]] void EndProgram(int exitCode) override { throw platform::ProgramEnded{exitCode}; }
+
+  std::string output;
+
+ protected:
+  Nanoseconds Now() override { return clock; }
+  void HandleEvents() override {
+    while (!actions_.empty() && actions_.begin()->first <= clock) {
+      const auto action = actions_.begin()->second;
+      actions_.erase(actions_.begin());
+      action();
+    }
+  }
+  bool DisplayOpen() const override { return true; }
+  void WaitForEvent(Nanoseconds until) override {
+    if (!actions_.empty()) until = std::min(until, actions_.begin()->first);
+    Advance(until);
+    HandleEvents();
+  }
+  void SleepUntil(Nanoseconds deadline) override { Advance(deadline); }
+  bool ShowPicture(const platform::FrameBuffer&, bool) override { return true; }
+
+ private:
+  void Advance(Nanoseconds time) {
+    if (time > end) {
+      clock = end;
+      throw platform::RunStopped{platform::RunStopped::Reason::EndReached,
+                                 static_cast<std::uint64_t>(end / Ms)};
+    }
+    clock = std::max(clock, time);
+  }
+
+  std::multimap<Nanoseconds, std::function<void()>> actions_;
+};
+
+}  // namespace scripted_host
