@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
   }
 
   Figures figures;
-  for (const char* probe :
-       {"star-field", "victory-grid", "rally", "title-wait", "menu-wait", "menu-latency", "whole-match"}) {
+  for (const char* probe : {"star-field", "victory-grid", "rally", "title-wait", "menu-wait", "menu-latency",
+                            "whole-match", "held-key", "controller-wait"}) {
     std::fprintf(stderr, "running %s...\n", probe);
     const Figures got = RunChild(probe);
     figures.insert(got.begin(), got.end());
@@ -112,6 +112,10 @@ int main(int argc, char** argv) {
       {"CPU, title screen in ReadKey (10 s)", "title_wait_cpu_share", "<= 2 %", 0.02, 100, " %"},
       {"CPU, rally", "rally_cpu_share", "<= 10 %", 0.10, 100, " %"},
       {"CPU, disc grid", "victory_grid_cpu_share", "<= 10 %", 0.10, 100, " %"},
+      {"held key: first repeat, off 500 ms", "held_key_first_repeat_error_ms", "<= 1 ms", 1, 1, " ms"},
+      {"held key: mean repeat period, off 1 / 10.9 s", "held_key_period_error", "<= 1 %", 0.01, 100, " %"},
+      {"held key: p99 of a repeat's distance from due", "held_key_lateness_p99_ms", "<= 1 ms", 1, 1, " ms"},
+      {"CPU, title screen, a controller plugged in", "controller_wait_cpu_share", "<= 2 %", 0.02, 100, " %"},
       {"memory: peak resident over a match", "match_peak_resident_mib", "<= 64 MiB", 64, 1, " MiB"},
       {"start-up to first title present, median of 10", "start_up_median_ms", "<= 150 ms", 150, 1, " ms"},
   };

@@ -93,12 +93,26 @@ class LatencyLog {
   std::vector<double> milliseconds_;
 };
 
-// A key as the window system delivers it, from another thread (SDL's queue is thread-safe).
-void PushKey(SDL_Scancode scancode) {
+// A key going down, as the window system delivers it, from another thread (SDL's queue is
+// thread-safe).
+void PushKeyDown(SDL_Scancode scancode) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.keysym.scancode = scancode;
   SDL_PushEvent(&event);
+}
+
+void PushKeyUp(SDL_Scancode scancode) {
+  SDL_Event event{};
+  event.type = SDL_KEYUP;
+  event.key.keysym.scancode = scancode;
+  SDL_PushEvent(&event);
+}
+
+// A key pressed and let go.
+void PushKey(SDL_Scancode scancode) {
+  PushKeyDown(scancode);
+  PushKeyUp(scancode);
 }
 
 void PushText(const char* text) {
@@ -222,6 +236,54 @@ void MenuLatency() {
   RunMainMenu();
 }
 
+// Down held for 3 s while the game waits in ReadKey: when each keystroke reaches the game,
+// against the PC's repeat (the first 500 ms after the press, then every 1 / 10.9 s).
+void HeldKey() {
+  EnterGraphicsMode();
+  platform::Delay(100);  // the window's first full paint
+  constexpr Nanoseconds Ms = platform::host::NanosecondsPerMillisecond;
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    PushKeyDown(SDL_SCANCODE_DOWN);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    PushKeyUp(SDL_SCANCODE_DOWN);
+  }).detach();
+  std::vector<Nanoseconds> times;
+  while (times.size() < 28) {
+    if (platform::ReadKey() != 0) times.push_back(MonotonicNow());
+  }
+  const double period = 1000.0 / 10.9;
+  const double first = static_cast<double>(times[1] - times[0]) / Ms;
+  const double mean =
+      static_cast<double>(times.back() - times[1]) / Ms / static_cast<double>(times.size() - 2);
+  std::vector<double> lateness;
+  for (std::size_t n = 1; n < times.size(); ++n) {
+    const double due = 500.0 + static_cast<double>(n - 1) * period;
+    lateness.push_back(std::abs(static_cast<double>(times[n] - times[0]) / Ms - due));
+  }
+  Report("held_key_first_repeat_error_ms", std::abs(first - 500.0));
+  Report("held_key_period_error", std::abs(mean / period - 1.0));
+  Report("held_key_lateness_p99_ms", Percentile(lateness, 0.99));
+}
+
+// The title screen's key wait with a game controller plugged in (SDL's virtual joystick):
+// SDL then looks at its joysticks on its own, whatever the console's wait.
+void ControllerWait() {
+  EnterGraphicsMode();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "paletki bench controller";
+  if (SDL_JoystickAttachVirtualEx(&desc) < 0) {
+    std::fprintf(stderr, "paletki-bench: no virtual controller: %s\n", SDL_GetError());
+    std::exit(1);
+  }
+  MeasureWaitFor(10, "controller_wait_cpu_share");
+  DrawTitleScreen();
+}
+
 // The whole program until its first present of the title screen; the parent process
 // measures from before it started this one.
 void StartUp() {
@@ -287,6 +349,10 @@ bool RunProbe(std::string_view name) {
     MenuWait();
   else if (name == "menu-latency")
     MenuLatency();
+  else if (name == "held-key")
+    HeldKey();
+  else if (name == "controller-wait")
+    ControllerWait();
   else if (name == "start-up")
     StartUp();
   else if (name == "whole-match")

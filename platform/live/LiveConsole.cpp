@@ -56,6 +56,12 @@ void LiveConsole::HandleEvents() {
 
 void LiveConsole::WaitForEvent(host::Nanoseconds until) {
   const host::Nanoseconds now = MonotonicNow();
+  if (SDL_NumJoysticks() > 0) {
+    // SDL sees a joystick's changes only when its events are pumped, so with one plugged in
+    // its own event wait wakes every millisecond. Looking now and then costs far less.
+    live::SleepUntil(std::min(until, now + JoystickLookInterval));
+    return;
+  }
   if (until - now <= EventWaitMargin) {
     live::SleepUntil(until);
     return;

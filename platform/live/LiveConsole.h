@@ -33,6 +33,9 @@ class LiveConsole : public host::HostConsole {
   // The last stretch of every wait is slept on the clock alone: SDL's event wait counts
   // whole milliseconds and may wake late.
   static constexpr host::Nanoseconds EventWaitMargin = 5 * host::NanosecondsPerMillisecond;
+  // How often a wait looks for events while a joystick is plugged in: about as soon as a
+  // key or a button can matter, well within one present interval.
+  static constexpr host::Nanoseconds JoystickLookInterval = 4 * host::NanosecondsPerMillisecond;
 
   void HandleEvent(const SDL_Event& event);
 
