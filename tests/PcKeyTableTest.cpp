@@ -6,6 +6,7 @@
 #include <string>
 
 #include "KeystrokeText.h"
+#include "platform/host/KeyboardEventCodes.h"
 #include "platform/host/PcKeyTable.h"
 
 namespace {
@@ -211,6 +212,24 @@ TEST(PcKeyTable, KeysThatTypeTheLayoutsCharacter) {
        {PcKey::Enter, PcKey::Escape, PcKey::Backspace, PcKey::Tab, PcKey::Keypad8, PcKey::KeypadPlus,
         PcKey::KeypadDivide, PcKey::F1, PcKey::Up, PcKey::LeftShift, PcKey::Pause}) {
     EXPECT_FALSE(TypesLayoutCharacter(key)) << static_cast<int>(key);
+  }
+}
+
+// Browsers name the positions (KeyboardEvent.code); names of keys the PC lacks give nothing.
+TEST(PcKeyTable, BrowsersNamesOfThePositions) {
+  using platform::host::PcKeyOfCode;
+  EXPECT_EQ(PcKeyOfCode("KeyW"), PcKey::W);
+  EXPECT_EQ(PcKeyOfCode("KeyS"), PcKey::S);
+  EXPECT_EQ(PcKeyOfCode("ArrowUp"), PcKey::Up);
+  EXPECT_EQ(PcKeyOfCode("ArrowDown"), PcKey::Down);
+  EXPECT_EQ(PcKeyOfCode("Numpad8"), PcKey::Keypad8);
+  EXPECT_EQ(PcKeyOfCode("NumpadEnter"), PcKey::KeypadEnter);
+  EXPECT_EQ(PcKeyOfCode("Enter"), PcKey::Enter);
+  EXPECT_EQ(PcKeyOfCode("IntlBackslash"), PcKey::ExtraBackslash);
+  EXPECT_EQ(PcKeyOfCode("Pause"), PcKey::Pause);
+  EXPECT_EQ(PcKeyOfCode("OSLeft"), PcKey::LeftWindows);
+  for (const char* code : {"", "keyw", "F13", "NumpadEqual", "MediaPlayPause", "IntlRo", "Fn"}) {
+    EXPECT_FALSE(PcKeyOfCode(code)) << code;
   }
 }
 
