@@ -153,6 +153,23 @@ TEST_F(LiveControllersTest, PadAndStickHoldTheSameDirection) {
   EXPECT_EQ(ReadAt(3000 * Ms), "");
 }
 
+TEST_F(LiveControllersTest, LosingTheFocusEndsTheRepeat) {
+  auto first = PlugIn();
+  first->Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  Pump(0);
+  SDL_Event focusLost{};
+  focusLost.type = SDL_WINDOWEVENT;
+  focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  controllers.Handle(focusLost, 100 * Ms);
+  EXPECT_EQ(ReadAt(3000 * Ms), "0 80");
+  // Let go and pressed again: a new press.
+  first->Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+  Pump(3000 * Ms);
+  first->Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  Pump(3100 * Ms);
+  EXPECT_EQ(ReadAt(3100 * Ms), "0 80");
+}
+
 TEST_F(LiveControllersTest, ButtonsDoNotRepeat) {
   auto first = PlugIn();
   first->Button(SDL_CONTROLLER_BUTTON_A, true);

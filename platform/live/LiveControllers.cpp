@@ -40,8 +40,20 @@ void LiveControllers::Handle(const SDL_Event& event, host::Nanoseconds now) {
         Stick(slots_[index], index, event.caxis.value, now);
       }
       break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LetGoOfEverything();
+      break;
     default:
       break;
+  }
+}
+
+void LiveControllers::LetGoOfEverything() {
+  for (std::size_t index = 0; index < slots_.size(); ++index) {
+    Slot& slot = slots_[index];
+    keys_.ControllerGone(index);
+    slot.padUp = slot.padDown = slot.up = slot.down = false;
+    slot.stick = 0;
   }
 }
 

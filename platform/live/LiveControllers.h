@@ -47,6 +47,9 @@ class LiveControllers {
     bool down = false;
   };
 
+  // The window lost the focus: SDL passes on no presses until it is back, so nothing may
+  // go on repeating either; a direction held meanwhile counts from its next press.
+  void LetGoOfEverything();
   void Attach(int deviceIndex);
   void Detach(SDL_JoystickID id);
   // Gives free slots to controllers that are plugged in but have none.
