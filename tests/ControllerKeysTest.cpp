@@ -2,6 +2,7 @@
 // directions repeating like held keys.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ std::string RepeatsUntil(ControllerKeys& controller, Nanoseconds now) {
 
 struct ButtonCase {
   const char* name;
+  friend void PrintTo(const ButtonCase& test, std::ostream* out) { *out << test.name; }
   ControllerSide side;
   ControllerButton button;
   const char* bytes;

@@ -4,6 +4,7 @@
 // game waits: in a pause, in a key wait, in a polling loop.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ using sdl_events::Text;
 // The desktop's own repeat of a held key: the first after `delayMs`, then `rate` a second.
 struct DesktopRepeat {
   const char* name;
+  friend void PrintTo(const DesktopRepeat& test, std::ostream* out) { *out << test.name; }
   int delayMs;  // 0: no repeats at all
   int rate;
 };

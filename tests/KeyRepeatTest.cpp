@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,7 @@ TEST(KeyRepeat, StopEndsTheRepeatsAndStartCountsAfresh) {
 // The desktop's own repeat of a held key: the first after `delay`, then `rate` a second.
 struct DesktopRepeat {
   const char* name;
+  friend void PrintTo(const DesktopRepeat& test, std::ostream* out) { *out << test.name; }
   double delayMs;  // 0: the desktop sends no repeats
   double rate;
 };

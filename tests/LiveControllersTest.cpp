@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "RecordingConsole.h"
@@ -88,6 +89,7 @@ TEST_F(LiveControllersTest, TheSecondControllerPlaysTheLeftSide) {
 
 struct StickCase {
   const char* name;
+  friend void PrintTo(const StickCase& test, std::ostream* out) { *out << test.name; }
   std::vector<std::int16_t> values;  // the stick's vertical position, one after another
   const char* bytes;
 };

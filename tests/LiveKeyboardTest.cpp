@@ -2,6 +2,7 @@
 // the live keyboard and the shared rules into the key stream, read back byte by byte.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct LiveKeys {
 
 struct EventCase {
   const char* name;
+  friend void PrintTo(const EventCase& test, std::ostream* out) { *out << test.name; }
   std::vector<SDL_Event> events;
   const char* bytes;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "KeystrokeText.h"
@@ -29,6 +30,7 @@ constexpr std::optional<std::uint8_t> NoCharacter;
 
 struct KeyCase {
   const char* name;
+  friend void PrintTo(const KeyCase& test, std::ostream* out) { *out << test.name; }
   PcKey key;
   KeyModifiers modifiers;
   std::optional<std::uint8_t> character;  // what the desktop's layout types for the key

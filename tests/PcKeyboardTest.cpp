@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,7 @@ TEST(PcKeyboard, LosingTheKeyboardEndsTheRepeat) {
 
 struct HostKeyCase {
   const char* name;
+  friend void PrintTo(const HostKeyCase& test, std::ostream* out) { *out << test.name; }
   PcKey key;
   KeyModifiers modifiers;
   HostAction action;
@@ -137,6 +139,7 @@ TEST(PcKeyboard, EnterAndPauseAloneAreNoHostKeys) {
 // Alt held, digits on the keypad, Alt let go: the character of that decimal code.
 struct AltCodeCase {
   const char* name;
+  friend void PrintTo(const AltCodeCase& test, std::ostream* out) { *out << test.name; }
   std::vector<PcKey> digits;
   KeyModifiers modifiers;
   const char* bytes;
