@@ -28,7 +28,7 @@ constexpr std::int16_t Step = 5;
 class ControllerScript {
  public:
   explicit ControllerScript(std::uint32_t dayStart = 12 * 3600 * 1000) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    virtual_controllers::KeepOffTheSessionBus();
     started_ = host.controllers.Start();
     EXPECT_TRUE(started_) << SDL_GetError();
     host.dayStart = dayStart;

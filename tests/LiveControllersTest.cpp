@@ -25,7 +25,7 @@ constexpr Nanoseconds Ms = platform::host::NanosecondsPerMillisecond;
 class LiveControllersTest : public testing::Test {
  protected:
   void SetUp() override {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    virtual_controllers::KeepOffTheSessionBus();
     ASSERT_TRUE(controllers.Start()) << SDL_GetError();
   }
   void TearDown() override { SDL_Quit(); }

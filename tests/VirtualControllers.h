@@ -5,8 +5,17 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace virtual_controllers {
+
+// Call before starting SDL's controller support. With a display named, SDL also talks to
+// the desktop's session bus, which the tests do not need, and the bus library keeps memory
+// of its own to the end of the process (the leak checker's business, not ours).
+inline void KeepOffTheSessionBus() {
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
 
 class VirtualController {
  public:
