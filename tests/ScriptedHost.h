@@ -32,8 +32,8 @@ class ScriptedHost : public platform::host::HostConsole {
   Nanoseconds clock = 0;
   Nanoseconds end;
   std::uint32_t dayStart = 12 * 3600 * 1000;  // the time of day at clock 0, ms
-  platform::live::LiveKeyboard keyboard{Keys()};
-  platform::live::LiveControllers controllers{Keys()};
+  platform::live::LiveKeyboard keyboard{Input()};
+  platform::live::LiveControllers controllers{Input()};
 
   // Runs `action` when the clock reaches `time` (actions of one time in the order given).
   void At(Nanoseconds time, std::function<void()> action) { actions_.emplace(time, std::move(action)); }

@@ -32,7 +32,7 @@ void HostConsole::WaitForInput() {
 
 void HostConsole::Service() {
   HandleEvents();
-  keys_.TypeDueRepeats(Now());
+  input_.TypeDueRepeats(Now());
   PresentIfDue(Now());
 }
 
@@ -43,7 +43,7 @@ void HostConsole::WaitUntil(Nanoseconds deadline, bool untilInput) {
     const Nanoseconds now = Now();
     if (now >= deadline) return;
     const Nanoseconds wake =
-        std::min({deadline, NextPresent(Never), now + LongestBlock, keys_.NextRepeat().value_or(Never)});
+        std::min({deadline, NextPresent(Never), now + LongestBlock, input_.NextRepeat().value_or(Never)});
     if (DisplayOpen()) {
       WaitForEvent(wake);
     } else {

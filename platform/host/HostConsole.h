@@ -51,7 +51,7 @@ class HostConsole : public Console {
 
   // The host's keyboard and controllers: the hooks report to it what goes down and up, and
   // the console types the repeats of held keys when they are due, waking for them.
-  HostKeys& Keys() { return keys_; }
+  HostKeys& Input() { return input_; }
 
   // The whole picture is to be shown again at the next chance (the window was exposed,
   // resized, restored or switched between full screen and a window), changed or not.
@@ -62,7 +62,7 @@ class HostConsole : public Console {
   // Its steady clock.
   virtual Nanoseconds Now() = 0;
   // Takes in, without waiting, everything that has arrived: keys and controller inputs
-  // going down and up (Keys()), text without a key (TypeKey), Ctrl-Break (TypeBreak), an
+  // going down and up (Input()), text without a key (TypeKey), Ctrl-Break (TypeBreak), an
   // output that needs the picture again (RequestRedisplay), a request to close (EndProgram).
   virtual void HandleEvents() = 0;
   // Whether the picture is being shown; without a display nothing is presented and the
@@ -91,7 +91,7 @@ class HostConsole : public Console {
   Nanoseconds NextPresent(Nanoseconds otherwise) const;
 
   const FrameBuffer& screen_;
-  HostKeys keys_{*this};
+  HostKeys input_{*this};
   DelaySchedule delays_;
   PresentSchedule presents_;
   IdlePolling idle_;

@@ -2,14 +2,14 @@
 
 namespace platform::host {
 
-HostAction HostKeys::KeyDown(PcKey key, KeyModifiers modifiers, std::optional<std::uint8_t> character,
+PressOutcome HostKeys::KeyDown(PcKey key, KeyModifiers modifiers, std::optional<std::uint8_t> character,
                              Nanoseconds now, bool desktopRepeat) {
   // What was due before this press comes before it.
   TypeDueRepeats(now);
   const auto down = keyboard_.Press(key, modifiers, character, now, desktopRepeat);
   if (down.key) console_.TypeKey(*down.key);
   if (down.action == HostAction::CtrlBreak) console_.TypeBreak();
-  return down.action;
+  return down;
 }
 
 void HostKeys::KeyUp(PcKey key) {

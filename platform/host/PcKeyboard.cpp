@@ -18,14 +18,14 @@ HostAction HostActionOf(PcKey key, KeyModifiers modifiers) {
   return HostAction::None;
 }
 
-KeyDown PcKeyboard::Press(PcKey key, KeyModifiers modifiers, std::optional<std::uint8_t> character,
+PressOutcome PcKeyboard::Press(PcKey key, KeyModifiers modifiers, std::optional<std::uint8_t> character,
                           Nanoseconds now, bool desktopRepeat) {
   if (desktopRepeat) return {};
   // Only the last key pressed repeats, also when it gives nothing itself (a Shift, say).
   lastPressed_ = key;
   repeat_.Stop();
 
-  KeyDown down;
+  PressOutcome down;
   down.action = HostActionOf(key, modifiers);
   if (IsAlt(key)) {
     altCode_.reset();

@@ -21,7 +21,8 @@ enum class HostAction {
   CtrlBreak,         // Ctrl+Pause, Ctrl+Scroll Lock
 };
 
-struct KeyDown {
+// What one key going down gave.
+struct PressOutcome {
   HostAction action = HostAction::None;
   std::optional<Keystroke> key;  // for the key stream
 };
@@ -33,7 +34,7 @@ class PcKeyboard {
  public:
   // A key went down at `now`. desktopRepeat: the desktop's own repeat of a held key, which
   // gives nothing (the repeats come from TakeDueRepeat). `character` as for PcKeystroke.
-  KeyDown Press(PcKey key, KeyModifiers modifiers, std::optional<std::uint8_t> character, Nanoseconds now,
+  PressOutcome Press(PcKey key, KeyModifiers modifiers, std::optional<std::uint8_t> character, Nanoseconds now,
                 bool desktopRepeat = false);
   // A key went up. Letting go of Alt after digits on the keypad types the character whose
   // decimal code they make up.

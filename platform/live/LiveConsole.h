@@ -40,8 +40,8 @@ class LiveConsole : public host::HostConsole {
   void HandleEvent(const SDL_Event& event);
 
   LiveDisplay display_;
-  LiveKeyboard keyboard_{Keys()};
-  LiveControllers controllers_{Keys()};
+  LiveKeyboard keyboard_{Input()};
+  LiveControllers controllers_{Input()};
 };
 
 }  // namespace platform::live

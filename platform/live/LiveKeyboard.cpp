@@ -59,7 +59,7 @@ host::HostAction LiveKeyboard::KeyDown(const SDL_KeyboardEvent& event, host::Nan
   const auto character =
       modifiers.ctrl || modifiers.alt ? CharacterOf(event.keysym.sym) : std::optional<std::uint8_t>();
   dropText_ = true;
-  return keys_.KeyDown(*key, modifiers, character, now);
+  return keys_.KeyDown(*key, modifiers, character, now).action;
 }
 
 void LiveKeyboard::Text(const char* utf8) {
