@@ -29,6 +29,7 @@ constexpr int CtrlBit = 1;
 constexpr int AltBit = 2;
 constexpr int MetaBit = 4;
 constexpr int RepeatBit = 8;
+constexpr int ShiftBit = 16;
 
 }  // namespace
 
@@ -58,7 +59,8 @@ EMSCRIPTEN_KEEPALIVE int paletki_key_down(int modifiers) {
                                              (modifiers & platform::web::CtrlBit) != 0,
                                              (modifiers & platform::web::AltBit) != 0,
                                              (modifiers & platform::web::MetaBit) != 0,
-                                             (modifiers & platform::web::RepeatBit) != 0};
+                                             (modifiers & platform::web::RepeatBit) != 0,
+                                             (modifiers & platform::web::ShiftBit) != 0};
   return static_cast<int>(attached->KeyWentDown(browserKey));
 }
 

@@ -42,29 +42,21 @@ void WebConsole::EndProgram(int exitCode) {
 }
 
 KeyAction WebConsole::KeyWentDown(const BrowserKey& key) {
-  const KeyDown down = TranslateKeyDown(key);
-  if (down.action == KeyAction::Held) return down.action;
-  const bool types = down.action == KeyAction::Type;
-  typematic_.Pressed(key.code, types ? std::optional<Keystroke>(down.key) : std::nullopt, Now());
-  if (types) TypeKey(down.key);
-  if (down.action == KeyAction::CtrlBreak) TypeBreak();
-  return down.action;
+  return HandleKeyDown(key, Input(), Now());
 }
 
 void WebConsole::KeyWentUp(std::string_view code) {
-  typematic_.Released(code);
+  HandleKeyUp(code, Input());
 }
 
 void WebConsole::HandleEvents() {
   const host::Nanoseconds now = Now();
-  typematic_.TakeDue(now, [this](const Keystroke& key) { TypeKey(key); });
   if (now - resumedAt_ > LongestRun) Suspend(now, false);
 }
 
 void WebConsole::WaitForEvent(host::Nanoseconds until) {
-  // A held key's next repeat is an event too.
-  const auto repeat = typematic_.NextRepeat();
-  Suspend(repeat ? std::min(until, *repeat) : until, true);
+  // `until` is no later than a held key's next repeat.
+  Suspend(until, true);
 }
 
 void WebConsole::SleepUntil(host::Nanoseconds deadline) {

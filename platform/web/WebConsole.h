@@ -12,7 +12,6 @@
 #include "platform/host/HostConsole.h"
 #include "platform/host/Nanoseconds.h"
 #include "platform/web/BrowserKeys.h"
-#include "platform/web/Typematic.h"
 
 namespace platform::web {
 
@@ -29,15 +28,15 @@ class WebConsole : public host::HostConsole {
   // From the page's key events, while the game is suspended.
   KeyAction KeyWentDown(const BrowserKey& key);
   void KeyWentUp(std::string_view code);
-  void KeysReleased() { typematic_.ReleasedAll(); }
+  void KeysReleased() { Input().KeyboardLost(); }
 
   const FrameBuffer& Screen() const { return screen_; }
 
  protected:
   host::Nanoseconds Now() override;
-  // The page's key events have already typed their keys; what is left is the key repeat,
-  // and giving the page its turn when the game has run long without waiting: in a browser
-  // nothing arrives while the game runs.
+  // The page's key events have already typed their keys (and the console types the repeats
+  // of a held one); what is left is giving the page its turn when the game has run long
+  // without waiting: in a browser nothing arrives while the game runs.
   void HandleEvents() override;
   bool DisplayOpen() const override { return true; }
   void WaitForEvent(host::Nanoseconds until) override;
@@ -52,7 +51,6 @@ class WebConsole : public host::HostConsole {
 
   const FrameBuffer& screen_;
   std::optional<std::uint32_t> fixedClock_;
-  Typematic typematic_;
   host::Nanoseconds resumedAt_;
 };
 

@@ -173,7 +173,8 @@ window.addEventListener('keydown', (event) => {
   if (!page.ready || page.over) return;
   writeKeyText(0, event.code);
   writeKeyText(1, event.key);
-  const modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0) | (event.repeat ? 8 : 0);
+  const modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0) |
+    (event.repeat ? 8 : 0) | (event.shiftKey ? 16 : 0);
   const action = _paletki_key_down(modifiers);
   if (action === KeyAction.Browser) return;
   event.preventDefault();
