@@ -3,7 +3,7 @@
 namespace platform::host {
 
 PressOutcome HostKeys::KeyDown(PcKey key, KeyModifiers modifiers, std::optional<std::uint8_t> character,
-                             Nanoseconds now, bool desktopRepeat) {
+                               Nanoseconds now, bool desktopRepeat) {
   // What was due before this press comes before it.
   TypeDueRepeats(now);
   const auto down = keyboard_.Press(key, modifiers, character, now, desktopRepeat);

@@ -24,7 +24,7 @@ class HostKeys {
   // A keyboard key went down (as for PcKeyboard::Press). Types what it gives; a
   // Ctrl-Break goes to the console too. The outcome's action tells the host what else to do.
   PressOutcome KeyDown(PcKey key, KeyModifiers modifiers, std::optional<std::uint8_t> character,
-                     Nanoseconds now, bool desktopRepeat = false);
+                       Nanoseconds now, bool desktopRepeat = false);
   void KeyUp(PcKey key);
   // The keyboard went elsewhere (the window lost the focus): nothing is held any more.
   void KeyboardLost() { keyboard_.ReleaseAll(); }

@@ -19,7 +19,7 @@ HostAction HostActionOf(PcKey key, KeyModifiers modifiers) {
 }
 
 PressOutcome PcKeyboard::Press(PcKey key, KeyModifiers modifiers, std::optional<std::uint8_t> character,
-                          Nanoseconds now, bool desktopRepeat) {
+                               Nanoseconds now, bool desktopRepeat) {
   if (desktopRepeat) return {};
   // Only the last key pressed repeats, also when it gives nothing itself (a Shift, say).
   lastPressed_ = key;

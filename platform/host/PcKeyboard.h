@@ -34,8 +34,8 @@ class PcKeyboard {
  public:
   // A key went down at `now`. desktopRepeat: the desktop's own repeat of a held key, which
   // gives nothing (the repeats come from TakeDueRepeat). `character` as for PcKeystroke.
-  PressOutcome Press(PcKey key, KeyModifiers modifiers, std::optional<std::uint8_t> character, Nanoseconds now,
-                bool desktopRepeat = false);
+  PressOutcome Press(PcKey key, KeyModifiers modifiers, std::optional<std::uint8_t> character,
+                     Nanoseconds now, bool desktopRepeat = false);
   // A key went up. Letting go of Alt after digits on the keypad types the character whose
   // decimal code they make up.
   std::optional<Keystroke> Release(PcKey key);
