@@ -2,22 +2,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Palette.h"
 #include "platform/host/ChangedSpan.h"
+#include "platform/live/VideoDrivers.h"
 
 namespace platform::live {
 namespace {
-
-// With no real display SDL falls back to drivers that draw into memory only; for the game
-// that is no display at all, unless the user asked for such a driver by name.
-bool ShowsAnything(const char* driver) {
-  if (std::getenv("SDL_VIDEODRIVER")) return true;
-  if (!driver) return false;
-  const std::string_view name(driver);
-  return name != "offscreen" && name != "dummy" && name != "evdev";
-}
 
 // Beyond this many changed spans one rectangle around them all is cheaper to send.
 constexpr std::size_t MostChangedRects = 64;
@@ -43,11 +37,16 @@ bool LiveDisplay::Open() {
   // a GPU is rendered in software at great cost. Drivers without such a path still fall
   // back to a texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  if (!ShowsAnything(SDL_GetCurrentVideoDriver())) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
+  const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
+  if (!UserChoseVideoDriver(environment)) {
+    std::vector<std::string> available;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+      available.emplace_back(SDL_GetVideoDriver(i));
+    const std::string drivers = VideoDriversToTry(available, environment);
+    if (drivers.empty()) return false;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
 
   SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);

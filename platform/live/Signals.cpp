@@ -33,6 +33,9 @@ void Install(int signal, void (*handler)(int)) {
 void InstallSignalHandlers() {
   Install(SIGINT, OnInterrupt);
   Install(SIGTERM, OnTerminate);
+  // A reader that closed its end of stdout is no fault of the game: the write fails and is
+  // let go, and the program ends with its own exit code, not by the signal.
+  Install(SIGPIPE, SIG_IGN);
 }
 
 bool TakeInterrupt() {

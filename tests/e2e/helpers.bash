@@ -212,12 +212,14 @@ e2e_wait_for_exit() {
   GAME_PID=
 }
 
-# e2e_expect_exit CODE STDOUT_TEXT: the game ended with this code and printed exactly these
-# bytes (write a line end as $'\n').
+# e2e_expect_exit CODE STDOUT_TEXT: the game ended with this code, printed exactly these
+# bytes (write a line end as $'\n') and nothing on stderr: the game's own messages are all
+# that may reach the terminal.
 e2e_expect_exit() {
   local code=$1 text=$2
   e2e_wait_for_exit
   [[ "$EXIT_CODE" == "$code" ]] || e2e_fail "exit code $EXIT_CODE, expected $code"
   cmp -s <(printf '%s' "$text") "$WORK/game.out" ||
     e2e_fail "printed '$(cat -A "$WORK/game.out")', expected '$(printf '%s' "$text" | cat -A)'"
+  [[ ! -s "$WORK/game.err" ]] || e2e_fail "printed on stderr: '$(head -c 2000 "$WORK/game.err" | cat -A)'"
 }
