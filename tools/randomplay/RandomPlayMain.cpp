@@ -17,14 +17,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <variant>
 
 #include "InputLog.h"
 #include "ProcessMemory.h"
 #include "RandomPlay.h"
+#include "tools/runner/ScriptFile.h"
 #include "tools/runner/ScriptReader.h"
 
 namespace {
@@ -266,14 +267,12 @@ int PlayOneLongRun(const Arguments& arguments, Watchdog& watchdog) {
 
 // A runner script, with every check of random play.
 int CheckScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << path << ": cannot read the script\n";
+  const auto file = runner::ReadScriptFile(path);
+  if (const auto* problem = std::get_if<runner::ScriptFileProblem>(&file)) {
+    std::cerr << path << ": cannot read the script: " << problem->message << '\n';
     return 2;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  const runner::ScriptReading reading = runner::ParseScript(text.str(), path);
+  const runner::ScriptReading reading = runner::ParseScript(std::get<std::string>(file), path);
   if (reading.error) {
     std::cerr << runner::DescribeError(*reading.error, path) << '\n';
     return 2;

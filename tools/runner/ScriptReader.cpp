@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/KeyNames.h"
+#include "tools/runner/Quoting.h"
 
 namespace runner {
 namespace {
@@ -16,10 +17,6 @@ constexpr std::uint64_t LargestTime = 1'000'000'000'000'000ull;
 struct LineError {
   std::string message;
 };
-
-std::string Quoted(std::string_view word) {
-  return "'" + std::string(word) + "'";
-}
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -74,7 +71,7 @@ class Reader {
     } else if (directive == "end") {
       End(operands);
     } else {
-      throw LineError{"unknown directive " + Quoted(directive)};
+      throw LineError{"unknown directive " + QuotedForMessage(directive)};
     }
   }
 
@@ -97,7 +94,7 @@ class Reader {
     const auto minutes = shaped ? part(3, 59) : std::nullopt;
     const auto seconds = shaped ? part(6, 59) : std::nullopt;
     if (!hours || !minutes || !seconds) {
-      throw LineError{"bad clock " + Quoted(text) + ": want HH:MM:SS, 00:00:00 to 23:59:59"};
+      throw LineError{"bad clock " + QuotedForMessage(text) + ": want HH:MM:SS, 00:00:00 to 23:59:59"};
     }
     script_.timeline.clockAtStart =
         static_cast<std::uint32_t>(((*hours * 60 + *minutes) * 60 + *seconds) * 1000);
@@ -115,7 +112,7 @@ class Reader {
     for (std::size_t i = 1; i < operands.size(); ++i) {
       if (byName) {
         const auto key = platform::KeystrokeNamed(operands[i]);
-        if (!key) throw LineError{"unknown key name " + Quoted(operands[i])};
+        if (!key) throw LineError{"unknown key name " + QuotedForMessage(operands[i])};
         input.keys.push_back(*key);
       } else {
         const std::uint8_t code = Code(operands[i]);
@@ -153,7 +150,8 @@ class Reader {
   std::uint64_t Time(const std::vector<std::string_view>& operands, const char* directive) {
     if (operands.empty()) throw LineError{std::string(directive) + " needs a time"};
     const auto time = DecimalNumber(operands[0]);
-    if (!time) throw LineError{"bad time " + Quoted(operands[0]) + ": want milliseconds, digits only"};
+    if (!time)
+      throw LineError{"bad time " + QuotedForMessage(operands[0]) + ": want milliseconds, digits only"};
     if (*time > LargestTime) throw LineError{"time " + std::string(operands[0]) + " is too large"};
     if (sawTimed_ && *time < lastTime_) {
       throw LineError{"time " + std::to_string(*time) + " is before the previous directive's " +
@@ -166,13 +164,13 @@ class Reader {
 
   std::uint8_t Code(std::string_view word) {
     const auto code = DecimalNumber(word);
-    if (!code) throw LineError{"bad key code " + Quoted(word) + ": want 0 to 255"};
+    if (!code) throw LineError{"bad key code " + QuotedForMessage(word) + ": want 0 to 255"};
     if (*code > 255) throw LineError{"key code " + std::string(word) + " is above 255"};
     return static_cast<std::uint8_t>(*code);
   }
 
   static void Surplus(const std::vector<std::string_view>& operands, std::size_t wanted) {
-    if (operands.size() > wanted) throw LineError{"unexpected operand " + Quoted(operands[wanted])};
+    if (operands.size() > wanted) throw LineError{"unexpected operand " + QuotedForMessage(operands[wanted])};
   }
 
   Script script_;

@@ -6,6 +6,7 @@
 #include "platform/VirtualConsole.h"
 #include "programs/InProcessRun.h"
 #include "tools/runner/PngSnapshot.h"
+#include "tools/runner/Quoting.h"
 
 namespace runner {
 namespace {
@@ -37,7 +38,7 @@ class SnapshotTaker {
     const std::filesystem::path file = base_ / snapshot.file;
     if (const auto problem = WritePngSnapshot(screen_, file)) {
       throw SnapshotFailure{script_.name + ":" + std::to_string(snapshot.line) + ": cannot write snapshot " +
-                            file.string() + ": " + *problem};
+                            EscapedForMessage(file.string()) + ": " + *problem};
     }
   }
 

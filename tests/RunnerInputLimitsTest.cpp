@@ -1,0 +1,168 @@
+// What the runner takes in and gives back about a script it cannot use: a file read whole
+// only up to its size limit (plain files, devices that never end, pipes), and the words of
+// the script shown in messages escaped and cut, so that no byte of the file reaches the
+// terminal as it stands.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "tools/runner/CommandLine.h"
+#include "tools/runner/Quoting.h"
+#include "tools/runner/ScriptFile.h"
+#include "tools/runner/ScriptReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using namespace std::string_view_literals;
+
+class ScriptFileTest : public testing::Test {
+ protected:
+  ScriptFileTest() {
+    std::string pattern = (fs::temp_directory_path() / "paletki-script-file-XXXXXX").string();
+    directory = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+  }
+  ~ScriptFileTest() override {
+    if (!directory.empty()) fs::remove_all(directory);
+  }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const fs::path file = directory / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file.string();
+  }
+
+  static std::string Problem(const std::variant<std::string, runner::ScriptFileProblem>& read) {
+    const auto* problem = std::get_if<runner::ScriptFileProblem>(&read);
+    return problem ? problem->message
+                   : "(read " + std::to_string(std::get<std::string>(read).size()) + " bytes)";
+  }
+
+  fs::path directory;
+};
+
+TEST_F(ScriptFileTest, AFileUpToTheLimitIsReadWholeAndOneByteMoreIsRefused) {
+  ASSERT_FALSE(directory.empty());
+  const std::string exactly(1000, 'x');
+  const auto read = runner::ReadScriptFile(Write("full.script", exactly), 1000);
+  ASSERT_TRUE(std::holds_alternative<std::string>(read)) << Problem(read);
+  EXPECT_EQ(std::get<std::string>(read), exactly);
+  EXPECT_EQ(Problem(runner::ReadScriptFile(Write("over.script", exactly + "\n"), 1000)),
+            "it is larger than 1000 bytes, far more than any script");
+}
+
+// Neither a device without an end nor a pipe tells its size beforehand.
+TEST_F(ScriptFileTest, EndlessInputStopsAtTheLimit) {
+  EXPECT_EQ(Problem(runner::ReadScriptFile("/dev/zero")),
+            "it is larger than 64 MiB, far more than any script");
+  EXPECT_EQ(Problem(runner::ReadScriptFile("/dev/zero", 100000)),
+            "it is larger than 100000 bytes, far more than any script");
+
+  ASSERT_FALSE(directory.empty());
+  const fs::path fifo = directory / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // The writer stops by itself once the reader has gone (it is killed by SIGPIPE).
+  const std::string writer = "yes 'press 0 Space' > '" + fifo.string() + "' 2>/dev/null &";
+  ASSERT_EQ(std::system(writer.c_str()), 0);
+  EXPECT_EQ(Problem(runner::ReadScriptFile(fifo.string(), 1u << 20)),
+            "it is larger than 1 MiB, far more than any script");
+  // Had the read not opened the pipe, this lets the writer's open go through and end.
+  const int unblock = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  if (unblock >= 0) close(unblock);
+}
+
+TEST_F(ScriptFileTest, TheLimitLeavesRoomForLongReplays) {
+  // A replay of a virtual day of random play is about 3 MB.
+  EXPECT_GE(runner::MostScriptBytes, 64u << 20);
+  ASSERT_FALSE(directory.empty());
+  const std::string longScript(8u << 20, '\n');
+  const auto read = runner::ReadScriptFile(Write("long.script", longScript));
+  EXPECT_TRUE(std::holds_alternative<std::string>(read)) << Problem(read);
+}
+
+TEST_F(ScriptFileTest, CommandLineRefusesAnEndlessScriptAndRunsNothing) {
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(runner::RunCommandLine({"/dev/zero"}, out, err), runner::UsageExitCode);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(),
+            "/dev/zero: cannot read the script: it is larger than 64 MiB, far more than any script\n");
+}
+
+struct QuoteCase {
+  const char* name;
+  friend void PrintTo(const QuoteCase& test, std::ostream* out) { *out << test.name; }
+  std::string_view word;
+  std::string quoted;
+};
+
+const std::string HugeWord(10u << 20, 'A');
+const std::string FortyA(40, 'A');
+
+const QuoteCase QuoteCases[] = {
+    {"Plain", "Space", "'Space'"},
+    {"Empty", "", "''"},
+    {"NulInside", "Space\0"sv, "'Space\\x00'"},
+    {"ControlBytes", "\x1b[2J\x7f", "'\\x1B[2J\\x7F'"},
+    {"BytesAboveAscii", "\xc5\x82\x9b", "'\\xC5\\x82\\x9B'"},
+    {"QuoteAndBackslash", "a'b\\c", "'a\\'b\\\\c'"},
+    {"FortyBytesAreShownWhole", FortyA, "'" + FortyA + "'"},
+};
+
+class RunnerQuoting : public testing::TestWithParam<QuoteCase> {};
+
+TEST_P(RunnerQuoting, ShowsTheWordEscaped) {
+  EXPECT_EQ(runner::QuotedForMessage(GetParam().word), GetParam().quoted);
+}
+
+struct ParamName {
+  template <class Case>
+  std::string operator()(const testing::TestParamInfo<Case>& info) const {
+    return info.param.name;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Runner, RunnerQuoting, testing::ValuesIn(QuoteCases), ParamName{});
+
+TEST(RunnerQuoting, LongWordsAreCutWithTheirLength) {
+  EXPECT_EQ(runner::QuotedForMessage(HugeWord), "'" + FortyA + "'... (10485760 bytes)");
+  EXPECT_EQ(runner::QuotedForMessage(FortyA + "\x01"), "'" + FortyA + "'... (41 bytes)");
+  // The cut counts the script's bytes, not their escapes.
+  std::string fortyNuls;
+  for (int i = 0; i < 40; ++i)
+    fortyNuls += "\\x00";
+  EXPECT_EQ(runner::QuotedForMessage(std::string(50, '\0')), "'" + fortyNuls + "'... (50 bytes)");
+}
+
+TEST(RunnerQuoting, PathsAreEscapedAndCutUnquoted) {
+  EXPECT_EQ(runner::EscapedForMessage("/tmp/shots/a b.png"), "/tmp/shots/a b.png");
+  EXPECT_EQ(runner::EscapedForMessage("x\ny.png"), "x\\x0Ay.png");
+  const std::string longName = "/tmp/" + std::string(1000, 'n');
+  EXPECT_EQ(runner::EscapedForMessage(longName), longName.substr(0, 256) + "... (1005 bytes)");
+}
+
+// The messages of the reader quote through the same rule: a NUL is seen, and a huge word
+// gives a short line.
+TEST(RunnerQuoting, ReaderMessagesQuoteTheScriptsWords) {
+  const std::string nul = "press 0 Space\0\n"s;
+  EXPECT_EQ(runner::ParseScript(nul, "s").error->message, "unknown key name 'Space\\x00'");
+  const auto huge = runner::ParseScript("press 0 " + HugeWord + "\n", "s");
+  ASSERT_TRUE(huge.error);
+  EXPECT_EQ(huge.error->message, "unknown key name '" + FortyA + "'... (10485760 bytes)");
+  EXPECT_EQ(runner::ParseScript("jump\x1b[31m 5\n", "s").error->message, "unknown directive 'jump\\x1B[31m'");
+  EXPECT_EQ(runner::ParseScript("snap 5 a.png " + HugeWord, "s").error->message,
+            "unexpected operand '" + FortyA + "'... (10485760 bytes)");
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "tools/runner/ScriptFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace runner {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t Mebibyte = 1u << 20;
+  if (bytes % Mebibyte == 0) return std::to_string(bytes / Mebibyte) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+ScriptFileProblem TooLarge(std::size_t mostBytes) {
+  return {"it is larger than " + SizeText(mostBytes) + ", far more than any script"};
+}
+
+}  // namespace
+
+std::variant<std::string, ScriptFileProblem> ReadScriptFile(const std::string& path, std::size_t mostBytes) {
+  errno = 0;
+  std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
+  if (!in) return ScriptFileProblem{std::strerror(errno)};
+  // A plain file tells its size at once; a device or a pipe is read up to the limit.
+  struct stat status {};
+  if (fstat(fileno(in.get()), &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<unsigned long long>(status.st_size) > mostBytes) {
+    return TooLarge(mostBytes);
+  }
+  std::string text;
+  char block[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, in.get())) > 0) {
+    if (got > mostBytes - text.size()) return TooLarge(mostBytes);
+    text.append(block, got);
+  }
+  if (std::ferror(in.get())) return ScriptFileProblem{std::strerror(errno)};
+  return text;
+}
+
+}  // namespace runner
