@@ -20,7 +20,10 @@ for option in "$@"; do
   esac
 done
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev hershey-fonts-data console-data)
-if $test; then packages+=(libgtest-dev xvfb xdotool x11-utils x11-apps imagemagick); fi
+if $test; then
+  packages+=(libgtest-dev xvfb xdotool x11-utils x11-apps imagemagick openbox lintian appstream desktop-file-utils
+    man-db)
+fi
 if $fuzz; then packages+=(clang); fi
 if $web; then
   packages+=(emscripten python3)

@@ -1,0 +1,13 @@
+# Run by CPack on the files it is about to put into the Debian package: Debian keeps the
+# programs of the games section in /usr/games (a plain `cmake --install` keeps bin/), and
+# strips the sections of a binary that only the build needs.
+set(staged ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr)
+file(GLOB programs ${staged}/bin/*)
+file(MAKE_DIRECTORY ${staged}/games)
+foreach(program ${programs})
+  get_filename_component(name ${program} NAME)
+  execute_process(COMMAND strip --remove-section=.comment --remove-section=.note ${program}
+                  COMMAND_ERROR_IS_FATAL ANY)
+  file(RENAME ${program} ${staged}/games/${name})
+endforeach()
+file(REMOVE_RECURSE ${staged}/bin)
