@@ -6,9 +6,8 @@
 #include "match/RallyFrame.h"
 #include "platform/Graph.h"
 #include "platform/Palette.h"
-#include "platform/Platform.h"
 #include "platform/VirtualConsole.h"
-#include "shell/MainProgram.h"
+#include "programs/InProcessRun.h"
 
 namespace icon {
 namespace {
@@ -26,22 +25,21 @@ long Overlap(long a, long length, long b, long length2) {
 
 void DrawIconScene(platform::Surface& surface) {
   static platform::VirtualConsole console{platform::VirtualTimeline{}};
-  ResetGameState();
-  platform::InstallPlatform(console, surface);
-  std::int16_t driver = 0;
-  std::int16_t mode = 0;
-  platform::DetectGraph(driver, mode);
-  platform::InitGraph(driver, mode, ":");
-
-  DrawCourt("", "");
-  // The left paddle one step below its top stop, moved up to it as a player's key does;
-  // the ball on its 5-pixel grid, on its way to the paddle.
-  Match.LeftPaddle = {66, 60, 73, 110};
-  std::uint8_t stop = PaddleFree;
-  MovePaddleUp(Match.LeftPaddle, stop);
-  Match.BallX = 95;
-  Match.BallY = 80;
-  DrawBall(BallColour);
+  programs::RunInProcess(console, surface, [] {
+    std::int16_t driver = 0;
+    std::int16_t mode = 0;
+    platform::DetectGraph(driver, mode);
+    platform::InitGraph(driver, mode, ":");
+    DrawCourt("", "");
+    // The left paddle one step below its top stop, moved up to it as a player's key does;
+    // the ball on its 5-pixel grid, on its way to the paddle.
+    Match.LeftPaddle = {66, 60, 73, 110};
+    std::uint8_t stop = PaddleFree;
+    MovePaddleUp(Match.LeftPaddle, stop);
+    Match.BallX = 95;
+    Match.BallY = 80;
+    DrawBall(BallColour);
+  });
 }
 
 RgbImage ScaleScene(const platform::FrameBuffer& screen, int size) {

@@ -20,8 +20,8 @@ inline constexpr int SceneSize = 64;
 // The sizes of the hicolor icon theme's application icons that desktops look for.
 inline constexpr std::array<int, 8> IconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
 
-// Draws the scene on the surface with the game's own drawing procedures, through the
-// graphics interface of a virtual console installed for it (and left installed).
+// Draws the scene on the surface with the game's own drawing procedures, run in process on
+// a virtual console (left installed as the platform).
 void DrawIconScene(platform::Surface& surface);
 
 struct RgbImage {
