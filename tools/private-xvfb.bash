@@ -2,19 +2,20 @@
 # bench/run.sh and the end-to-end tests. The server picks a free display number itself
 # (-displayfd) and reports it once it listens, so runs side by side never race for one.
 #
-#   start_private_xvfb [LOG]   sets PRIVATE_DISPLAY (":N") and PRIVATE_XVFB_PID
-#   forget_private_xvfb        after the server was killed: removes what it left behind
+#   start_private_xvfb [LOG [SCREEN]]  sets PRIVATE_DISPLAY (":N") and PRIVATE_XVFB_PID;
+#                                      SCREEN is WIDTHxHEIGHTxDEPTH, 1280x1024x24 by default
+#   forget_private_xvfb                after the server was killed: removes what it left behind
 
 PRIVATE_XVFB_START_TIMEOUT=${PRIVATE_XVFB_START_TIMEOUT:-60}  # seconds
 
 start_private_xvfb() {
-  local log=${1:-/dev/null} handover number=
+  local log=${1:-/dev/null} screen=${2:-1280x1024x24} handover number=
   PRIVATE_DISPLAY=
   PRIVATE_XVFB_PID=
   # The number comes through a pipe of our own: the server writes it when it is ready.
   handover=$(mktemp -d) || return 1
   mkfifo "$handover/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$handover/display" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$handover/display" >"$log" 2>&1 &
   PRIVATE_XVFB_PID=$!
   # A server that dies before it is ready closes the pipe: the read ends at once, empty.
   read -r -t "$PRIVATE_XVFB_START_TIMEOUT" number <"$handover/display" || true

@@ -37,6 +37,11 @@ bool LiveDisplay::Open() {
   // a GPU is rendered in software at great cost. Drivers without such a path still fall
   // back to a texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // On X, SDL prefers a DirectColor visual (for gamma ramps, which the game never sets) and
+  // fills its colour map with a ramp that on 16-bit screens shifts every colour, black
+  // included; the screen's plain TrueColor visual shows the palette as it is. (SDL reads
+  // this from the environment only; a value the user set is kept.)
+  setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
   const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
   if (!UserChoseVideoDriver(environment)) {
     std::vector<std::string> available;
@@ -51,24 +56,57 @@ bool LiveDisplay::Open() {
   SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   if (SDL_GetDisplayBounds(0, &display_) != 0) display_ = usable;
-  const int scale = host::WindowScale(usable.w, usable.h);
-  windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale, ScreenHeight * scale};
+  const DesktopArea desktop{usable.x, usable.y, usable.w, usable.h};
 
-  // Created as large as the display: where no window manager carries out the full-screen
-  // request (a bare X server), the window still covers what SDL takes to be its area.
-  window_ = SDL_CreateWindow("paletki", display_.x, display_.y, display_.w, display_.h,
-                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) {
+  // How full screen is entered and left, known before the window exists so that it is
+  // created where it belongs: under a window manager at its place out of full screen
+  // (which the window manager keeps while in full screen and gives back on the way out:
+  // centred with its frame, and whole), else over the whole display.
+  std::optional<FrameExtents> frame;
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+    frame = X11FullScreen::WindowManagerFrame();
+    fullScreenWay_ = frame ? FullScreenWay::WindowManager : FullScreenWay::CoverDisplay;
+  } else {
+    fullScreenWay_ = FullScreenWay::Sdl;
+  }
+  const WindowPlace place = CentredWindow(desktop, frame.value_or(FrameExtents{}));
+  windowed_ = {place.frameX, place.frameY, place.width, place.height};
+  const SDL_Rect created = fullScreenWay_ == FullScreenWay::WindowManager ? windowed_ : display_;
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullScreenWay_ == FullScreenWay::Sdl) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+  // Hidden until it can be seen as it is meant to be: with a way to show the picture, and
+  // in full screen from its first frame.
+  window_ = SDL_CreateWindow("paletki", created.x, created.y, created.w, created.h, flags);
+  if (!window_ || !ChoosePresentation()) {
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  if (fullScreenWay_ == FullScreenWay::WindowManager) {
+    windowManager_ = X11FullScreen::For(window_);
+    if (windowManager_) windowManager_->StartInFullScreen();
+  }
+  SDL_ShowWindow(window_);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return true;
 }
 
+bool LiveDisplay::ChoosePresentation() {
+  if (SDL_GetWindowSurface(window_)) return true;
+  // SDL may replace the X window for the renderer; the new one has the same place and size.
+  renderer_ = RendererPresenter::Create(window_);
+  return renderer_ != nullptr;
+}
+
 bool LiveDisplay::Present(const FrameBuffer& screen, bool whole) {
   if (!window_) return false;
+  if (renderer_) {
+    renderer_->Present(screen);
+    return true;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return false;
   const host::PictureRect place = host::FitPicture(surface->w, surface->h);
@@ -148,20 +186,38 @@ void LiveDisplay::PaintWhole(SDL_Surface& surface, const FrameBuffer& screen) {
 void LiveDisplay::ToggleFullScreen() {
   if (!window_) return;
   fullScreen_ = !fullScreen_;
-  if (fullScreen_) {
-    // Remember the window for the way back, and cover the display before asking for full
-    // screen, for the same reason as at start.
-    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-    SDL_SetWindowPosition(window_, display_.x, display_.y);
-    SDL_SetWindowSize(window_, display_.w, display_.h);
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  } else {
-    // The first time: the largest whole multiple that fits, in the middle; later the size
-    // and place the window had.
-    SDL_SetWindowFullscreen(window_, 0);
-    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  switch (fullScreenWay_) {
+    case FullScreenWay::WindowManager:
+      // The window manager keeps the window's place and size while in full screen; the
+      // first time out, it is the centred window the game was created as.
+      if (windowManager_) windowManager_->Request(fullScreen_);
+      break;
+    case FullScreenWay::CoverDisplay:
+      if (fullScreen_) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowPosition(window_, display_.x, display_.y);
+        SDL_SetWindowSize(window_, display_.w, display_.h);
+      } else {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      }
+      break;
+    case FullScreenWay::Sdl:
+      if (fullScreen_) {
+        // Remember the window for the way back, and cover the display before asking for
+        // full screen, for the same reason as at start.
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowPosition(window_, display_.x, display_.y);
+        SDL_SetWindowSize(window_, display_.w, display_.h);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      }
+      break;
   }
   SDL_ShowCursor(fullScreen_ ? SDL_DISABLE : SDL_ENABLE);
 }

@@ -2,15 +2,22 @@
 // The window that shows the frame buffer: desktop full screen at start, a resizable window
 // on request, the picture scaled by whole factors, nearest-neighbour, centred on black.
 // It draws into the window's own surface and sends the window system only the rows that
-// changed since the last present, so showing a few new pixels costs next to nothing.
+// changed since the last present, so showing a few new pixels costs next to nothing; where
+// the display gives no such surface, it draws through SDL's renderer instead, and where
+// neither can show the picture the display does not open.
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/FrameBuffer.h"
 #include "platform/host/FrameToRgb.h"
 #include "platform/host/PictureLayout.h"
+#include "platform/live/RendererPresenter.h"
+#include "platform/live/WindowPlace.h"
+#include "platform/live/X11FullScreen.h"
 
 namespace platform::live {
 
@@ -23,7 +30,8 @@ class LiveDisplay {
   // exit would talk to a display that may be gone (Xlib exits when its server dies).
   ~LiveDisplay() = default;
 
-  // Starts SDL's video and opens the window; false when there is no display to open.
+  // Starts SDL's video and opens the window; false when there is no display to open, or
+  // none that can show the picture (then no window is ever shown).
   bool Open();
   bool IsOpen() const { return window_ != nullptr; }
 
@@ -35,14 +43,26 @@ class LiveDisplay {
   void ToggleFullScreen();
 
  private:
+  // How full screen is entered and left.
+  enum class FullScreenWay {
+    WindowManager,  // by the X window manager's protocol (X11FullScreen)
+    CoverDisplay,   // a bare X server: the window itself is moved and sized over the display
+    Sdl,            // any other window system: SDL's full-screen window
+  };
+
+  // The way the hidden window will show the picture; false when there is none.
+  bool ChoosePresentation();
   void PaintWhole(SDL_Surface& surface, const FrameBuffer& screen);
 
   SDL_Window* window_ = nullptr;
   bool fullScreen_ = true;
-  SDL_Rect display_{};           // the whole display, in screen coordinates
-  SDL_Rect windowed_{};          // the window's place and size outside full screen
-  FrameBuffer::Pixels shown_{};  // the picture as last presented
-  host::PictureRect place_{};    // where the picture is on the surface
+  FullScreenWay fullScreenWay_ = FullScreenWay::Sdl;
+  std::optional<X11FullScreen> windowManager_;
+  std::unique_ptr<RendererPresenter> renderer_;  // only where the window has no surface
+  SDL_Rect display_{};                           // the whole display, in screen coordinates
+  SDL_Rect windowed_{};                          // the window's place and size outside full screen
+  FrameBuffer::Pixels shown_{};                  // the picture as last presented
+  host::PictureRect place_{};                    // where the picture is on the surface
   SDL_Surface* surfaceUsed_ = nullptr;
   host::PixelPalette colours_{};  // the palette in the surface's pixel format
   std::vector<SDL_Rect> changed_;

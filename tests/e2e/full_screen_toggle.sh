@@ -18,13 +18,14 @@ e2e_start_game
 e2e_find_window
 e2e_wait_for_picture "$WORK/title.png"
 
-for toggle in F11 alt+Return F11 alt+Return alt+KP_Enter F11; do
+for toggle in F11 alt+Return F11 alt+Return alt+KP_Enter F11 alt+Return; do
   e2e_keys "$toggle"
   e2e_wait_for_picture "$WORK/title.png"
 done
 
 # Now a window (three toggles each way, then one more). Resized, the picture follows the
-# same rule: a whole factor (here 1), centred on black.
+# same rule: a whole factor (here 1), centred on black. (A window manager resizes no
+# window in full screen, so this must be the window.)
 xdotool windowsize --sync "$WINDOW" 900 700
 e2e_wait_for_picture "$WORK/title.png"
 e2e_window_geometry

@@ -31,6 +31,7 @@ e2e_cleanup() {
   if e2e_game_running; then
     kill -KILL "$GAME_PID" 2>/dev/null || true
   fi
+  e2e_stop_private_servers
   [[ -n "${WORK:-}" ]] && rm -rf "$WORK"
 }
 
@@ -39,7 +40,8 @@ e2e_setup() {
   PALETKI=$(realpath "$1")
   RUNNER=$(realpath "$2")
   CLOSE_WINDOW=$(dirname "$PALETKI")/e2e-close-window
-  for tool in xdotool xwd xwininfo convert compare; do
+  WINDOW_LOG=$(dirname "$PALETKI")/e2e-window-log
+  for tool in xdotool import xwininfo xprop convert compare; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is missing (tools/install-deps.sh --test installs it)"
   done
   WORK=$(mktemp -d)
@@ -47,9 +49,82 @@ e2e_setup() {
   trap e2e_cleanup EXIT
 }
 
+# The display a test runs on: the one DISPLAY names, or, when E2E_WINDOW_MANAGER names a
+# window manager (openbox), a private X server of the test's own with that window manager.
 e2e_require_display() {
+  if [[ -n "${E2E_WINDOW_MANAGER:-}" ]]; then
+    e2e_private_server 1280x1024x24 "$E2E_WINDOW_MANAGER"
+    return 0
+  fi
   [[ -n "${DISPLAY:-}" ]] || e2e_fail "DISPLAY is not set: these tests need a running X server"
   xwininfo -root >/dev/null 2>&1 || e2e_fail "cannot reach the X server at DISPLAY=$DISPLAY"
+}
+
+# e2e_private_server SCREEN [WINDOW_MANAGER]: starts an X server of the test's own with one
+# screen of SCREEN (WIDTHxHEIGHTxDEPTH), and on it the window manager if one is named, and
+# points DISPLAY at it. Both are ended with the test (or by e2e_stop_private_servers).
+E2E_SERVER_PIDS=()
+e2e_private_server() {
+  local screen=$1 manager=${2:-}
+  # shellcheck source=../../tools/private-xvfb.bash
+  source "$(dirname "${BASH_SOURCE[0]}")/../../tools/private-xvfb.bash"
+  start_private_xvfb "$WORK/xvfb.log" "$screen" || e2e_fail "Xvfb with a screen of $screen did not start"
+  E2E_SERVER_PIDS+=("$PRIVATE_XVFB_PID")
+  export DISPLAY=$PRIVATE_DISPLAY
+  [[ -z "$manager" ]] || e2e_start_window_manager "$manager"
+}
+
+# e2e_start_window_manager NAME: runs the window manager on DISPLAY and waits until it has
+# announced itself on the root window (EWMH's _NET_SUPPORTING_WM_CHECK).
+e2e_start_window_manager() {
+  local manager=$1 deadline=$((SECONDS + E2E_TIMEOUT))
+  case "$manager" in
+    openbox) openbox --sm-disable >"$WORK/window-manager.log" 2>&1 & ;;
+    *) e2e_fail "no window manager named $manager is known here" ;;
+  esac
+  E2E_SERVER_PIDS+=($!)
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "${E2E_SERVER_PIDS[-1]}" 2>/dev/null || e2e_fail "$manager ended: $(cat "$WORK/window-manager.log")"
+    ((SECONDS < deadline)) || e2e_fail "$manager did not start within ${E2E_TIMEOUT}s"
+    sleep 0.05
+  done
+}
+
+# e2e_start_window_log: records what happens to the top-level windows of DISPLAY in
+# $WORK/windows.log (see tests/e2e/WindowLog.cpp), from now until the test ends.
+e2e_start_window_log() {
+  "$WINDOW_LOG" >"$WORK/windows.log" &
+  WINDOW_LOG_PID=$!
+  E2E_SERVER_PIDS+=("$WINDOW_LOG_PID")
+  e2e_wait_for_log_line ready
+}
+
+# e2e_sync_window_log: once it returns, the log holds every event up to this moment.
+e2e_sync_window_log() {
+  local marks
+  marks=$(grep -c '^synced$' "$WORK/windows.log" || true)
+  kill -USR1 "$WINDOW_LOG_PID"
+  e2e_wait_for_log_line synced $((marks + 1))
+}
+
+# e2e_wait_for_log_line LINE [COUNT]: waits until the window log holds LINE COUNT times.
+e2e_wait_for_log_line() {
+  local line=$1 count=${2:-1} deadline=$((SECONDS + E2E_TIMEOUT))
+  until (($(grep -c "^$line\$" "$WORK/windows.log" || true) >= count)); do
+    kill -0 "$WINDOW_LOG_PID" 2>/dev/null || e2e_fail "e2e-window-log ended"
+    ((SECONDS < deadline)) || e2e_fail "e2e-window-log wrote no '$line'"
+    sleep 0.02
+  done
+}
+
+# Ends the private servers, window managers and window logs, the last started first.
+e2e_stop_private_servers() {
+  local i
+  for ((i = ${#E2E_SERVER_PIDS[@]} - 1; i >= 0; --i)); do
+    kill "${E2E_SERVER_PIDS[i]}" 2>/dev/null || true
+    wait "${E2E_SERVER_PIDS[i]}" 2>/dev/null || true
+  done
+  E2E_SERVER_PIDS=()
 }
 
 # e2e_expected_picture NAME SCRIPT_TEXT: runs the headless runner on a script and leaves the
@@ -115,9 +190,11 @@ e2e_window_geometry() {
   WINDOW_HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
 }
 
-# e2e_screenshot FILE: what the X server shows now, the whole screen, as PNG.
+# e2e_screenshot FILE: what the X server shows now, the whole screen, as PNG. (ImageMagick's
+# own capture: xwd's mixes up the colours of a window with a colour map of its own on
+# screens of 16 and 30 bits.)
 e2e_screenshot() {
-  xwd -root -silent | convert xwd:- "png:$1"
+  import -silent -window root -depth 8 "png:$1"
 }
 
 # e2e_capture_picture FILE: the game's picture as seen on the screen, brought back to
@@ -135,9 +212,10 @@ e2e_capture_picture() {
     -sample 640x480! "png:$1"
 }
 
-# e2e_differing_pixels A.png B.png: how many pixels differ.
+# e2e_differing_pixels A.png B.png: how many pixels differ; by more than E2E_COLOUR_FUZZ
+# (a percentage, 0 by default) where the screen cannot hold the palette's colours exactly.
 e2e_differing_pixels() {
-  compare -metric AE "$1" "$2" null: 2>&1 || true
+  compare -fuzz "${E2E_COLOUR_FUZZ:-0}%" -metric AE "$1" "$2" null: 2>&1 || true
 }
 
 # e2e_wait_for_picture EXPECTED.png: polls until the game shows exactly this picture.

@@ -1,0 +1,39 @@
+#pragma once
+// The picture through SDL's renderer, for a display whose window surface SDL cannot give
+// (an X screen of 30-bit colour has no surface format SDL knows): one streaming texture of
+// 640 x 480, drawn by the renderer into the picture's place on black, nearest-neighbour.
+// Every present sends the whole picture, so this path is only taken where the window's
+// own surface is not to be had.
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/FrameBuffer.h"
+
+namespace platform::live {
+
+class RendererPresenter {
+ public:
+  // A renderer and its texture for the window (SDL may replace the window's X window to
+  // give it a renderer's visual); nullptr when no renderer of SDL can draw on it.
+  static std::unique_ptr<RendererPresenter> Create(SDL_Window* window);
+  // Nothing is torn down, as for the window: the process ends, and with it all of them.
+  ~RendererPresenter() = default;
+  RendererPresenter(const RendererPresenter&) = delete;
+  RendererPresenter& operator=(const RendererPresenter&) = delete;
+
+  void Present(const FrameBuffer& screen);
+
+ private:
+  RendererPresenter(SDL_Renderer* renderer, SDL_Texture* texture);
+
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_;
+  std::array<std::uint32_t, 16> colours_{};  // the palette as the texture's pixels
+  int outputWidth_ = 0;                      // the output's size at the last present
+  int outputHeight_ = 0;
+};
+
+}  // namespace platform::live
