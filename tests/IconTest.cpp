@@ -18,16 +18,16 @@ using icon::SceneLeft;
 using icon::SceneSize;
 using icon::SceneTop;
 
-constexpr std::uint8_t Blue = 1;
-constexpr std::uint8_t Magenta = 5;
-constexpr std::uint8_t LightBlue = 9;
-constexpr std::uint8_t White = 15;
-constexpr std::uint8_t Black = 0;
+using platform::Black;
+using platform::Blue;
+using platform::LightBlue;
+using platform::Magenta;
+using platform::White;
 
 class IconTest : public testing::Test {
  protected:
   IconTest() { icon::DrawIconScene(surface); }
-  const platform::FrameBuffer& Screen() const { return surface.Screen(); }
+  const platform::FrameBuffer& Screen() const { return surface.Frame(); }
   platform::Surface surface;
 };
 

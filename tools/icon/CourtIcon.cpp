@@ -1,6 +1,7 @@
 #include "tools/icon/CourtIcon.h"
 
 #include "match/Court.h"
+#include "match/CourtGeometry.h"
 #include "match/MatchState.h"
 #include "match/Paddle.h"
 #include "match/RallyFrame.h"
@@ -11,8 +12,6 @@
 
 namespace icon {
 namespace {
-
-constexpr std::uint16_t BallColour = 9;  // light blue, as the rally draws the ball
 
 // The length of the overlap of [a, a + length) and [b, b + length2).
 long Overlap(long a, long length, long b, long length2) {
@@ -32,13 +31,15 @@ void DrawIconScene(platform::Surface& surface) {
     platform::InitGraph(driver, mode, ":");
     DrawCourt("", "");
     // The left paddle one step below its top stop, moved up to it as a player's key does;
-    // the ball on its 5-pixel grid, on its way to the paddle.
-    Match.LeftPaddle = {66, 60, 73, 110};
+    // the ball on its grid of steps from the serve, on its way to the paddle.
+    Match.LeftPaddle = court::LeftPaddleStart;
+    Match.LeftPaddle.Y1 = court::PaddleTopStop + court::PaddleStep;
+    Match.LeftPaddle.Y2 = static_cast<std::int16_t>(Match.LeftPaddle.Y1 + court::PaddleLength);
     std::uint8_t stop = PaddleFree;
     MovePaddleUp(Match.LeftPaddle, stop);
-    Match.BallX = 95;
-    Match.BallY = 80;
-    DrawBall(BallColour);
+    Match.BallX = court::BallStartX - 45 * court::BallStep;
+    Match.BallY = court::BallStartY - 16 * court::BallStep;
+    DrawBall(platform::LightBlue);
   });
 }
 

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     const std::filesystem::path file = directory / "paletki.png";
-    if (error || !WritePng(icon::ScaleScene(surface.Screen(), size), file)) {
+    if (error || !WritePng(icon::ScaleScene(surface.Frame(), size), file)) {
       std::fprintf(stderr, "paletki-icon: cannot write %s\n", file.c_str());
       return 1;
     }
