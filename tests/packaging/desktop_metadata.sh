@@ -14,7 +14,7 @@ fail() {
   exit 1
 }
 
-desktop=$(find "$source_dir" -name paletki.desktop -not -path "*/build*" | head -n 1)
+desktop=$source_dir/programs/paletki.desktop
 [[ -f "$desktop" ]] || fail "no paletki.desktop in the source tree"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
