@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "Probes.h"
+#include "StartUpTiming.h"
 #include "platform/live/MonotonicClock.h"
 
 extern char** environ;
@@ -59,6 +63,43 @@ Figures RunChild(const std::string& probe) {
   return figures;
 }
 
+constexpr std::chrono::milliseconds SettleTime{300};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Ten start-ups seen by the game's own present and ten seen from outside, on the display as
+// it is now (with or without a window manager); the medians, named with the suffix.
+void MeasureStartUps(Figures& figures, const std::string& suffix) {
+  std::vector<double> presented;
+  std::vector<double> seen;
+  std::fprintf(stderr, "running start-up x10 and the game's start-up seen from outside x10...\n");
+  // The game itself, built beside the benchmark.
+  const std::string program =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "paletki").string();
+  for (int i = 0; i < 10; ++i) {
+    const Figures got = RunChild("start-up");
+    if (got.count("start_up_ms")) presented.push_back(got.at("start_up_ms"));
+    // The X server finishes with the last program's window before the next one starts:
+    // back to back, each start-up would also pay for its predecessor's end.
+    std::this_thread::sleep_for(SettleTime);
+    if (const auto outside = bench::StartUpSeenFromOutside(program)) seen.push_back(*outside);
+    std::this_thread::sleep_for(SettleTime);
+  }
+  if (std::getenv("PALETKI_BENCH_DETAIL")) {
+    for (const auto& [what, values] : {std::pair{"present", presented}, {"outside", seen}}) {
+      std::fprintf(stderr, "start-up%s, %s (ms):", suffix.c_str(), what);
+      for (const double value : values)
+        std::fprintf(stderr, " %.1f", value);
+      std::fprintf(stderr, "\n");
+    }
+  }
+  if (!presented.empty()) figures["start_up" + suffix + "_median_ms"] = Median(presented);
+  if (!seen.empty()) figures["start_up_outside" + suffix + "_median_ms"] = Median(seen);
+}
+
 struct Row {
   const char* figure;
   const char* name;
@@ -88,15 +129,15 @@ int main(int argc, char** argv) {
     const Figures got = RunChild(probe);
     figures.insert(got.begin(), got.end());
   }
-  std::vector<double> startUps;
-  std::fprintf(stderr, "running start-up x10...\n");
-  for (int i = 0; i < 10; ++i) {
-    const Figures got = RunChild("start-up");
-    if (got.count("start_up_ms")) startUps.push_back(got.at("start_up_ms"));
-  }
-  if (!startUps.empty()) {
-    std::sort(startUps.begin(), startUps.end());
-    figures["start_up_median_ms"] = startUps[startUps.size() / 2];
+  MeasureStartUps(figures, "");
+  {
+    std::fprintf(stderr, "starting openbox...\n");
+    const bench::WindowManager openbox;
+    if (openbox.Running()) {
+      MeasureStartUps(figures, "_openbox");
+    } else {
+      std::fprintf(stderr, "paletki-bench: openbox did not start; no start-up under a window manager\n");
+    }
   }
 
   const Row rows[] = {
@@ -117,7 +158,12 @@ int main(int argc, char** argv) {
       {"held key: p99 of a repeat's distance from due", "held_key_lateness_p99_ms", "<= 1 ms", 1, 1, " ms"},
       {"CPU, title screen, a controller plugged in", "controller_wait_cpu_share", "<= 2 %", 0.02, 100, " %"},
       {"memory: peak resident over a match", "match_peak_resident_mib", "<= 64 MiB", 64, 1, " MiB"},
-      {"start-up to first title present, median of 10", "start_up_median_ms", "<= 150 ms", 150, 1, " ms"},
+      {"start-up to the whole title's present, bare X", "start_up_median_ms", "<= 150 ms", 150, 1, " ms"},
+      {"start-up seen from outside, bare X", "start_up_outside_median_ms", "<= 150 ms", 150, 1, " ms"},
+      {"start-up to the whole title's present, openbox", "start_up_openbox_median_ms", "<= 150 ms", 150, 1,
+       " ms"},
+      {"start-up seen from outside, openbox", "start_up_outside_openbox_median_ms", "<= 150 ms", 150, 1,
+       " ms"},
   };
   char date[32];
   const std::time_t now = std::time(nullptr);

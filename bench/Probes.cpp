@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "TitlePicture.h"
 #include "match/CourtGeometry.h"
 #include "match/MatchState.h"
 #include "match/RallyFrame.h"
@@ -284,11 +285,12 @@ void ControllerWait() {
   DrawTitleScreen();
 }
 
-// The whole program until its first present of the title screen; the parent process
-// measures from before it started this one.
+// The whole program until the end of its first present that carries the whole title
+// picture (what a person sees); the parent process measures from before it started this one.
 void StartUp() {
-  console.SetPresentObserver([](const platform::host::PresentTiming& timing) {
-    if (surface.Frame().At(275, 55) != platform::Cyan) return;  // the "MENU" box: the title is complete
+  const platform::FrameBuffer& title = TitlePicture();
+  console.SetPresentObserver([&title](const platform::host::PresentTiming& timing) {
+    if (surface.Frame().Data() != title.Data()) return;
     std::printf("first_title_present_ns %lld\n", static_cast<long long>(timing.finished));
     std::fflush(stdout);
     std::_Exit(0);
