@@ -21,7 +21,7 @@ function required(name) {
 }
 
 const site = path.resolve(required('PALETKI_WEB_SITE'));
-const runner = required('PALETKI_SCRIPT');
+const runner = path.resolve(required('PALETKI_SCRIPT'));
 
 const ContentTypes = {
   '.html': 'text/html; charset=utf-8',
