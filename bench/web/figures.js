@@ -210,6 +210,8 @@ async function oneRun() {
       escapeMark = await page.evaluate(() => performance.getEntriesByName('bench-key-Escape').pop().startTime);
     });
     figures.discGrid = (span.end - span.start) / DiscGridPauses;
+    figures.discGridResumes = await page.evaluate(
+        (from, to) => window.benchWatch.suspensions.filter((s) => s.at >= from && s.at < to).length, span.start, span.end);
     const thread = pageThread(events, 'bench-key-Escape', escapeMark);
     figures.discGridBusy = busyMilliseconds(events, thread, span.start, span.end) / (span.end - span.start);
     figures.frame = await framePeriod(page);
@@ -262,6 +264,9 @@ function row(name, values, format, target, limit) {
   console.log(`gzipped: ${files.map((name) => `${name} ${sizes[name]} B`).join(', ')}`);
   console.log(`animation frame: ${frame.toFixed(2)} ms; keys with an effect: main menu ` +
               `${runs.map((r) => r.menuLatency.length).join('/')}, rally ${runs.map((r) => r.rallyLatency.length).join('/')}`);
+  const each = (name) => all(name).map((v) => (v === undefined || v === null ? '-' : v.toFixed(1))).join(', ');
+  console.log(`each run's start-up: ${each('startUp')} ms; again: ${each('startUpAgain')} ms`);
+  console.log(`the game's suspensions during the disc grid: ${all('discGridResumes').join(', ')}`);
   console.log('');
   console.log(`| ${'figure'.padEnd(52)} | ${'median'.padStart(10)} | ${'range of the runs'.padStart(19)} | ` +
               `${'target'.padEnd(11)} | met |`);
