@@ -172,3 +172,22 @@ test('a game in play is not cut short by a new build', async () => {
     fs.rmSync(folder, {recursive: true, force: true});
   }
 });
+
+// The site's folder may hold other pages of its server: the worker answers only the game's.
+test('other pages of the folder are not answered with the game', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'paletki-site-'));
+  for (const file of SiteFiles) fs.copyFileSync(path.join(site, file), path.join(folder, file));
+  fs.writeFileSync(path.join(folder, 'other.html'), '<!doctype html><title>Other</title><p id="other">other</p>');
+  const server = await startServer(folder);
+  const {browser, page} = await openKept(server.url);
+  try {
+    await page.goto(server.url + 'other.html');
+    assert.equal(await page.title(), 'Other');
+    await page.goto(server.url + 'index.html?clock=12:00:00.00');
+    await waitFor(page, () => document.body.dataset.state === 'running', 'the game from its index.html');
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+});
