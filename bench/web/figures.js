@@ -93,10 +93,11 @@ async function idleBusy(page, ms) {
   return busyMilliseconds(events, thread, marks.from, marks.to) / (marks.to - marks.from);
 }
 
-// Keys typed one by one, `gap` ms apart; for each, from its key-down to the first picture
-// put on the canvas after it whose probe `effect(probe, before)` accepts (before: the probe
-// of the last picture before the key), or nothing if no picture shows an effect before the
-// next key that could change the same thing.
+// Keys typed one by one, `gap` ms apart, while each picture put on the canvas records the
+// page's `probe`; for each key, from its key-down to the first picture after it that
+// `effect(key, probe, before)` accepts (before: the probe of the last picture before the
+// key), or nothing if no picture shows an effect before the next key for which
+// `sameThing(next, key)` holds.
 async function latencies(page, probe, keys, gap, effect, sameThing) {
   await page.evaluate((name) => {
     window.benchWatch.probe = name;
