@@ -13,6 +13,9 @@ tools/build-web.sh
 echo "The web version is in build-web/site/"
 [[ "${1:-}" == --build ]] && exit 0
 
-# A free port, chosen by the system, and the address printed by the server itself.
-echo "Serving it; press Ctrl+C to stop."
+# A free port, chosen by the system, and the address printed by the server itself. From
+# 127.0.0.1 the browser allows the service worker: the page installs as an app and plays
+# offline after its first load.
+echo "Serving it; open the address below in a browser (it can install the page as an app,"
+echo "which then plays offline too); press Ctrl+C to stop."
 exec python3 -m http.server 0 --bind 127.0.0.1 --directory build-web/site

@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and runs them in a real window on a private Xvfb; prints a table of
-# figures beside their targets. Benchmarks, not tests: nothing fails on a slow machine.
+# bench/run.sh [live|web]: the benchmarks, both hosts unless one is named. The live host's:
+# builds them and runs them in a real window on a private Xvfb. The web version's:
+# bench/run-web.sh, in headless Chromium. Each prints a table of figures beside their
+# targets. Benchmarks, not tests: nothing fails on a slow machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh --test
-build=${PALETKI_BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target paletki-bench
+which=${1:-both}
+case "$which" in
+  live | web | both) ;;
+  *) echo "Usage: $0 [live|web]" >&2; exit 2 ;;
+esac
 
-source tools/private-xvfb.bash
-start_private_xvfb "$build/bench-xvfb.log"
-trap 'kill $PRIVATE_XVFB_PID 2>/dev/null || true' EXIT
-DISPLAY="$PRIVATE_DISPLAY" "$build/paletki-bench"
+if [[ "$which" != web ]]; then
+  tools/install-deps.sh --test
+  build=${PALETKI_BUILD_DIR:-build}
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target paletki-bench
+
+  source tools/private-xvfb.bash
+  start_private_xvfb "$build/bench-xvfb.log"
+  trap 'kill $PRIVATE_XVFB_PID 2>/dev/null || true' EXIT
+  DISPLAY="$PRIVATE_DISPLAY" "$build/paletki-bench"
+  kill "$PRIVATE_XVFB_PID" 2>/dev/null || true
+fi
+if [[ "$which" != live ]]; then
+  [[ "$which" == both ]] && echo
+  bench/run-web.sh
+fi

@@ -1,127 +1,291 @@
-// Figures of the web version in headless Chromium: sizes, start-up, the pacing of the star
-// field and of the disc grid, and the main thread's busy time. Not a test: it prints what
-// it measured beside the targets and never fails on a slow machine.
+// Figures of the web version in Debian's Chromium, headless, driven through the DevTools
+// protocol as the browser tests drive it: sizes, start-up to the complete title screen, the
+// pacing of the star field and of the disc grid, the main thread's busy time, and the
+// latency from a key to the picture that shows it. Each run is a fresh browser on a fresh
+// server; the table gives the median of the runs and their spread beside each target.
+// Not a test: it never fails on a slow machine (bench/run-web.sh runs it).
 //
 //   NODE_PATH=build/browser-tests/node_modules PALETKI_WEB_SITE=build-web/site \
-//   PALETKI_SCRIPT=build/paletki-script node bench/web/figures.js
+//   PALETKI_SCRIPT=build/paletki-script node bench/web/figures.js [RUNS]
 'use strict';
 
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const {openGame, canvasColours, press} = require('../../tests/web/harness.js');
+const {startServer, launchBrowser, runnerPictures, canvasColours, press, waitFor} = require('../../tests/web/harness.js');
+const {watchPage} = require('./page-watch.js');
+const {traced, pageThread, busyMilliseconds} = require('./trace.js');
 
-const site = process.env.PALETKI_WEB_SITE;
+const site = path.resolve(process.env.PALETKI_WEB_SITE);
+const Runs = Number(process.argv[2] || 5);
+const Title = runnerPictures('snap 0 title.png\n').title;
+const StarFieldPauses = 800 * 3;
+const DiscGridPauses = 47 * 70;
+const ServeFrameDelay = 50;
+const IdleStretch = 4000;
+const ServiceWorker = 'service-worker.js';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function gzipped(file) {
   return zlib.gzipSync(fs.readFileSync(path.join(site, file)), {level: 9}).length;
 }
 
-// Records, in the page, every suspension of the game (when, and for how long at most) and
-// the time of every key-down before the page's own handler sees it.
-async function watchSuspensions(page) {
-  await page.evaluate(() => {
-    window.figures = {suspensions: [], keys: []};
+// The first snapshot of the canvas that holds the whole title picture, as the runner draws it.
+function titleComplete(page) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                           {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    scratch.drawImage(bitmap, 0, 0);
+    const expected = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    for (const {at, pixels} of window.benchWatch.snapshots) {
+      if (pixels.length === expected.length && pixels.every((value, i) => i % 4 === 3 || value === expected[i])) return at;
+    }
+    return null;
+  }, Title.toString('base64'));
+}
+
+// Records every suspension of the game: when, and for how long at most.
+function watchSuspensions(page) {
+  return page.evaluate(() => {
+    window.benchWatch.suspensions = [];
     const original = Module.paletkiSuspended;
     Module.paletkiSuspended = (wakeAt, wakeOnKey, wakeUp) => {
       const at = performance.now();
-      const longest = wakeAt < 0 ? Infinity : wakeAt - at;
-      window.figures.suspensions.push({at, longest});
+      window.benchWatch.suspensions.push({at, longest: wakeAt < 0 ? Infinity : wakeAt - at});
       original(wakeAt, wakeOnKey, wakeUp);
     };
-    document.addEventListener('keydown', (event) => window.figures.keys.push({at: performance.now(), key: event.key}),
-                              true);
   });
 }
 
-// From the last key-down of `key` (the game waits for a key when it comes) to the first
-// suspension after it longer than one of the animation's pauses of `pause` ms: the wait for
-// a key after the animation. That may begin with a wait of less than `pause` for the next
-// present, which then counts as a pause: the figure is exact to within `pause`.
-function stretch(figures, key, pause) {
-  const start = figures.keys.filter((k) => k.key === key).pop().at;
-  const end = figures.suspensions.find((s) => s.at > start && s.longest > pause + 0.5).at;
-  return end - start;
+// From the last key-down of `key` to the first suspension after it longer than one of the
+// animation's pauses of `pause` ms: the animation's wall time, up to the game's wait for a
+// key after it. That wait may begin with a wait for the next present shorter than `pause`,
+// which then counts as a pause: the figure is exact to within `pause`.
+async function stretch(page, key, pause) {
+  await waitFor(page, (k, p) => {
+    const keys = window.benchWatch.keys.filter((e) => e.key === k);
+    const start = keys[keys.length - 1].at;
+    return window.benchWatch.suspensions.some((s) => s.at > start && s.longest > p + 0.5);
+  }, `the end of the animation after ${key}`, key, pause);
+  return page.evaluate((k, p) => {
+    const keys = window.benchWatch.keys.filter((e) => e.key === k);
+    const start = keys[keys.length - 1].at;
+    const end = window.benchWatch.suspensions.find((s) => s.at > start && s.longest > p + 0.5).at;
+    return {start, end};
+  }, key, pause);
 }
 
-async function busyMilliseconds(client) {
-  const {metrics} = await client.send('Performance.getMetrics');
-  return metrics.find((m) => m.name === 'TaskDuration').value * 1000;
+// The main thread's busy share of an idle stretch of `ms` milliseconds in which nothing
+// touches the page.
+async function idleBusy(page, ms) {
+  let marks;
+  const events = await traced(page, async () => {
+    const from = await page.evaluate(() => performance.mark('bench-idle-start').startTime);
+    await sleep(ms);
+    const to = await page.evaluate(() => performance.mark('bench-idle-end').startTime);
+    marks = {from, to};
+  });
+  const thread = pageThread(events, 'bench-idle-start', marks.from);
+  return busyMilliseconds(events, thread, marks.from, marks.to) / (marks.to - marks.from);
 }
 
-async function waitUntil(page, predicate) {
-  await page.waitForFunction(predicate, {timeout: 120_000, polling: 10});
+// Keys typed one by one, `gap` ms apart, while each picture put on the canvas records the
+// page's `probe`; for each key, from its key-down to the first picture after it that
+// `effect(key, probe, before)` accepts (before: the probe of the last picture before the
+// key), or nothing if no picture shows an effect before the next key for which
+// `sameThing(next, key)` holds.
+async function latencies(page, probe, keys, gap, effect, sameThing) {
+  await page.evaluate((name) => {
+    window.benchWatch.probe = name;
+  }, probe);
+  const first = await page.evaluate(() => window.benchWatch.keys.length);
+  for (const key of keys) {
+    await press(page, key);
+    await sleep(gap);
+  }
+  await sleep(200);
+  const {puts, keys: typed} = await page.evaluate(() => {
+    window.benchWatch.probe = null;
+    return {puts: window.benchWatch.puts.filter((p) => p.probe !== undefined), keys: window.benchWatch.keys};
+  });
+  const found = [];
+  typed.slice(first).forEach((key, i, all) => {
+    const next = all.slice(i + 1).find((other) => sameThing(other.key, key.key));
+    const until = next ? next.at : Infinity;
+    const before = puts.filter((p) => p.at < key.at).pop();
+    const shown = puts.find((p) => p.at > key.at && p.at < until && effect(key.key, p.probe, before && before.probe));
+    if (shown) found.push(shown.at - key.at);
+  });
+  return found;
+}
+
+// The page's animation frame period: the median of 60 frames.
+function framePeriod(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const times = [];
+    const frame = (time) => {
+      times.push(time);
+      if (times.length < 61) {
+        requestAnimationFrame(frame);
+        return;
+      }
+      const periods = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+      resolve(periods[30]);
+    };
+    requestAnimationFrame(frame);
+  }));
+}
+
+async function waitForFirstPoint(page) {
+  const marks = [[60, 330], [586, 330]];
+  const deadline = Date.now() + 120_000;
+  while ((await canvasColours(page, marks)).every((c) => c === '000000')) {
+    if (Date.now() > deadline) throw new Error('no point within 120 s');
+    await sleep(50);
+  }
+}
+
+async function oneRun() {
+  const server = await startServer();
+  const browser = await launchBrowser();
+  const figures = {};
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({width: 1400, height: 1000});
+    await page.evaluateOnNewDocument(watchPage);
+    await page.goto(server.url + '?clock=12:00:00.00');
+    await waitFor(page, () => document.body.dataset.state === 'running' && window.benchWatch.puts.length > 0,
+                  'the first picture');
+    await sleep(300);
+    figures.startUp = await titleComplete(page);
+
+    // A second visit: the site from the service worker's cache, if the page has one.
+    if (fs.existsSync(path.join(site, ServiceWorker))) {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.reload();
+      await waitFor(page, () => document.body.dataset.state === 'running' && window.benchWatch.puts.length > 0,
+                    'the first picture again');
+      await sleep(300);
+      figures.startUpAgain = await titleComplete(page);
+    }
+
+    figures.titleBusy = await idleBusy(page, IdleStretch);
+    await press(page, 'Space');
+    await sleep(300);
+    figures.menuBusy = await idleBusy(page, IdleStretch);
+
+    // Down from "MENU" to "2 Graczy", then down and up between it and "Vs Komputer".
+    const menuKeys = ['ArrowDown'];
+    for (let i = 0; i < 6; ++i) menuKeys.push('ArrowDown', 'ArrowUp');
+    figures.menuLatency = await latencies(
+        page, 'menu', menuKeys, 150,
+        (key, probe, before) => probe === (key === 'ArrowUp' || before !== 2 ? 2 : 3), () => true);
+
+    await watchSuspensions(page);
+    await press(page, 'Enter');
+    let span = await stretch(page, 'Enter', 3);
+    figures.starField = (span.end - span.start) / StarFieldPauses;
+
+    // The serve; then each side's keys in turn while the ball travels toward one of them.
+    await press(page, 'Enter');
+    await sleep(200);
+    const rallyKeys = [];
+    for (let i = 0; i < 4; ++i) rallyKeys.push('w', 'ArrowUp', 's', 'ArrowDown');
+    const side = (key) => (key === 'w' || key === 's' ? 0 : 1);
+    figures.rallyLatency = await latencies(
+        page, 'paddles', rallyKeys, 100,
+        (key, probe, before) => before !== undefined && probe[side(key)] !== before[side(key)],
+        (other, key) => side(other) === side(key));
+
+    await waitForFirstPoint(page);
+    // The point's last frame and its pause (at most 200 ms), then the wait for a key.
+    await sleep(500);
+    let escapeMark;
+    const events = await traced(page, async () => {
+      await press(page, 'Escape');
+      span = await stretch(page, 'Escape', 1);
+      escapeMark = await page.evaluate(() => performance.getEntriesByName('bench-key-Escape').pop().startTime);
+    });
+    figures.discGrid = (span.end - span.start) / DiscGridPauses;
+    figures.discGridResumes = await page.evaluate(
+        (from, to) => window.benchWatch.suspensions.filter((s) => s.at >= from && s.at < to).length, span.start, span.end);
+    const thread = pageThread(events, 'bench-key-Escape', escapeMark);
+    figures.discGridBusy = busyMilliseconds(events, thread, span.start, span.end) / (span.end - span.start);
+    figures.frame = await framePeriod(page);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  return figures;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+// One line of the table: the median of the runs' values and their range, beside the target.
+function row(name, values, format, target, limit) {
+  const present = values.filter((v) => v !== null && v !== undefined && !Number.isNaN(v));
+  if (present.length === 0) return `| ${name.padEnd(52)} | ${'-'.padStart(10)} | ${'-'.padStart(19)} | ${target.padEnd(11)} | -   |`;
+  const middle = median(present);
+  const spread = `${format(Math.min(...present))} - ${format(Math.max(...present))}`;
+  const met = middle <= limit ? 'yes' : 'no';
+  return `| ${name.padEnd(52)} | ${format(middle).padStart(10)} | ${spread.padStart(19)} | ${target.padEnd(11)} | ${met.padEnd(3)} |`;
 }
 
 (async () => {
-  const wasm = gzipped('paletki.wasm');
-  const js = gzipped('paletki.js');
-  console.log(`sizes gzipped: wasm ${wasm} B + js ${js} B = ${wasm + js} B (target <= 40960 B)`);
-
-  const game = await openGame('?clock=12:00:00.00');
-  const {page} = game;
-  try {
-    const startUp = await page.evaluate(() => {
-      const navigation = performance.getEntriesByType('navigation')[0];
-      return {domContentLoaded: navigation.domContentLoadedEventEnd};
-    });
-    // The first present is the whole title screen: it is drawn before the game first waits.
-    const firstPicture = await page.evaluate(() => performance.getEntriesByName('paletki-first-picture')[0].startTime);
-    console.log(`start-up: DOMContentLoaded ${startUp.domContentLoaded.toFixed(1)} ms, the title screen presented ` +
-                `${firstPicture.toFixed(1)} ms after navigation (target <= 150 ms)`);
-
-    const client = await page.createCDPSession();
-    await client.send('Performance.enable');
-    await watchSuspensions(page);
-
-    let before = await busyMilliseconds(client);
-    let wallBefore = Date.now();
-    await new Promise((resolve) => setTimeout(resolve, 5000));
-    let busy = await busyMilliseconds(client) - before;
-    console.log(`title screen waiting 5 s: main thread busy ${(100 * busy / (Date.now() - wallBefore)).toFixed(2)} % ` +
-                '(target <= 2 %)');
-
-    await press(page, 'Space');
-    before = await busyMilliseconds(client);
-    wallBefore = Date.now();
-    await new Promise((resolve) => setTimeout(resolve, 5000));
-    busy = await busyMilliseconds(client) - before;
-    console.log(`main menu polling 5 s: main thread busy ${(100 * busy / (Date.now() - wallBefore)).toFixed(2)} % ` +
-                '(target <= 2 %)');
-
-    await press(page, 'ArrowDown', 'Enter');
-    await waitUntil(page, () => window.figures.suspensions.some((s) => s.longest > 20 &&
-                                                                 s.at > window.figures.keys.at(-1).at));
-    const starField = stretch(await page.evaluate(() => window.figures), 'Enter', 3);
-    console.log(`star field: ${starField.toFixed(1)} ms for 2400 ms of pauses, ratio ${(starField / 2400).toFixed(4)} ` +
-                '(target <= 1.01)');
-
-    await press(page, 'Enter');
-    // The first point, then Escape: the victory screen.
-    const marks = [[60, 330], [586, 330]];
-    for (;;) {
-      const colours = await canvasColours(page, marks);
-      if (colours.some((c) => c !== '000000')) break;
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-    // The point's last frame and its pause (at most 200 ms), then the wait for a key.
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    before = await busyMilliseconds(client);
-    wallBefore = Date.now();
-    await press(page, 'Escape');
-    await waitUntil(page, () => window.figures.suspensions.some((s) => s.longest > 20 &&
-                                                                 s.at > window.figures.keys.at(-1).at));
-    busy = await busyMilliseconds(client) - before;
-    const wall = Date.now() - wallBefore;
-    const discGrid = stretch(await page.evaluate(() => window.figures), 'Escape', 1);
-    console.log(`disc grid: ${discGrid.toFixed(1)} ms for 3290 ms of pauses, ratio ${(discGrid / 3290).toFixed(4)} ` +
-                '(target <= 1.01)');
-    console.log(`disc grid: main thread busy ${(100 * busy / wall).toFixed(1)} % (target <= 20 %)`);
-    const suspensions = await page.evaluate(() => window.figures.suspensions.length);
-    console.log(`suspensions of the game so far: ${suspensions}`);
-  } finally {
-    await game.close();
+  const files = fs.readdirSync(site).filter((name) => fs.statSync(path.join(site, name)).isFile()).sort();
+  const sizes = Object.fromEntries(files.map((name) => [name, gzipped(name)]));
+  const runs = [];
+  for (let run = 0; run < Runs; ++run) {
+    runs.push(await oneRun());
+    process.stderr.write(`run ${run + 1} of ${Runs} done\n`);
   }
+  const browser = await launchBrowser();
+  const version = await browser.version();
+  await browser.close();
+
+  const all = (name) => runs.map((r) => r[name]);
+  const worst = (name) => runs.map((r) => (r[name].length ? Math.max(...r[name]) : null));
+  const frame = median(all('frame'));
+  const ms = (v) => `${v.toFixed(1)} ms`;
+  const ratio = (v) => v.toFixed(4);
+  const percent = (v) => `${(100 * v).toFixed(2)} %`;
+  const bytes = (v) => `${v} B`;
+  const code = sizes['paletki.wasm'] + sizes['paletki.js'];
+
+  console.log(`${new Date().toISOString().slice(0, 10)}, ${os.cpus().length} cores, load average ` +
+              `${os.loadavg()[0].toFixed(1)}, ${version}, ${Runs} runs (median, and the runs' range)`);
+  console.log(`gzipped: ${files.map((name) => `${name} ${sizes[name]} B`).join(', ')}`);
+  console.log(`animation frame: ${frame.toFixed(2)} ms; keys with an effect: main menu ` +
+              `${runs.map((r) => r.menuLatency.length).join('/')}, rally ${runs.map((r) => r.rallyLatency.length).join('/')}`);
+  const each = (name) => all(name).map((v) => (v === undefined || v === null ? '-' : v.toFixed(1))).join(', ');
+  console.log(`each run's start-up: ${each('startUp')} ms; again: ${each('startUpAgain')} ms`);
+  console.log(`the game's suspensions during the disc grid: ${all('discGridResumes').join(', ')}`);
+  console.log('');
+  console.log(`| ${'figure'.padEnd(52)} | ${'median'.padStart(10)} | ${'range of the runs'.padStart(19)} | ` +
+              `${'target'.padEnd(11)} | met |`);
+  console.log(`|${'-'.repeat(54)}|${'-'.repeat(12)}|${'-'.repeat(21)}|${'-'.repeat(13)}|-----|`);
+  const lines = [
+    row('wasm + js, gzipped', [code], bytes, '<= 40960 B', 40960),
+    row('navigation to the complete title screen', all('startUp'), ms, '<= 150 ms', 150),
+    row('the same, again from the service worker\'s cache', all('startUpAgain'), ms, '<= 150 ms', 150),
+    row('star field: wall time / 2.400 s of pauses', all('starField'), ratio, '<= 1.01', 1.01),
+    row('disc grid: wall time / 3.290 s of pauses', all('discGrid'), ratio, '<= 1.01', 1.01),
+    row('main thread busy, disc grid', all('discGridBusy'), percent, '<= 20 %', 0.2),
+    row(`main thread busy, title screen waiting (${IdleStretch / 1000} s)`, all('titleBusy'), percent, '<= 2 %', 0.02),
+    row(`main thread busy, main menu polling (${IdleStretch / 1000} s)`, all('menuBusy'), percent, '<= 2 %', 0.02),
+    row('key to picture, main menu (worst key of a run)', worst('menuLatency'), ms, `<= ${frame.toFixed(1)} ms`, frame),
+    row(`key to picture, rally at ${ServeFrameDelay} ms (worst key of a run)`, worst('rallyLatency'), ms,
+        `<= ${(frame + ServeFrameDelay).toFixed(1)} ms`, frame + ServeFrameDelay),
+  ];
+  for (const line of lines) console.log(line);
 })().catch((error) => {
   console.error(error);
   process.exit(1);

@@ -21,23 +21,26 @@ function required(name) {
 }
 
 const site = path.resolve(required('PALETKI_WEB_SITE'));
-const runner = required('PALETKI_SCRIPT');
+const runner = path.resolve(required('PALETKI_SCRIPT'));
 
 const ContentTypes = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
-// A plain static server of the site folder, as any web server would serve it.
-function startServer() {
-  if (!fs.existsSync(path.join(site, 'index.html'))) {
-    throw new Error(`no web version in ${site}: build it first (./play-web.sh --build)`);
+// A plain static server of the site folder (or a copy of it), as any web server would
+// serve it. close() stops it at once, open connections too: the site is gone.
+function startServer(root = site) {
+  if (!fs.existsSync(path.join(root, 'index.html'))) {
+    throw new Error(`no web version in ${root}: build it first (./play-web.sh --build)`);
   }
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = path.join(site, path.normalize(name === '/' ? '/index.html' : name));
-    if (!file.startsWith(site + path.sep)) {
+    const file = path.join(root, path.normalize(name === '/' ? '/index.html' : name));
+    if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
       return;
     }
@@ -52,7 +55,11 @@ function startServer() {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()});
+      const close = () => {
+        server.close();
+        server.closeAllConnections();
+      };
+      resolve({url: `http://127.0.0.1:${server.address().port}/`, close});
     });
   });
 }
@@ -197,7 +204,42 @@ async function press(page, ...keys) {
 
 const KeysWaiting = () => Module._paletki_keys_waiting();
 
+// The touch controls, by the key each one is (its KeyboardEvent.code): 'KeyW', 'Enter'.
+// Touches are the browser's own touch events (DevTools' Input.dispatchTouchEvent), as a
+// finger makes them; the page must have touch emulation on (a viewport with hasTouch).
+function controlBox(page, code) {
+  return page.$eval(`.control[data-code="${code}"]`, (control) => {
+    const box = control.getBoundingClientRect();
+    return {x: box.x, y: box.y, width: box.width, height: box.height};
+  });
+}
+
+async function touchDown(page, code) {
+  const box = await controlBox(page, code);
+  const client = await touchClient(page);
+  await client.send('Input.dispatchTouchEvent',
+                    {type: 'touchStart', touchPoints: [{x: box.x + box.width / 2, y: box.y + box.height / 2, id: 1}]});
+}
+
+async function touchUp(page) {
+  const client = await touchClient(page);
+  await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+
+async function tap(page, ...codes) {
+  for (const code of codes) {
+    await touchDown(page, code);
+    await touchUp(page);
+  }
+}
+
+const touchClients = new WeakMap();
+async function touchClient(page) {
+  if (!touchClients.has(page)) touchClients.set(page, await page.createCDPSession());
+  return touchClients.get(page);
+}
+
 module.exports = {
-  Timeout, openGame, launchBrowser, startServer, waitFor, runnerPictures, pictureDifference, waitForPicture,
-  canvasColours, waitForColours, press, KeysWaiting,
+  site, Timeout, openGame, launchBrowser, startServer, waitFor, runnerPictures, pictureDifference, waitForPicture,
+  canvasColours, waitForColours, press, KeysWaiting, controlBox, touchDown, touchUp, tap,
 };

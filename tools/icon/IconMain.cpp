@@ -1,28 +1,12 @@
 // paletki-icon DIRECTORY: writes the game's icon in every size of the icon theme, as
 // DIRECTORY/NxN/apps/paletki.png, the layout of share/icons/hicolor.
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "tools/icon/CourtIcon.h"
-
-namespace {
-
-bool WritePng(const icon::RgbImage& image, const std::filesystem::path& file) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.size);
-  png.height = static_cast<png_uint_32>(image.size);
-  png.format = PNG_FORMAT_RGB;
-  const bool written = png_image_write_to_file(&png, file.c_str(), 0, image.pixels.data(), 0, nullptr) != 0;
-  png_image_free(&png);
-  return written;
-}
-
-}  // namespace
+#include "tools/icon/IconPng.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -37,7 +21,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     const std::filesystem::path file = directory / "paletki.png";
-    if (error || !WritePng(icon::ScaleScene(surface.Frame(), size), file)) {
+    if (error || !icon::WritePng(icon::ScaleScene(surface.Frame(), size), file)) {
       std::fprintf(stderr, "paletki-icon: cannot write %s\n", file.c_str());
       return 1;
     }

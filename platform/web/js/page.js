@@ -1,12 +1,14 @@
 // The page around the game (placed before Emscripten's runtime in paletki.js): it resumes
 // the suspended game when its pause is over or a key arrives, hands key events to the
 // game, presents the frame buffer on the canvas from animation frames, scales the canvas
-// by whole factors, switches full screen, and says plainly when the game has ended.
+// by whole factors, switches full screen, and says plainly when the game has ended. The
+// touch controls (js/touch.js) and the offline copy (js/offline.js) come after it.
 'use strict';
 // Emscripten's minifier reads this file: it knows no syntax newer than ES2019 (no ?. or ??).
 
 const page = {
   stage: document.getElementById('stage'),
+  area: document.getElementById('picture'),
   canvas: document.getElementById('screen'),
   notice: document.getElementById('notice'),
   ready: false,
@@ -17,6 +19,8 @@ const page = {
   wakeOnKey: false,
   timer: 0,
   presented: false,
+  // Whether a key has reached the game: until then a new build may replace the page.
+  keysTaken: false,
   framePending: false,
   image: null,
 };
@@ -122,15 +126,15 @@ Module['paletkiShowPicture'] = function () {
   requestAnimationFrame(present);
 };
 
-// The picture's size: the largest whole factor of device pixels that fits the page (or the
-// screen, in full screen), centred on black.
+// The picture's size: the largest whole factor of device pixels that fits its area (the
+// page, or the screen in full screen, less the touch controls' room), centred on black.
 function layOut() {
   const ratio = window.devicePixelRatio || 1;
   let width = ScreenWidth;
   let height = ScreenHeight;
   if (page.ready) {
-    const rect = _paletki_fit_picture(Math.floor(page.stage.clientWidth * ratio),
-                                      Math.floor(page.stage.clientHeight * ratio));
+    const rect = _paletki_fit_picture(Math.floor(page.area.clientWidth * ratio),
+                                      Math.floor(page.area.clientHeight * ratio));
     width = HEAP32[(rect >> 2) + 2];
     height = HEAP32[(rect >> 2) + 3];
   }
@@ -158,7 +162,7 @@ function toggleFullScreen() {
   }
 }
 
-page.stage.addEventListener('dblclick', (event) => {
+page.area.addEventListener('dblclick', (event) => {
   event.preventDefault();
   toggleFullScreen();
 });
@@ -169,24 +173,36 @@ function writeKeyText(which, text) {
   stringToUTF8(text, _paletki_key_text(which), 32);
 }
 
-window.addEventListener('keydown', (event) => {
+// A key went down: its position, its meaning and the modifier bits of paletki_key_down.
+// Returns its KeyAction (nothing before the game runs or after it has ended).
+function keyDown(code, key, modifiers) {
+  if (!page.ready || page.over) return KeyAction.Browser;
+  writeKeyText(0, code);
+  writeKeyText(1, key);
+  const action = _paletki_key_down(modifiers);
+  if (action === KeyAction.ToggleFullScreen) toggleFullScreen();
+  if (action !== KeyAction.Browser) {
+    page.keysTaken = true;
+    if (page.wakeOnKey) resume();
+  }
+  return action;
+}
+
+function keyUp(code) {
   if (!page.ready || page.over) return;
-  writeKeyText(0, event.code);
-  writeKeyText(1, event.key);
+  writeKeyText(0, code);
+  _paletki_key_up();
+}
+
+window.addEventListener('keydown', (event) => {
+  // A real keyboard: the touch controls are not needed.
+  keyboardUsed();
   const modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0) |
     (event.repeat ? 8 : 0) | (event.shiftKey ? 16 : 0);
-  const action = _paletki_key_down(modifiers);
-  if (action === KeyAction.Browser) return;
-  event.preventDefault();
-  if (action === KeyAction.ToggleFullScreen) toggleFullScreen();
-  if (page.wakeOnKey) resume();
+  if (keyDown(event.code, event.key, modifiers) !== KeyAction.Browser) event.preventDefault();
 });
 
-window.addEventListener('keyup', (event) => {
-  if (!page.ready || page.over) return;
-  writeKeyText(0, event.code);
-  _paletki_key_up();
-});
+window.addEventListener('keyup', (event) => keyUp(event.code));
 
 window.addEventListener('blur', () => {
   if (page.ready && !page.over) _paletki_keys_released();

@@ -1,0 +1,76 @@
+// A whole two-player match played in the page, whatever gives the keys (real key events, the
+// touch controls): "2 Graczy" from the menu, a serve for every rally and a key after every
+// point, nobody moving a paddle, until a side has five points; the victory screen with its
+// grid and the winner's message, then the title screen again, as the runner draws it after
+// a match.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const {Timeout, runnerPictures, waitForColours, waitForPicture, canvasColours} = require('./harness.js');
+
+const Black = '000000';
+const Blue = '0000aa';
+// Places on the ring of radius 3 of each point mark: the left side's five, then the right's.
+const LeftMarks = [[60, 330], [77, 330], [94, 330], [111, 330], [128, 330]];
+const RightMarks = [[586, 330], [569, 330], [552, 330], [535, 330], [518, 330]];
+
+const script = fs.readFileSync(path.join(__dirname, '..', 'scripts', 'two-player-match.script'), 'utf8');
+const TitleAfterMatch = runnerPictures(script).title;
+
+async function marks(page) {
+  const left = await canvasColours(page, LeftMarks);
+  const right = await canvasColours(page, RightMarks);
+  const count = (colours) => colours.filter((c) => c !== Black).length;
+  return {left: count(left), right: count(right)};
+}
+
+async function waitForPoint(page, points) {
+  const deadline = Date.now() + Timeout;
+  for (;;) {
+    const score = await marks(page);
+    if (score.left + score.right > points) {
+      assert.equal(score.left + score.right, points + 1, `more than one point in a rally (${score.left}:${score.right})`);
+      return score;
+    }
+    assert.ok(Date.now() < deadline, `no point within ${Timeout / 1000} s (score ${score.left}:${score.right})`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// keys: start() from the title screen into the match, serve(), next() after a point, and
+// close() on the victory screen.
+async function playWholeMatch(page, keys) {
+  await keys.start();
+  await waitForColours(page, Blue, [[45, 35], [595, 295]], 'court');
+  await keys.serve();
+  let score = {left: 0, right: 0};
+  while (score.left < 5 && score.right < 5) {
+    score = await waitForPoint(page, score.left + score.right);
+    if (score.left < 5 && score.right < 5) {
+      await keys.next();
+      await keys.serve();
+    }
+  }
+  await keys.next();
+
+  // The grid of discs fills the screen, then the screen is cleared for the winner's
+  // message, written in one of the grid's colours.
+  const deadline = Date.now() + Timeout;
+  while ((await canvasColours(page, [[10, 11]]))[0] === Black) {
+    assert.ok(Date.now() < deadline, 'no victory grid');
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  await waitForColours(page, Black, [[10, 11], [45, 35], [595, 295], [10, 471], [630, 11]], 'cleared grid');
+  const message = await page.evaluate(() => {
+    const pixels = document.getElementById('screen').getContext('2d').getImageData(225, 195, 200, 40).data;
+    return pixels.some((value, i) => i % 4 !== 3 && value !== 0);
+  });
+  assert.ok(message, "no winner's message");
+  await keys.close();
+  await waitForPicture(page, TitleAfterMatch, 'the title screen after the match');
+  assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+}
+
+module.exports = {playWholeMatch};
