@@ -183,6 +183,19 @@ void LiveDisplay::PaintWhole(SDL_Surface& surface, const FrameBuffer& screen) {
   }
 }
 
+// Remembers the window for the way back, and covers the display with it.
+void LiveDisplay::CoverDisplay() {
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  SDL_SetWindowPosition(window_, display_.x, display_.y);
+  SDL_SetWindowSize(window_, display_.w, display_.h);
+}
+
+void LiveDisplay::RestoreWindow() {
+  SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
+
 void LiveDisplay::ToggleFullScreen() {
   if (!window_) return;
   fullScreen_ = !fullScreen_;
@@ -194,28 +207,20 @@ void LiveDisplay::ToggleFullScreen() {
       break;
     case FullScreenWay::CoverDisplay:
       if (fullScreen_) {
-        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-        SDL_SetWindowPosition(window_, display_.x, display_.y);
-        SDL_SetWindowSize(window_, display_.w, display_.h);
+        CoverDisplay();
       } else {
-        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        RestoreWindow();
       }
       break;
     case FullScreenWay::Sdl:
       if (fullScreen_) {
-        // Remember the window for the way back, and cover the display before asking for
-        // full screen, for the same reason as at start.
-        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-        SDL_SetWindowPosition(window_, display_.x, display_.y);
-        SDL_SetWindowSize(window_, display_.w, display_.h);
+        // The display is covered before full screen is asked for, for the same reason as
+        // at start.
+        CoverDisplay();
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
       } else {
         SDL_SetWindowFullscreen(window_, 0);
-        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        RestoreWindow();
       }
       break;
   }

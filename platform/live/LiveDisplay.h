@@ -52,6 +52,10 @@ class LiveDisplay {
 
   // The way the hidden window will show the picture; false when there is none.
   bool ChoosePresentation();
+  // Outside the window manager's protocol: remembers the window's place and size and moves
+  // it over the whole display; and puts it back.
+  void CoverDisplay();
+  void RestoreWindow();
   void PaintWhole(SDL_Surface& surface, const FrameBuffer& screen);
 
   SDL_Window* window_ = nullptr;
