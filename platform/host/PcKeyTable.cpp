@@ -119,7 +119,7 @@ constexpr std::array<PcKey, 10> KeypadDigitKeys{
 };
 
 std::optional<std::uint8_t> Printable(std::optional<std::uint8_t> character) {
-  if (character && *character >= 32 && *character < 127) return character;
+  if (character && IsPrintableCharacter(*character)) return character;
   return std::nullopt;
 }
 
@@ -181,6 +181,11 @@ std::optional<Keystroke> PcKeystroke(PcKey key, KeyModifiers modifiers, std::opt
     return Give(shifted ? row.shift : row.normal, character);
   }
   return std::nullopt;
+}
+
+std::optional<std::uint8_t> PrintableCharacterOf(std::string_view text) {
+  if (text.size() != 1 || !IsPrintableCharacter(static_cast<unsigned char>(text[0]))) return std::nullopt;
+  return static_cast<std::uint8_t>(text[0]);
 }
 
 bool TypesLayoutCharacter(PcKey key) {

@@ -8,6 +8,7 @@
 // combination the PC has no code for gives nothing.
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/KeyBuffer.h"
 #include "platform/host/PcKey.h"
@@ -20,6 +21,16 @@ struct KeyModifiers {
   bool alt = false;
   bool numLock = false;
 };
+
+// The characters a layout can give the table: printable ASCII, 32 to 126.
+constexpr bool IsPrintableCharacter(std::uint32_t c) {
+  return c >= 32 && c < 127;
+}
+
+// The character of a text (as a host's key event or text event carries it) that is exactly
+// one printable ASCII character; nothing for anything else (a key's name such as "Shift",
+// a letter beyond ASCII).
+std::optional<std::uint8_t> PrintableCharacterOf(std::string_view text);
 
 // `character` is what the desktop's layout types for this key as it is pressed now (with
 // Shift and Caps Lock, without Ctrl and Alt), if it types a printable ASCII character

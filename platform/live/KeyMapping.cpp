@@ -117,10 +117,6 @@ constexpr std::pair<SDL_Scancode, PcKey> Positions[] = {
     {SDL_SCANCODE_PAUSE, PcKey::Pause},
 };
 
-bool Printable(std::uint32_t c) {
-  return c >= 32 && c < 127;
-}
-
 }  // namespace
 
 std::optional<host::PcKey> PcKeyOf(SDL_Scancode scancode) {
@@ -144,13 +140,8 @@ bool MayBeAltGr(std::uint16_t modifiers) {
 }
 
 std::optional<std::uint8_t> CharacterOf(SDL_Keycode symbol) {
-  if (symbol < 0 || !Printable(static_cast<std::uint32_t>(symbol))) return std::nullopt;
+  if (symbol < 0 || !host::IsPrintableCharacter(static_cast<std::uint32_t>(symbol))) return std::nullopt;
   return static_cast<std::uint8_t>(symbol);
-}
-
-std::optional<std::uint8_t> CharacterOf(std::string_view utf8) {
-  if (utf8.size() != 1 || !Printable(static_cast<unsigned char>(utf8[0]))) return std::nullopt;
-  return static_cast<std::uint8_t>(utf8[0]);
 }
 
 std::vector<Keystroke> TranslateText(std::string_view utf8) {
@@ -159,7 +150,7 @@ std::vector<Keystroke> TranslateText(std::string_view utf8) {
     const auto byte = static_cast<unsigned char>(c);
     // Every byte of a multi-byte UTF-8 sequence is 0x80 or above, so skipping those bytes
     // skips whole non-ASCII characters.
-    if (Printable(byte)) keys.push_back(Keystroke::Character(byte));
+    if (host::IsPrintableCharacter(byte)) keys.push_back(Keystroke::Character(byte));
   }
   return keys;
 }

@@ -29,9 +29,6 @@ bool MayBeAltGr(std::uint16_t modifiers);
 // The character of a key's symbol on the layout (SDL_Keycode), if it is printable ASCII.
 std::optional<std::uint8_t> CharacterOf(SDL_Keycode symbol);
 
-// The character of typed text (UTF-8), if it is exactly one printable ASCII character.
-std::optional<std::uint8_t> CharacterOf(std::string_view utf8);
-
 // Typed text (UTF-8) to keystrokes: one per printable ASCII character; anything else
 // gives nothing.
 std::vector<Keystroke> TranslateText(std::string_view utf8);

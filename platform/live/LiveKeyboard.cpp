@@ -66,7 +66,7 @@ void LiveKeyboard::Text(const char* utf8) {
   if (pending_) {
     const Pending press = *pending_;
     pending_.reset();
-    const auto character = CharacterOf(utf8);
+    const auto character = host::PrintableCharacterOf(utf8);
     host::KeyModifiers modifiers = press.modifiers;
     // Right Alt that typed the key's own character is Alt; one that typed another
     // character (or one outside ASCII) was AltGr, and that character is the keystroke.

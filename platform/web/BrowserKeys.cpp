@@ -11,15 +11,6 @@ namespace {
 
 using host::PcKey;
 
-// The character of a key whose `key` is one printable ASCII character; anything else
-// (a name such as "Shift", or a letter beyond ASCII) gives none.
-std::optional<std::uint8_t> PrintableCharacter(std::string_view key) {
-  if (key.size() != 1) return std::nullopt;
-  const auto byte = static_cast<unsigned char>(key[0]);
-  if (byte < 32 || byte >= 127) return std::nullopt;
-  return byte;
-}
-
 bool IsModifierKey(PcKey key) {
   return key == PcKey::LeftCtrl || key == PcKey::RightCtrl || key == PcKey::LeftAlt ||
          key == PcKey::RightAlt || key == PcKey::LeftWindows || key == PcKey::RightWindows ||
@@ -38,7 +29,7 @@ KeyAction HandleKeyDown(const BrowserKey& key, host::HostKeys& keys, host::Nanos
   if (key.ctrl && key.key == "Cancel") pcKey = PcKey::Pause;
   if (!pcKey) return KeyAction::Browser;
 
-  const std::optional<std::uint8_t> character = PrintableCharacter(key.key);
+  const std::optional<std::uint8_t> character = host::PrintableCharacterOf(key.key);
   host::KeyModifiers modifiers{.shift = key.shift, .ctrl = key.ctrl, .alt = key.alt};
   if (IsKeypadDigitOrPeriod(*pcKey)) {
     // The browser has applied Num Lock and Shift already: a digit means digits are on.
