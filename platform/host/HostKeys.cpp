@@ -32,29 +32,29 @@ void HostKeys::ControllerGone(std::size_t slot) {
 
 void HostKeys::TypeDueRepeats(Nanoseconds now) {
   for (;;) {
-    // The source whose repeat is due first.
-    std::optional<Nanoseconds> first = keyboard_.NextRepeat();
-    std::size_t source = ControllerSlots;  // the keyboard
-    for (std::size_t slot = 0; slot < ControllerSlots; ++slot) {
-      const auto due = controllers_[slot].NextRepeat();
-      if (due && (!first || *due < *first)) {
-        first = due;
-        source = slot;
-      }
-    }
-    if (!first || *first > now) return;
-    const auto key =
-        source == ControllerSlots ? keyboard_.TakeDueRepeat(now) : controllers_[source].TakeDueRepeat(now);
+    const auto first = FirstRepeat();
+    if (!first || first->time > now) return;
+    const auto key = first->source == KeyboardSource ? keyboard_.TakeDueRepeat(now)
+                                                     : controllers_[first->source].TakeDueRepeat(now);
     if (!key) return;
     console_.TypeKey(*key);
   }
 }
 
 std::optional<Nanoseconds> HostKeys::NextRepeat() const {
-  std::optional<Nanoseconds> first = keyboard_.NextRepeat();
-  for (const ControllerKeys& controller : controllers_) {
-    const auto due = controller.NextRepeat();
-    if (due && (!first || *due < *first)) first = due;
+  const auto first = FirstRepeat();
+  if (!first) return std::nullopt;
+  return first->time;
+}
+
+// The keyboard first, then the controllers in slot order: the earliest due wins, the first
+// of these on a tie.
+std::optional<HostKeys::DueRepeat> HostKeys::FirstRepeat() const {
+  std::optional<DueRepeat> first;
+  if (const auto due = keyboard_.NextRepeat()) first = DueRepeat{*due, KeyboardSource};
+  for (std::size_t slot = 0; slot < ControllerSlots; ++slot) {
+    const auto due = controllers_[slot].NextRepeat();
+    if (due && (!first || *due < first->time)) first = DueRepeat{*due, slot};
   }
   return first;
 }

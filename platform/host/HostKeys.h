@@ -44,6 +44,15 @@ class HostKeys {
   std::optional<Nanoseconds> NextRepeat() const;
 
  private:
+  // Where a repeat comes from: a controller slot, or the keyboard.
+  static constexpr std::size_t KeyboardSource = ControllerSlots;
+  struct DueRepeat {
+    Nanoseconds time;
+    std::size_t source;
+  };
+  // The repeat due first, if anything repeats.
+  std::optional<DueRepeat> FirstRepeat() const;
+
   Console& console_;
   PcKeyboard keyboard_;
   std::array<ControllerKeys, ControllerSlots> controllers_{ControllerKeys(ControllerSide::Right),
