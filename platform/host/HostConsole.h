@@ -45,6 +45,9 @@ class HostConsole : public Console {
 
   void Delay(std::uint16_t ms) override;
 
+  // The frame buffer this console shows.
+  const FrameBuffer& Frame() const { return screen_; }
+
  protected:
   void PollInput(bool polling) override;
   void WaitForInput() override;

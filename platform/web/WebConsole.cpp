@@ -13,7 +13,7 @@ constexpr double NanosecondsPerMillisecondDouble = 1e6;
 }
 
 WebConsole::WebConsole(const FrameBuffer& screen, std::optional<std::uint32_t> fixedClock)
-    : HostConsole(screen), screen_(screen), fixedClock_(fixedClock), resumedAt_(Now()) {}
+    : HostConsole(screen), fixedClock_(fixedClock), resumedAt_(Now()) {}
 
 host::Nanoseconds WebConsole::Now() {
   return static_cast<host::Nanoseconds>(std::llround(emscripten_get_now() * NanosecondsPerMillisecondDouble));

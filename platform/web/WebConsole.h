@@ -30,8 +30,6 @@ class WebConsole : public host::HostConsole {
   void KeyWentUp(std::string_view code);
   void KeysReleased() { Input().KeyboardLost(); }
 
-  const FrameBuffer& Screen() const { return screen_; }
-
  protected:
   host::Nanoseconds Now() override;
   // The page's key events have already typed their keys (and the console types the repeats
@@ -49,7 +47,6 @@ class WebConsole : public host::HostConsole {
 
   void Suspend(std::optional<host::Nanoseconds> wakeAt, bool wakeOnKey);
 
-  const FrameBuffer& screen_;
   std::optional<std::uint32_t> fixedClock_;
   host::Nanoseconds resumedAt_;
 };
