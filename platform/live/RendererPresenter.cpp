@@ -1,14 +1,14 @@
 #include "platform/live/RendererPresenter.h"
 
-#include <cstring>
-
-#include "platform/Palette.h"
 #include "platform/host/PictureLayout.h"
 
 namespace platform::live {
 namespace {
 
 constexpr Uint32 TextureFormat = SDL_PIXELFORMAT_ARGB8888;  // one that every renderer of SDL takes
+// Its pixels: 0xAARRGGBB, opaque (a texture with alpha is blended, so alpha must be full).
+constexpr host::ChannelOrder TextureOrder{16, 8, 0, 0xFF000000u};
+constexpr host::PictureRect WholeTexture{0, 0, ScreenWidth, ScreenHeight};
 
 }  // namespace
 
@@ -27,25 +27,14 @@ std::unique_ptr<RendererPresenter> RendererPresenter::Create(SDL_Window* window)
 }
 
 RendererPresenter::RendererPresenter(SDL_Renderer* renderer, SDL_Texture* texture)
-    : renderer_(renderer), texture_(texture) {
-  SDL_PixelFormat* format = SDL_AllocFormat(TextureFormat);
-  for (std::size_t i = 0; i < colours_.size(); ++i) {
-    const Rgb& rgb = DefaultPalette[i];
-    colours_[i] = SDL_MapRGB(format, rgb.red, rgb.green, rgb.blue);
-  }
-  SDL_FreeFormat(format);
-}
+    : renderer_(renderer), texture_(texture), colours_(host::MakePixelPalette(TextureOrder)) {}
 
 void RendererPresenter::Present(const FrameBuffer& screen) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  const std::uint8_t* from = screen.Data().data();
-  for (int y = 0; y < ScreenHeight; ++y) {
-    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    for (int x = 0; x < ScreenWidth; ++x)
-      to[x] = colours_[*from++];
-  }
+  // A streaming texture's rows are whole 32-bit pixels apart.
+  host::PaintPicture(colours_, screen, {static_cast<std::uint32_t*>(pixels), pitch / 4}, WholeTexture);
   SDL_UnlockTexture(texture_);
 
   // The whole output, as large as the window is now.

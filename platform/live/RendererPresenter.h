@@ -6,11 +6,10 @@
 // own surface is not to be had.
 #include <SDL.h>
 
-#include <array>
-#include <cstdint>
 #include <memory>
 
 #include "platform/FrameBuffer.h"
+#include "platform/host/FrameToRgb.h"
 
 namespace platform::live {
 
@@ -31,8 +30,8 @@ class RendererPresenter {
 
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;
-  std::array<std::uint32_t, 16> colours_{};  // the palette as the texture's pixels
-  int outputWidth_ = 0;                      // the output's size at the last present
+  host::PixelPalette colours_;  // the palette as the texture's pixels
+  int outputWidth_ = 0;         // the output's size at the last present
   int outputHeight_ = 0;
 };
 
