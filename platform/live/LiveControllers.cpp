@@ -137,24 +137,18 @@ void LiveControllers::Stick(Slot& slot, std::size_t index, std::int16_t value, h
 }
 
 void LiveControllers::UpdateDirections(Slot& slot, std::size_t index, host::Nanoseconds now) {
-  const bool up = slot.padUp || slot.stick < 0;
-  const bool down = slot.padDown || slot.stick > 0;
-  if (up != slot.up) {
-    slot.up = up;
-    if (up) {
-      keys_.ControllerDown(index, ControllerButton::Up, now);
+  // A direction is held by the pad or the stick; the keys hear only when that changes.
+  const auto update = [&](bool& held, bool holding, ControllerButton direction) {
+    if (holding == held) return;
+    held = holding;
+    if (holding) {
+      keys_.ControllerDown(index, direction, now);
     } else {
-      keys_.ControllerUp(index, ControllerButton::Up);
+      keys_.ControllerUp(index, direction);
     }
-  }
-  if (down != slot.down) {
-    slot.down = down;
-    if (down) {
-      keys_.ControllerDown(index, ControllerButton::Down, now);
-    } else {
-      keys_.ControllerUp(index, ControllerButton::Down);
-    }
-  }
+  };
+  update(slot.up, slot.padUp || slot.stick < 0, ControllerButton::Up);
+  update(slot.down, slot.padDown || slot.stick > 0, ControllerButton::Down);
 }
 
 }  // namespace platform::live
