@@ -25,11 +25,7 @@ for screen in 16 24 30 "30 openbox"; do
   e2e_find_window
   e2e_wait_for_picture "$WORK/title.png"
   e2e_keys F11
-  deadline=$((SECONDS + E2E_TIMEOUT))
-  while e2e_window_geometry && [[ "$WINDOW_WIDTH $WINDOW_HEIGHT" == "1280 1024" ]]; do
-    ((SECONDS < deadline)) || e2e_fail "$screen: F11 left the window in full screen"
-    sleep 0.05
-  done
+  e2e_wait_out_of_full_screen 1280 1024 "$screen: F11"
   e2e_wait_for_picture "$WORK/title.png"
   e2e_keys F11 space Down Down Down
   e2e_wait_for_picture "$WORK/koniec.png"

@@ -190,6 +190,16 @@ e2e_window_geometry() {
   WINDOW_HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
 }
 
+# e2e_wait_out_of_full_screen WIDTH HEIGHT WHAT: polls until the window is no longer the
+# full screen of WIDTH x HEIGHT (after a switch to a window); WHAT names it on a failure.
+e2e_wait_out_of_full_screen() {
+  local width=$1 height=$2 what=$3 deadline=$((SECONDS + E2E_TIMEOUT))
+  while e2e_window_geometry && [[ "$WINDOW_WIDTH $WINDOW_HEIGHT" == "$width $height" ]]; do
+    ((SECONDS < deadline)) || e2e_fail "$what left the window in full screen"
+    sleep 0.05
+  done
+}
+
 # e2e_screenshot FILE: what the X server shows now, the whole screen, as PNG. (ImageMagick's
 # own capture: xwd's mixes up the colours of a window with a colour map of its own on
 # screens of 16 and 30 bits.)

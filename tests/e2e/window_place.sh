@@ -62,11 +62,7 @@ wait_for_geometry "$full_screen"
 
 # The first window: centred with its frame, and whole.
 e2e_keys F11
-deadline=$((SECONDS + E2E_TIMEOUT))
-while e2e_window_geometry && [[ "$WINDOW_WIDTH $WINDOW_HEIGHT" == "$screen_width $screen_height" ]]; do
-  ((SECONDS < deadline)) || e2e_fail "F11 left the window in full screen"
-  sleep 0.05
-done
+e2e_wait_out_of_full_screen "$screen_width" "$screen_height" F11
 sleep 0.3  # a window manager may place the window in more than one step
 outer_corner
 windowed="$WINDOW_X $WINDOW_Y $WINDOW_WIDTH $WINDOW_HEIGHT"
