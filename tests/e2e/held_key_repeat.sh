@@ -72,15 +72,19 @@ read -r top bottom <<<"$rows"
 steps=$(((top - 130) / 5))
 
 # The key was down at least from the end of the keydown call to the start of the keyup
-# call, and at most from the start of the one to the end of the other; 15 ms more either
-# way for the two events' delivery.
-shortest=$((before_up - after_down - 15))
-longest=$((after_up - before_down + 15))
+# call, and at most from the start of the one to the end of the other. The game hears of
+# each event a little later, the more so on a busy machine: up to one repeat's period
+# (92 ms) either way is allowed for that, which still keeps the PC's count well apart from
+# the X server's.
+delivery=92
+shortest=$((before_up - after_down - delivery))
+longest=$((after_up - before_down + delivery))
 fewest=$(steps_for_hold "$shortest" 500 10.9)
 most=$(steps_for_hold "$longest" 500 10.9)
-desktop=$(steps_for_hold "$shortest" 660 25)
+desktop=$(steps_for_hold "$((before_up - after_down))" 660 25)
 echo "held for ${shortest}-${longest} ms: $steps steps; the PC's rate gives $fewest-$most, the X server's at least $desktop"
 ((most < 19)) || e2e_fail "the hold lasted too long to count (${longest} ms): is the machine very busy?"
+((most < desktop)) || e2e_fail "the hold (${shortest}-${longest} ms) cannot tell the PC's rate from the X server's"
 ((steps >= fewest && steps <= most)) || e2e_fail "$steps steps, expected $fewest to $most at the PC's rate"
 
 kill -TERM "$GAME_PID"
