@@ -56,6 +56,8 @@ install_missing() {
     echo "Cannot install packages without root. Please run: apt-get install ${missing[*]}" >&2
     exit 1
   fi
+  # Another run (a second checkout's tests) may hold the package lock: wait for it.
+  apt_get+=(-o DPkg::Lock::Timeout=600)
   if ! { "${apt_get[@]}" update -qq && DEBIAN_FRONTEND=noninteractive "${apt_get[@]}" install -y -qq "${missing[@]}"; }; then
     echo "Installing the packages failed. Please run: apt-get install ${missing[*]}" >&2
     exit 1
