@@ -19,7 +19,7 @@
 
 #include "Probes.h"
 #include "StartUpTiming.h"
-#include "platform/live/MonotonicClock.h"
+#include "platform/posix/MonotonicClock.h"
 
 extern char** environ;
 
@@ -38,7 +38,7 @@ Figures RunChild(const std::string& probe) {
   std::string self = "/proc/self/exe";
   std::vector<char*> arguments{self.data(), const_cast<char*>(probe.c_str()), nullptr};
   pid_t child = 0;
-  const auto spawned = platform::live::MonotonicNow();
+  const auto spawned = platform::posix::MonotonicNow();
   const int failed = posix_spawn(&child, self.c_str(), &actions, nullptr, arguments.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);

@@ -25,7 +25,7 @@
 #include "platform/Graph.h"
 #include "platform/Platform.h"
 #include "platform/live/LiveConsole.h"
-#include "platform/live/MonotonicClock.h"
+#include "platform/posix/MonotonicClock.h"
 #include "programs/InProcessRun.h"
 #include "shell/MainMenu.h"
 #include "shell/MenuState.h"
@@ -35,7 +35,7 @@ namespace bench {
 namespace {
 
 using platform::host::Nanoseconds;
-using platform::live::MonotonicNow;
+using platform::posix::MonotonicNow;
 constexpr double NanosecondsPerSecond = 1e9;
 
 platform::Surface surface;

@@ -14,7 +14,7 @@
 
 #include "ScreenWatch.h"
 #include "TitlePicture.h"
-#include "platform/live/MonotonicClock.h"
+#include "platform/posix/MonotonicClock.h"
 
 extern char** environ;
 
@@ -22,7 +22,7 @@ namespace bench {
 namespace {
 
 using platform::host::Nanoseconds;
-using platform::live::MonotonicNow;
+using platform::posix::MonotonicNow;
 constexpr Nanoseconds LongestWait = 10'000'000'000;
 // Rows through every part of the title screen: the panels, "MENU" and the three buttons.
 constexpr std::initializer_list<int> TitleRows = {70, 165, 215, 265, 449};

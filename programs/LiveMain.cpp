@@ -2,11 +2,11 @@
 #include "platform/Platform.h"
 #include "platform/Surface.h"
 #include "platform/live/LiveConsole.h"
-#include "platform/live/Signals.h"
+#include "platform/posix/Signals.h"
 #include "shell/MainProgram.h"
 
 int main() {
-  platform::live::InstallSignalHandlers();
+  platform::posix::InstallSignalHandlers();
   static platform::Surface surface;
   static platform::live::LiveConsole console(surface.Frame());
   platform::InstallPlatform(console, surface);

@@ -91,6 +91,11 @@ TEST(Layering, OnlyTheWebHostIncludesEmscripten) {
   ExpectNoneOf(programs, {"<emscripten"});
 }
 
+TEST(Layering, TheOperatingSystemsPartKnowsNoHost) {
+  ExpectNoneOf(IncludesIn("platform/posix", true),
+               {"<SDL", "<emscripten", "\"platform/live/", "\"platform/web/"});
+}
+
 TEST(Layering, TheHostsKnowNothingOfEachOther) {
   ExpectNoneOf(IncludesIn("platform/web", true), {"\"platform/live/"});
   ExpectNoneOf(IncludesIn("platform/live", true), {"\"platform/web/"});

@@ -1,18 +1,16 @@
 #include "platform/live/LiveConsole.h"
 
-#include <time.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
-#include "platform/live/MonotonicClock.h"
-#include "platform/live/Signals.h"
+#include "platform/posix/MonotonicClock.h"
+#include "platform/posix/Process.h"
+#include "platform/posix/Signals.h"
+#include "platform/posix/TimeOfDay.h"
 
 namespace platform::live {
 
 LiveConsole::LiveConsole(const FrameBuffer& screen) : HostConsole(screen) {
-  TightenTimerSlack();
+  posix::TightenTimerSlack();
 }
 
 bool LiveConsole::OpenDisplay() {
@@ -25,45 +23,38 @@ bool LiveConsole::OpenDisplay() {
 }
 
 std::uint32_t LiveConsole::TimeOfDayMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  const auto seconds = static_cast<std::uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
-  return seconds * 1000u + static_cast<std::uint32_t>(now.tv_nsec / host::NanosecondsPerMillisecond);
+  return posix::LocalTimeOfDayMilliseconds();
 }
 
 void LiveConsole::Write(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  posix::WriteStandardOutput(text);
 }
 
 void LiveConsole::EndProgram(int exitCode) {
-  std::fflush(stdout);
-  std::_Exit(exitCode);
+  posix::EndProcess(exitCode);
 }
 
 host::Nanoseconds LiveConsole::Now() {
-  return MonotonicNow();
+  return posix::MonotonicNow();
 }
 
 void LiveConsole::HandleEvents() {
-  if (TakeInterrupt()) TypeBreak();
+  if (posix::TakeInterrupt()) TypeBreak();
   SDL_Event event;
   while (display_.IsOpen() && SDL_PollEvent(&event))
     HandleEvent(event);
 }
 
 void LiveConsole::WaitForEvent(host::Nanoseconds until) {
-  const host::Nanoseconds now = MonotonicNow();
+  const host::Nanoseconds now = posix::MonotonicNow();
   if (SDL_NumJoysticks() > 0) {
     // SDL sees a joystick's changes only when its events are pumped, so with one plugged in
     // its own event wait wakes every millisecond. Looking now and then costs far less.
-    live::SleepUntil(std::min(until, now + JoystickLookInterval));
+    posix::SleepUntil(std::min(until, now + JoystickLookInterval));
     return;
   }
   if (until - now <= EventWaitMargin) {
-    live::SleepUntil(until);
+    posix::SleepUntil(until);
     return;
   }
   // Long enough to block on the event queue: a key, a close or an expose wakes us.
@@ -73,13 +64,13 @@ void LiveConsole::WaitForEvent(host::Nanoseconds until) {
 }
 
 void LiveConsole::SleepUntil(host::Nanoseconds deadline) {
-  live::SleepUntil(deadline);
+  posix::SleepUntil(deadline);
 }
 
 void LiveConsole::HandleEvent(const SDL_Event& event) {
   // Every event goes to the keyboard, which also needs to know what came between a key
   // and its text.
-  const host::Nanoseconds now = MonotonicNow();
+  const host::Nanoseconds now = posix::MonotonicNow();
   if (keyboard_.Handle(event, now) == host::HostAction::ToggleFullScreen) {
     display_.ToggleFullScreen();
     RequestRedisplay();

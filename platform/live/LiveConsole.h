@@ -1,7 +1,7 @@
 #pragma once
-// The console of the real game: SDL's window, keyboard and game controllers, the host's
-// clock, the terminal's signals, stdout. The waiting, pacing, presenting and key repeats
-// are HostConsole's; this supplies its hooks over SDL and POSIX.
+// The console of the real game: SDL's window, keyboard and game controllers, and the
+// operating system's clock, signals and stdout (platform/posix/). The waiting, pacing,
+// presenting and key repeats are HostConsole's; this supplies its hooks.
 #include <SDL.h>
 
 #include "platform/FrameBuffer.h"

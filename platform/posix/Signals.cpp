@@ -1,11 +1,11 @@
-#include "platform/live/Signals.h"
+#include "platform/posix/Signals.h"
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <csignal>
 
-namespace platform::live {
+namespace platform::posix {
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -44,4 +44,4 @@ bool TakeInterrupt() {
   return true;
 }
 
-}  // namespace platform::live
+}  // namespace platform::posix

@@ -1,12 +1,11 @@
-#include "platform/live/MonotonicClock.h"
+#include "platform/posix/MonotonicClock.h"
 
 #include <sys/prctl.h>
 #include <time.h>
 
-namespace platform::live {
-namespace {
-constexpr host::Nanoseconds NanosecondsPerSecond = 1'000'000'000;
-}
+namespace platform::posix {
+
+using host::NanosecondsPerSecond;
 
 host::Nanoseconds MonotonicNow() {
   timespec now{};
@@ -27,4 +26,4 @@ void TightenTimerSlack() {
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
-}  // namespace platform::live
+}  // namespace platform::posix

@@ -3,7 +3,7 @@
 // a late wake-up never shifts the deadlines after it.
 #include "platform/host/Nanoseconds.h"
 
-namespace platform::live {
+namespace platform::posix {
 
 host::Nanoseconds MonotonicNow();
 
@@ -13,4 +13,4 @@ void SleepUntil(host::Nanoseconds deadline);
 // Asks the kernel to wake this process as close to its deadlines as it can.
 void TightenTimerSlack();
 
-}  // namespace platform::live
+}  // namespace platform::posix
