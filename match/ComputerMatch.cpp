@@ -21,8 +21,8 @@ constinit const MatchRules ComputerRules{
     .LeftSideWinner = ComputerWon,
 };
 
-void PlayComputerMatch() {
-  PlayMatch(ComputerRules);
+std::uint8_t PlayComputerMatch() {
+  return PlayMatch(ComputerRules);
 }
 
 void HandleComputerMatchKey() {

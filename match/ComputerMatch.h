@@ -1,10 +1,12 @@
 #pragma once
 // One whole match of a person (right paddle, "Gracz 2") against the computer (left paddle,
 // "Sztuczna inteligencja:)"), whose paddle follows the ball after every frame.
+#include <cstdint>
+
 #include "MatchRules.h"
 
-// Leaves MenuKey spent when it returns.
-void PlayComputerMatch();
+// Returns the key byte the match hands back to its menu (MatchLastKey).
+[[nodiscard]] std::uint8_t PlayComputerMatch();
 // The key pass of this match on MatchKey: 72 and 80 move the person's paddle, whichever way
 // the ball travels; every other code does nothing.
 void HandleComputerMatchKey();

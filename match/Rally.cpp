@@ -12,7 +12,6 @@
 #include "match/Victory.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
-#include "shell/MenuState.h"
 
 namespace {
 
@@ -100,14 +99,14 @@ void EndRally() {
   }
 }
 
-// The match hands over to the main menu through MenuKey: the menu pass that started the
-// match tests it again right after the match returns.
-void PlayMatch(const MatchRules& rules) {
+// The menu pass that started the match tests its key again right after the match returns:
+// the key handed back is what it finds.
+std::uint8_t PlayMatch(const MatchRules& rules) {
   StartMatch(rules);
   do {
     StartRally(rules);
     RunRallyLoop(rules);
     EndRally();
   } while (Match.RallyState != MatchOver);
-  Menu.MenuKey = SpentMenuKey;
+  return MatchLastKey;
 }

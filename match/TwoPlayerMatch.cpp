@@ -19,8 +19,8 @@ constinit const MatchRules TwoPlayerRules{
     .LeftSideWinner = LeftPlayerWon,
 };
 
-void PlayTwoPlayerMatch() {
-  PlayMatch(TwoPlayerRules);
+std::uint8_t PlayTwoPlayerMatch() {
+  return PlayMatch(TwoPlayerRules);
 }
 
 void HandleTwoPlayerKey() {

@@ -22,7 +22,7 @@ void RedrawMenuLabels() {
 }
 
 // The steps after a match still run in the same pass; they stay quiet only because every
-// match leaves MenuKey spent.
+// match hands back a key byte that no test matches, and it goes into MenuKey.
 void RunMainMenu() {
   platform::SetTextStyle(platform::TriplexFont, platform::HorizontalDirection, 1);
   Menu.HighlightBottom = 130;
@@ -34,12 +34,12 @@ void RunMainMenu() {
     TestDownMove(MainColumn);
     TestUpMove(MainColumn);
     if (Menu.MenuSelection == 2 && Menu.MenuKey == platform::EnterKey) {
-      PlayTwoPlayerMatch();
+      Menu.MenuKey = PlayTwoPlayerMatch();
       Menu.MenuDone = MenuFinished;
     }
     if (Menu.MenuSelection == 3 && Menu.MenuKey == platform::EnterKey) {
       RunLevelMenu();
-      PlayComputerMatch();
+      Menu.MenuKey = PlayComputerMatch();
       Menu.MenuDone = MenuFinished;
     }
     if (Menu.MenuSelection == 4 && Menu.MenuKey == platform::EnterKey) platform::EndProgram(0);

@@ -3,8 +3,9 @@
 // the whole run and zero at start; MenuKey alone carries meaning from one menu to the next.
 #include <cstdint>
 
-// The key byte that every highlight move and every match leaves in MenuKey: the letter Z,
-// which no menu test matches, so the same pass acts on nothing more.
+// The key byte that every highlight move leaves in MenuKey: the letter Z, which no menu test
+// matches, so the same pass acts on nothing more. A match hands back the same letter
+// (MatchLastKey), and the main menu puts it there too.
 inline constexpr std::uint8_t SpentMenuKey = 'Z';  // 90
 
 // Values of MenuDone.

@@ -319,7 +319,7 @@ TEST(ComputerMatch, WinnersMessages) {
     driver.Press(victoryWait + 300, {"Space"});
     driver.Record(frames, &person);
     EXPECT_TRUE(driver.Finished());
-    EXPECT_EQ(Menu.MenuKey, SpentMenuKey);
+    EXPECT_EQ(driver.HandedBackKey(), 'Z');
     EXPECT_EQ(Match.Winner, NoWinner);
   }
 }

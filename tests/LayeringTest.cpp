@@ -91,6 +91,10 @@ TEST(Layering, OnlyTheWebHostIncludesEmscripten) {
   ExpectNoneOf(programs, {"<emscripten"});
 }
 
+TEST(Layering, TheMatchKnowsNothingOfTheMenus) {
+  ExpectNoneOf(IncludesIn("match", true), {"\"shell/"});
+}
+
 TEST(Layering, TheOperatingSystemsPartKnowsNoHost) {
   ExpectNoneOf(IncludesIn("platform/posix", true),
                {"<SDL", "<emscripten", "\"platform/live/", "\"platform/web/"});

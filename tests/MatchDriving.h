@@ -194,8 +194,9 @@ class MatchDriver {
                 running->console);
       });
     }
-    finished_ =
-        game->Run([this] { kind_ == MatchKind::TwoPlayer ? PlayTwoPlayerMatch() : PlayComputerMatch(); });
+    handedBack_ = 0;
+    finished_ = game->Run(
+        [this] { handedBack_ = kind_ == MatchKind::TwoPlayer ? PlayTwoPlayerMatch() : PlayComputerMatch(); });
     return game;
   }
 
@@ -212,6 +213,8 @@ class MatchDriver {
   }
 
   bool Finished() const { return finished_; }
+  // The key byte the match handed back when it returned; 0 while it has not.
+  std::uint8_t HandedBackKey() const { return handedBack_; }
 
   // When the game, on the script so far, waits for a key and none is left.
   std::uint64_t WaitTime(const Player* player = nullptr) const {
@@ -256,6 +259,7 @@ class MatchDriver {
   std::int16_t reach_;
   std::uint32_t clockAtStart_ = Noon;
   mutable bool finished_ = false;
+  mutable std::uint8_t handedBack_ = 0;
 };
 
 // A whole-match script of tests/scripts played from the program's start, once by the

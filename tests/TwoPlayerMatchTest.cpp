@@ -284,7 +284,7 @@ TEST(TwoPlayerMatch, EscapeAfterAPointShowsTheVictoryScreenWithoutText) {
   auto game = driver.Run([](const FrameState&, platform::Console&) {});
   EXPECT_TRUE(driver.Finished());
   EXPECT_EQ(Match.RallyState, MatchOver);
-  EXPECT_EQ(Menu.MenuKey, SpentMenuKey);
+  EXPECT_EQ(driver.HandedBackKey(), 'Z');
   EXPECT_TRUE(AllOf(game->surface, WholeScreen, Black));
 }
 
@@ -385,7 +385,7 @@ TEST(TwoPlayerMatch, FivePointsEndTheMatchWithTheWinnersMessage) {
     driver.Press(victoryWait + 300, {"Space"});
     game = driver.Run();
     EXPECT_TRUE(driver.Finished());
-    EXPECT_EQ(Menu.MenuKey, SpentMenuKey);
+    EXPECT_EQ(driver.HandedBackKey(), 'Z');
     EXPECT_EQ(Match.RallyState, MatchOver);
   }
 }
