@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web version of paletki (installing what it needs) into build-web/site/ and
-# serves it on 127.0.0.1 for a local try, printing the address; --build only builds.
-# The site is static: any web server can serve the folder (see the README).
+# serves it on 127.0.0.1 for a local try, with the relay for online play beside it,
+# printing the address; --build only builds. The site is static: any web server can serve
+# the folder, and the relay can run on its own (./serve-online.sh, see the README).
 set -euo pipefail
 cd "$(dirname "$0")"
 case "${1:-}" in
@@ -13,9 +14,10 @@ tools/build-web.sh
 echo "The web version is in build-web/site/"
 [[ "${1:-}" == --build ]] && exit 0
 
-# A free port, chosen by the system, and the address printed by the server itself. From
-# 127.0.0.1 the browser allows the service worker: the page installs as an app and plays
-# offline after its first load.
+# A free port, chosen by the system, and the address printed by the server itself: the
+# relay serves the site too, so the page finds it at its own address. From 127.0.0.1 the
+# browser allows the service worker: the page installs as an app and plays offline after
+# its first load.
 echo "Serving it; open the address below in a browser (it can install the page as an app,"
 echo "which then plays offline too); press Ctrl+C to stop."
-exec python3 -m http.server 0 --bind 127.0.0.1 --directory build-web/site
+exec ./serve-online.sh --port 0 --site build-web/site

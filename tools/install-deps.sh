@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building needs, when any of them is missing; with --test
 # also what the tests need, with --fuzz what the fuzzing build needs, with --web what the web
-# version needs to build and serve (with --test too, its browser tests). Used by play.sh,
+# version needs to build and serve, with its online relay (with --test too, its browser tests). Used by play.sh,
 # play-web.sh and test.sh; safe to run again. Works on any Debian release from bookworm on:
 # no package is pinned to a compiler version; the sanitizer runtime is the one of the
 # compiler in use.
@@ -22,11 +22,12 @@ done
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev hershey-fonts-data console-data)
 if $test; then
   packages+=(libgtest-dev xvfb xdotool x11-utils x11-apps imagemagick openbox lintian appstream desktop-file-utils
-    man-db)
+    man-db nginx)
 fi
 if $fuzz; then packages+=(clang); fi
 if $web; then
-  packages+=(emscripten python3)
+  # The relay for online play (online/server/) is Node.js with Debian's WebSocket module.
+  packages+=(emscripten python3 nodejs node-ws)
   # The browser tests: Chromium, and npm for their DevTools client. A Node.js from elsewhere
   # may bring its own npm, which then must not be replaced.
   if $test; then
