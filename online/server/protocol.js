@@ -26,7 +26,7 @@ const PeerState = {Joined: 0, Lost: 1, Back: 2};
 const LeaveReason = {Left: 0, PicturesDiffer: 1, BadData: 2, GameOver: 3};
 const EndReason = {
   Left: 1, StayedAway: 2, PicturesDiffer: 3, BadData: 4, GameOver: 5, NoSuchRoom: 6, OldVersion: 7, Full: 8,
-  Closing: 9, TooLong: 10,
+  Closing: 9, TooLong: 10, CodeTaken: 11,
 };
 const NoSide = 255;
 
@@ -54,6 +54,12 @@ function isCode(text) {
   return text.length === CodeLength && [...text].every((c) => CodeAlphabet.includes(c));
 }
 
+function readCode(reader) {
+  const code = Buffer.from(reader.take(CodeLength)).toString('latin1');
+  if (!isCode(code)) throw new ProtocolError('not a room code');
+  return code;
+}
+
 function readSide(reader) {
   const side = reader.u8();
   if (side !== Side.Right && side !== Side.Left) throw new ProtocolError('no such side');
@@ -69,11 +75,10 @@ function decodeClientMessage(bytes) {
   const message = {type};
   switch (type) {
     case Type.Create:
+      message.code = readCode(reader);
       break;
     case Type.Join: {
-      const code = Buffer.from(reader.take(CodeLength)).toString('latin1');
-      if (!isCode(code)) throw new ProtocolError('not a room code');
-      message.code = code;
+      message.code = readCode(reader);
       message.token = Buffer.from(reader.take(TokenLength));
       message.mode = reader.u8();
       if (message.mode !== JoinMode.PlayOrWatch && message.mode !== JoinMode.Watch) throw new ProtocolError('join mode');
@@ -167,9 +172,18 @@ function encodeEnded(reason, side = NoSide) {
 
 const encodeCaughtUp = () => header(Type.CaughtUp, 0);
 
+// 80 random bits in 16 letters, as a client draws a new room's code.
+function randomCode() {
+  return [...require('node:crypto').randomBytes(CodeLength)].map((b) => CodeAlphabet[b & 31]).join('');
+}
+
 // What clients send, for the tests and the simulated players of the benchmark.
 const client = {
-  create: () => header(Type.Create, 0),
+  create(code = randomCode()) {
+    const bytes = header(Type.Create, CodeLength);
+    bytes.write(code, 2, 'latin1');
+    return bytes;
+  },
   join(code, token = null, mode = JoinMode.PlayOrWatch) {
     const bytes = header(Type.Join, CodeLength + TokenLength + 1);
     bytes.write(code, 2, 'latin1');
@@ -253,5 +267,5 @@ function decodeServerMessage(bytes) {
 module.exports = {
   Version, MaxMessageBytes, CodeLength, TokenLength, CodeAlphabet, MaxInputsPerMessage, MaxKeysPerInput, Final,
   MaxDelay, Type, Side, Role, JoinMode, PeerState, LeaveReason, EndReason, NoSide, ProtocolError, isCode,
-  decodeClientMessage, decodeServerMessage, encodeWelcome, encodePeer, encodeEnded, encodeCaughtUp, client,
+  randomCode, decodeClientMessage, decodeServerMessage, encodeWelcome, encodePeer, encodeEnded, encodeCaughtUp, client,
 };

@@ -1,10 +1,11 @@
 // The relay: WebSocket connections (Node's `ws`) on an HTTP server, each limited in message
 // size, message rate and bytes, each message checked against the protocol before a room
 // sees it. A connection creates a room or joins one by its code; nothing lists the rooms.
+// The creator draws the code (80 random bits), so that a proxy in front of several relays
+// can send the creator and everyone who joins to the same relay by the code alone.
 // A connection that breaks a rule is closed: a player's room ends with it, never another.
 'use strict';
 
-const crypto = require('node:crypto');
 const {WebSocketServer} = require('ws');
 const protocol = require('./protocol');
 const {Room} = require('./room');
@@ -179,7 +180,11 @@ class Relay {
         connection.endWith(EndReason.Full);
         return;
       }
-      const room = new Room(this.newCode(), this.options, (ended) => this.rooms.delete(ended.code));
+      if (this.rooms.has(message.code)) {
+        connection.endWith(EndReason.CodeTaken);
+        return;
+      }
+      const room = new Room(message.code, this.options, (ended) => this.rooms.delete(ended.code));
       this.rooms.set(room.code, room);
       room.seatCreator(connection);
     } else if (message.type === Type.Join) {
@@ -191,15 +196,6 @@ class Relay {
       room.join(connection, message.token, message.mode === protocol.JoinMode.Watch);
     } else {
       connection.misbehaved();
-    }
-  }
-
-  // 80 random bits in 16 letters; a new one in the rare case it is taken.
-  newCode() {
-    for (;;) {
-      const bytes = crypto.randomBytes(protocol.CodeLength);
-      const code = [...bytes].map((b) => protocol.CodeAlphabet[b & 31]).join('');
-      if (!this.rooms.has(code)) return code;
     }
   }
 

@@ -120,7 +120,7 @@ test('a connection that neither creates nor joins is closed', async () => {
 // cut, or random bytes alone.
 function randomMessage(code) {
   const good = [
-    client.create(), client.join(code), client.join(code, crypto.randomBytes(16)), client.start(5, 60),
+    client.create(code), client.create(), client.join(code), client.join(code, crypto.randomBytes(16)), client.start(5, 60),
     client.inputs(crypto.randomInt(2), crypto.randomInt(5000), [{time: crypto.randomInt(5000), keys: [key(13)]}]),
     client.hash(crypto.randomInt(2), 100, 3, 4), client.ping(crypto.randomInt(2), 1), client.leave(crypto.randomInt(4)),
   ];

@@ -45,16 +45,18 @@ test('a room: the creator takes the right side, the guest the left, a third come
   left.close();
 });
 
-test('two rooms made at once have different codes, and an unknown code is no room', async () => {
-  const codes = new Set();
-  const clients = await Promise.all(Array.from({length: 20}, () => Client.open(relay.url)));
-  for (const c of clients) c.send(client.create());
-  for (const c of clients) codes.add((await c.next(Type.Welcome)).code);
-  assert.equal(codes.size, 20);
+test('a code in use is not created again, and an unknown code is no room', async () => {
+  const first = await Client.open(relay.url);
+  const code = protocol.randomCode();
+  first.send(client.create(code));
+  assert.equal((await first.next(Type.Welcome)).code, code);
+  const second = await Client.open(relay.url);
+  second.send(client.create(code));
+  assert.equal((await second.endedWith()).reason, EndReason.CodeTaken);
+  first.close();
   const stranger = await Client.open(relay.url);
   stranger.send(client.join('abcdefghijkmnpqr'));
   assert.equal((await stranger.endedWith()).reason, EndReason.NoSuchRoom);
-  for (const c of clients) c.close();
 });
 
 test('the start, inputs, hashes and pings go to the other player; watchers get the timeline', async () => {
