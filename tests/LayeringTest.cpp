@@ -1,6 +1,7 @@
 // Which parts of the source may include which: the platform layer knows nothing of the game
 // or the programs, what the hosts share uses no host library and no operating system, SDL
-// appears only in the live host and Emscripten only in the web host and its program.
+// appears only in the live host and Emscripten only in the web host and its program; online
+// play is known to neither the game nor the platform.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -98,6 +99,13 @@ TEST(Layering, TheMatchKnowsNothingOfTheMenus) {
 TEST(Layering, TheOperatingSystemsPartKnowsNoHost) {
   ExpectNoneOf(IncludesIn("platform/posix", true),
                {"<SDL", "<emscripten", "\"platform/live/", "\"platform/web/"});
+}
+
+TEST(Layering, OnlinePlayIsAPartOfItsOwnThatTheGameAndThePlatformDoNotKnow) {
+  ExpectNoneOf(IncludesIn("platform", true), {"\"online/"});
+  for (const std::string folder : {"shell", "match"})
+    ExpectNoneOf(IncludesIn(folder, true), {"\"online/"});
+  ExpectNoneOf(IncludesIn("online", true), {"\"shell/", "\"match/", "\"programs/", "<SDL"});
 }
 
 TEST(Layering, TheHostsKnowNothingOfEachOther) {
