@@ -1,11 +1,21 @@
 // The game on the real screen and keyboard.
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include "platform/Platform.h"
 #include "platform/Surface.h"
 #include "platform/live/LiveConsole.h"
 #include "platform/posix/Signals.h"
+#include "programs/LiveOptions.h"
 #include "shell/MainProgram.h"
 
-int main() {
+int main(int argc, char** argv) {
+  programs::LiveOptions options;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (const auto exitCode =
+          programs::ReadCommandLine(programs::LiveProgram(options), arguments, std::cout, std::cerr))
+    return *exitCode;
   platform::posix::InstallSignalHandlers();
   static platform::Surface surface;
   static platform::live::LiveConsole console(surface.Frame());

@@ -77,4 +77,42 @@ TEST(LiveVideoDrivers, TheUsersChoiceIsTheirs) {
   EXPECT_FALSE(platform::live::UserChoseVideoDriver(LookUpIn(none)));
 }
 
+struct DisplaysCase {
+  const char* name;
+  friend void PrintTo(const DisplaysCase& test, std::ostream* out) { *out << test.name; }
+  std::string drivers;
+  Environment environment;
+  std::string displays;
+};
+
+const DisplaysCase DisplaysCases[] = {
+    {"NoXDisplayNamed",
+     "x11,KMSDRM",
+     {},
+     "an X display (DISPLAY is not set) or the console's graphics card (KMSDRM)"},
+    {"EmptyXDisplay", "x11", {{"DISPLAY", ""}}, "an X display (DISPLAY is not set)"},
+    {"XDisplayNamed", "x11", {{"DISPLAY", ":9876"}}, "the X display ':9876'"},
+    {"WaylandDefault",
+     "x11,wayland,KMSDRM",
+     {{"DISPLAY", ":0"}, {"XDG_RUNTIME_DIR", "/run/user/1000"}},
+     "the X display ':0', the Wayland display 'wayland-0' or the console's graphics card (KMSDRM)"},
+    {"WaylandDisplayNamed", "wayland", {{"WAYLAND_DISPLAY", "wayland-1"}}, "the Wayland display 'wayland-1'"},
+    {"WaylandSocket", "wayland", {{"WAYLAND_SOCKET", "5"}}, "the Wayland compositor of WAYLAND_SOCKET"},
+    // SDL_VIDEODRIVER as the user wrote it: any case, empty entries, names SDL may not have.
+    {"UsersSpelling",
+     "X11,,kmsdrm,",
+     {{"DISPLAY", ":1"}},
+     "the X display ':1' or the console's graphics card (KMSDRM)"},
+    {"UnknownDriver", "foo", {}, "SDL's video driver 'foo'"},
+};
+
+class LiveDisplaysTried : public testing::TestWithParam<DisplaysCase> {};
+
+TEST_P(LiveDisplaysTried, NameWhatTheDriversWouldOpen) {
+  EXPECT_EQ(platform::live::DisplaysOf(GetParam().drivers, LookUpIn(GetParam().environment)),
+            GetParam().displays);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, LiveDisplaysTried, testing::ValuesIn(DisplaysCases), ParamName{});
+
 }  // namespace

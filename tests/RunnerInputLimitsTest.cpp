@@ -16,8 +16,8 @@
 #include <string_view>
 #include <variant>
 
+#include "programs/Quoting.h"
 #include "tools/runner/CommandLine.h"
-#include "tools/runner/Quoting.h"
 #include "tools/runner/ScriptFile.h"
 #include "tools/runner/ScriptReader.h"
 
@@ -123,7 +123,7 @@ const QuoteCase QuoteCases[] = {
 class RunnerQuoting : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(RunnerQuoting, ShowsTheWordEscaped) {
-  EXPECT_EQ(runner::QuotedForMessage(GetParam().word), GetParam().quoted);
+  EXPECT_EQ(programs::QuotedForMessage(GetParam().word), GetParam().quoted);
 }
 
 struct ParamName {
@@ -136,20 +136,20 @@ struct ParamName {
 INSTANTIATE_TEST_SUITE_P(Runner, RunnerQuoting, testing::ValuesIn(QuoteCases), ParamName{});
 
 TEST(RunnerQuoting, LongWordsAreCutWithTheirLength) {
-  EXPECT_EQ(runner::QuotedForMessage(HugeWord), "'" + FortyA + "'... (10485760 bytes)");
-  EXPECT_EQ(runner::QuotedForMessage(FortyA + "\x01"), "'" + FortyA + "'... (41 bytes)");
+  EXPECT_EQ(programs::QuotedForMessage(HugeWord), "'" + FortyA + "'... (10485760 bytes)");
+  EXPECT_EQ(programs::QuotedForMessage(FortyA + "\x01"), "'" + FortyA + "'... (41 bytes)");
   // The cut counts the script's bytes, not their escapes.
   std::string fortyNuls;
   for (int i = 0; i < 40; ++i)
     fortyNuls += "\\x00";
-  EXPECT_EQ(runner::QuotedForMessage(std::string(50, '\0')), "'" + fortyNuls + "'... (50 bytes)");
+  EXPECT_EQ(programs::QuotedForMessage(std::string(50, '\0')), "'" + fortyNuls + "'... (50 bytes)");
 }
 
 TEST(RunnerQuoting, PathsAreEscapedAndCutUnquoted) {
-  EXPECT_EQ(runner::EscapedForMessage("/tmp/shots/a b.png"), "/tmp/shots/a b.png");
-  EXPECT_EQ(runner::EscapedForMessage("x\ny.png"), "x\\x0Ay.png");
+  EXPECT_EQ(programs::EscapedForMessage("/tmp/shots/a b.png"), "/tmp/shots/a b.png");
+  EXPECT_EQ(programs::EscapedForMessage("x\ny.png"), "x\\x0Ay.png");
   const std::string longName = "/tmp/" + std::string(1000, 'n');
-  EXPECT_EQ(runner::EscapedForMessage(longName), longName.substr(0, 256) + "... (1005 bytes)");
+  EXPECT_EQ(programs::EscapedForMessage(longName), longName.substr(0, 256) + "... (1005 bytes)");
 }
 
 // The messages of the reader quote through the same rule: a NUL is seen, and a huge word

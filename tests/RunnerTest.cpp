@@ -16,6 +16,7 @@
 #include "GameHarness.h"
 #include "ScratchDirectory.h"
 #include "platform/Palette.h"
+#include "programs/CommandLine.h"
 #include "tools/runner/CommandLine.h"
 #include "tools/runner/PngSnapshot.h"
 #include "tools/runner/ScriptReader.h"
@@ -181,13 +182,29 @@ TEST_F(RunnerTest, CommandLineStopsAtTheEndQuietly) {
 }
 
 TEST_F(RunnerTest, CommandLineUsage) {
-  const std::vector<std::vector<std::string>> wrong = {{}, {"a.script", "b.script"}, {""}};
-  for (const auto& arguments : wrong) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> wrong = {
+      {{}, "missing SCRIPT"},
+      {{"a.script", "b.script"}, "unexpected argument 'b.script'"},
+      {{""}, "wrong SCRIPT ''"},
+      {{"--snap", "a.script"}, "unknown option '--snap'"},
+  };
+  for (const auto& [arguments, problem] : wrong) {
     const CommandLineRun run = RunCommand(arguments, directory);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "usage: paletki-script SCRIPT\n");
+    EXPECT_EQ(run.err, "paletki-script: " + problem +
+                           "\nusage: paletki-script SCRIPT\nTry 'paletki-script --help' for more.\n");
   }
+}
+
+TEST_F(RunnerTest, CommandLineHelpAndVersion) {
+  const CommandLineRun help = RunCommand({"--help"}, directory);
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("usage: paletki-script SCRIPT\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+  const CommandLineRun version = RunCommand({"--version"}, directory);
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "paletki-script " + std::string(programs::Version()) + "\n");
 }
 
 TEST_F(RunnerTest, CommandLineUnreadableScript) {

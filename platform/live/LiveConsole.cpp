@@ -15,7 +15,11 @@ LiveConsole::LiveConsole(const FrameBuffer& screen) : HostConsole(screen) {
 
 bool LiveConsole::OpenDisplay() {
   if (display_.IsOpen()) return true;
-  if (!display_.Open()) return false;
+  if (!display_.Open()) {
+    // The game says only that its graphics did not start; this line says why.
+    std::fprintf(stderr, "paletki: %s\n", display_.Problem().c_str());
+    return false;
+  }
   // Without controller support the keyboard alone plays.
   controllers_.Start();
   RequestRedisplay();

@@ -43,15 +43,19 @@ bool LiveDisplay::Open() {
   // this from the environment only; a value the user set is kept.)
   setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
   const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
-  if (!UserChoseVideoDriver(environment)) {
+  std::string drivers;
+  if (UserChoseVideoDriver(environment)) {
+    drivers = environment("SDL_VIDEODRIVER");
+  } else {
     std::vector<std::string> available;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
       available.emplace_back(SDL_GetVideoDriver(i));
-    const std::string drivers = VideoDriversToTry(available, environment);
-    if (drivers.empty()) return false;
+    drivers = VideoDriversToTry(available, environment);
+    if (drivers.empty()) return Fail("SDL has no video driver here that shows a window");
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return Fail("cannot open a window on " + DisplaysOf(drivers, environment) + ": SDL: " + SDL_GetError());
 
   SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
@@ -78,11 +82,22 @@ bool LiveDisplay::Open() {
   // Hidden until it can be seen as it is meant to be: with a way to show the picture, and
   // in full screen from its first frame.
   window_ = SDL_CreateWindow("paletki", created.x, created.y, created.w, created.h, flags);
-  if (!window_ || !ChoosePresentation()) {
-    if (window_) SDL_DestroyWindow(window_);
+  const std::string displays = DisplaysOf(SDL_GetCurrentVideoDriver(), environment);
+  if (!window_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return Fail("cannot open a window on " + displays + ": SDL: " + SDL_GetError());
+  }
+  // SDL knows no pixel format of a palette screen.
+  const int bitsPerPixel = SDL_BITSPERPIXEL(SDL_GetWindowPixelFormat(window_));
+  if (!ChoosePresentation()) {
+    const std::string screen = bitsPerPixel > 0 ? "at " + std::to_string(bitsPerPixel) + " bits per pixel"
+                                                : "a screen of a pixel format SDL does not know";
+    const std::string problem =
+        "cannot show the picture on " + displays + ", " + screen + ": SDL: " + SDL_GetError();
+    SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
+    return Fail(problem);
   }
   if (fullScreenWay_ == FullScreenWay::WindowManager) {
     windowManager_ = X11FullScreen::For(window_);
@@ -92,6 +107,11 @@ bool LiveDisplay::Open() {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return true;
+}
+
+bool LiveDisplay::Fail(std::string problem) {
+  problem_ = std::move(problem);
+  return false;
 }
 
 bool LiveDisplay::ChoosePresentation() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/FrameBuffer.h"
@@ -31,9 +32,11 @@ class LiveDisplay {
   ~LiveDisplay() = default;
 
   // Starts SDL's video and opens the window; false when there is no display to open, or
-  // none that can show the picture (then no window is ever shown).
+  // none that can show the picture (then no window is ever shown), and Problem() says why:
+  // which display it tried, and SDL's reason.
   bool Open();
   bool IsOpen() const { return window_ != nullptr; }
+  const std::string& Problem() const { return problem_; }
 
   // Shows the frame buffer as it is now; whole: repaint the entire window (after an
   // expose, a resize or a switch of mode), else only what changed. False when the window
@@ -50,6 +53,8 @@ class LiveDisplay {
     Sdl,            // any other window system: SDL's full-screen window
   };
 
+  // Keeps why the display did not open; false.
+  bool Fail(std::string problem);
   // The way the hidden window will show the picture; false when there is none.
   bool ChoosePresentation();
   // Outside the window manager's protocol: remembers the window's place and size and moves
@@ -70,6 +75,7 @@ class LiveDisplay {
   SDL_Surface* surfaceUsed_ = nullptr;
   host::PixelPalette colours_{};  // the palette in the surface's pixel format
   std::vector<SDL_Rect> changed_;
+  std::string problem_;
 };
 
 }  // namespace platform::live

@@ -6,6 +6,7 @@
 // SDL_VIDEODRIVER is the user's choice and is not second-guessed.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::live {
@@ -20,5 +21,10 @@ std::string VideoDriversToTry(const std::vector<std::string>& available,
 
 // True when the user named the drivers in SDL_VIDEODRIVER.
 bool UserChoseVideoDriver(const EnvironmentLookup& environment);
+
+// The displays that SDL's drivers (comma-separated, as in its hint) would open, for the one
+// line that says why no window opened: "the X display ':0' or the console's graphics card
+// (KMSDRM)".
+std::string DisplaysOf(std::string_view drivers, const EnvironmentLookup& environment);
 
 }  // namespace platform::live

@@ -4,7 +4,7 @@
 # switch to a window and back, and the game goes on to its normal end. At 8 bits (a
 # palette screen, which neither SDL's window surface nor its renderers can draw on) the
 # game takes its graphics-failure path before anything else: no window is ever shown, the
-# graphics library's error is printed and the exit code is 1.
+# graphics library's error is printed, one line on stderr says why, and the exit code is 1.
 #
 # Usage: bash display_depths.sh PATH_TO_paletki PATH_TO_paletki-script (each screen is a
 # private X server of the test's own).
@@ -39,9 +39,9 @@ done
 e2e_private_server 1280x1024x8
 e2e_start_window_log
 e2e_start_game
-e2e_expect_exit 1 $'BGI Error: Graphics not initialized (use InitGraph)\n'
+e2e_expect_no_display "cannot show the picture on the X display '$DISPLAY', a screen of a pixel format SDL does not know"
 e2e_sync_window_log
 ! grep -q '^map ' "$WORK/windows.log" || e2e_fail "depth 8: a window was shown: $(cat "$WORK/windows.log")"
-echo "depth 8: no window, the graphics error, exit code 1"
+echo "depth 8: no window, the graphics error and its cause, exit code 1"
 e2e_stop_private_servers
 echo "PASS"

@@ -311,3 +311,18 @@ e2e_expect_exit() {
     e2e_fail "printed '$(cat -A "$WORK/game.out")', expected '$(printf '%s' "$text" | cat -A)'"
   [[ ! -s "$WORK/game.err" ]] || e2e_fail "printed on stderr: '$(head -c 2000 "$WORK/game.err" | cat -A)'"
 }
+
+# e2e_expect_no_display PROBLEM: the game could not show its picture: it ended with exit
+# code 1 and the graphics library's error on stdout, as the game always did, and said why
+# in one line on stderr: "paletki: PROBLEM: SDL: " and SDL's reason (PROBLEM names the
+# display it tried).
+e2e_expect_no_display() {
+  local problem=$1 line
+  e2e_wait_for_exit
+  [[ "$EXIT_CODE" == 1 ]] || e2e_fail "exit code $EXIT_CODE, expected 1"
+  cmp -s <(printf 'BGI Error: Graphics not initialized (use InitGraph)\n') "$WORK/game.out" ||
+    e2e_fail "printed '$(cat -A "$WORK/game.out")', expected the graphics error"
+  line=$(head -c 2000 "$WORK/game.err")
+  [[ $(wc -l <"$WORK/game.err") == 1 && $line == "paletki: $problem: SDL: "?* ]] ||
+    e2e_fail "printed on stderr '$(printf '%s' "$line" | cat -A)', expected 'paletki: $problem: SDL: ...'"
+}

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Without a display the game starts, cannot enter the graphics mode, and its first drawing
-# writes the graphics library's error and ends with exit code 1. Nothing else reaches the
-# terminal: no message of a display system the game tried on the way.
+# writes the graphics library's error and ends with exit code 1. One line on stderr says
+# which display it tried and SDL's reason; nothing else reaches the terminal: no message of
+# a display system the game tried on the way.
 #
 # Usage: bash no_display.sh PATH_TO_paletki PATH_TO_paletki-script (DISPLAY is not needed).
 source "$(dirname "$0")/helpers.bash"
 e2e_setup "$@"
 
-message=$'BGI Error: Graphics not initialized (use InitGraph)\n'
 mkdir "$WORK/runtime"
 chmod 700 "$WORK/runtime"
 
@@ -31,7 +31,9 @@ for display in unset "" "$(unused_display)"; do
     if [[ $runtime == unset ]]; then unset_names+=(-u XDG_RUNTIME_DIR); else settings+=("XDG_RUNTIME_DIR=$runtime"); fi
     (cd "$WORK" && exec env "${unset_names[@]}" "${settings[@]}" "$PALETKI" >"$WORK/game.out" 2>"$WORK/game.err") &
     GAME_PID=$!
-    e2e_expect_exit 1 "$message"
+    if [[ $display == unset || -z $display ]]; then tried="an X display (DISPLAY is not set)"; else tried="the X display '$display'"; fi
+    if [[ $runtime != unset ]]; then tried+=", the Wayland display 'wayland-0'"; fi
+    e2e_expect_no_display "cannot open a window on $tried or the console's graphics card (KMSDRM)"
   done
 done
 echo "PASS"

@@ -58,7 +58,8 @@ dpkg_private=(dpkg --root="$root" --log=/dev/null)
 # The installed game starts, and without a display ends as the game does.
 code=0
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$root/usr/games/paletki" 2>"$work/game.err") || code=$?
-[[ $code == 1 && $out == "BGI Error: Graphics not initialized (use InitGraph)" && ! -s $work/game.err ]] ||
+[[ $code == 1 && $out == "BGI Error: Graphics not initialized (use InitGraph)" &&
+  $(cat "$work/game.err") == "paletki: cannot open a window on an X display (DISPLAY is not set)"* ]] ||
   fail "the installed game: exit code $code, printed '$out', stderr '$(cat "$work/game.err")'"
 "${dpkg_private[@]}" --purge paletki >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg --purge failed"; }
 left=$(find "$root" -mindepth 1 -not -path "$root/var" -not -path "$root/var/*")

@@ -21,10 +21,12 @@
 #include <string_view>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "InputLog.h"
 #include "ProcessMemory.h"
 #include "RandomPlay.h"
+#include "programs/CommandLine.h"
 #include "tools/runner/ScriptFile.h"
 #include "tools/runner/ScriptReader.h"
 
@@ -39,47 +41,36 @@ struct Arguments {
   std::uint64_t firstSeed = 1;
   std::uint64_t minutes = 240;
   std::uint64_t virtualHours = 0;
-  std::filesystem::path failures = "randomplay-failures";
+  std::string failures = "randomplay-failures";
   std::string check;  // a runner script to run with the checks
 };
 
-[[noreturn]] void Usage() {
-  std::cerr << "usage: paletki-randomplay [--runs N] [--seed FIRST] [--minutes M] [--failures DIR]\n"
-               "       paletki-randomplay --virtual-hours H [--seed SEED] [--failures DIR]\n"
-               "       paletki-randomplay --check SCRIPT\n";
-  std::exit(2);
-}
-
-std::uint64_t Number(std::string_view text) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos || text.size() > 18)
-    Usage();
-  return std::stoull(std::string(text));
-}
-
-Arguments ReadArguments(int argc, char** argv) {
-  Arguments arguments;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view name = argv[i];
-    if (i + 1 >= argc) Usage();
-    const std::string_view value = argv[++i];
-    if (name == "--runs") {
-      arguments.runs = Number(value);
-    } else if (name == "--seed") {
-      arguments.firstSeed = Number(value);
-    } else if (name == "--minutes") {
-      arguments.minutes = Number(value);
-    } else if (name == "--virtual-hours") {
-      arguments.virtualHours = Number(value);
-    } else if (name == "--check") {
-      arguments.check = std::string(value);
-    } else if (name == "--failures") {
-      arguments.failures = std::string(value);
-    } else {
-      Usage();
-    }
-  }
-  if (arguments.minutes == 0) Usage();
-  return arguments;
+programs::Program CommandLine(Arguments& arguments) {
+  return {
+      .name = "paletki-randomplay",
+      .forms = {"[--runs N] [--seed FIRST] [--minutes M] [--failures DIR]",
+                "--virtual-hours H [--seed SEED] [--failures DIR]", "--check SCRIPT"},
+      .description =
+          "Plays seeded random runs of the game on the virtual console and checks its invariants\n"
+          "throughout; a failing seed leaves a script in DIR that replays it.",
+      .options =
+          {
+              {"--runs", "N", "play N runs (100), seeds FIRST, FIRST + 1, ...",
+               programs::StoresNumber(arguments.runs)},
+              {"--seed", "FIRST", "the first run's seed (1)", programs::StoresNumber(arguments.firstSeed)},
+              {"--minutes", "M", "end a run after M virtual minutes (240)",
+               [&arguments](std::string_view value) {
+                 return programs::StoresNumber(arguments.minutes)(value) && arguments.minutes > 0;
+               }},
+              {"--virtual-hours", "H", "play one run of H virtual hours, the memory every hour",
+               programs::StoresNumber(arguments.virtualHours)},
+              {"--failures", "DIR", "where failing seeds leave their scripts (randomplay-failures)",
+               programs::Stores(arguments.failures)},
+              {"--check", "SCRIPT", "run a runner script with the same checks",
+               programs::Stores(arguments.check)},
+          },
+      .operands = {},
+  };
 }
 
 // Ends the process if the game stops making virtual progress: the hang that the console's
@@ -125,7 +116,7 @@ class Watchdog {
 };
 
 std::filesystem::path ScriptPath(const Arguments& arguments, std::uint64_t seed) {
-  return arguments.failures / ("seed-" + std::to_string(seed) + ".script");
+  return std::filesystem::path(arguments.failures) / ("seed-" + std::to_string(seed) + ".script");
 }
 
 void WriteHeader(std::ostream& out, const RunReport& report) {
@@ -292,7 +283,10 @@ int CheckScript(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Arguments arguments = ReadArguments(argc, argv);
+  Arguments arguments;
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (const auto exitCode = programs::ReadCommandLine(CommandLine(arguments), words, std::cout, std::cerr))
+    return *exitCode;
   if (!arguments.check.empty()) return CheckScript(arguments.check);
   Watchdog watchdog;
   return arguments.virtualHours > 0 ? PlayOneLongRun(arguments, watchdog) : PlayManyRuns(arguments, watchdog);

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "programs/CommandLine.h"
 #include "tools/runner/ScriptFile.h"
 #include "tools/runner/ScriptReader.h"
 
@@ -9,11 +10,17 @@ namespace runner {
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                    const RunOptions& options) {
-  if (arguments.size() != 1 || arguments[0].empty()) {
-    err << "usage: paletki-script SCRIPT\n";
-    return UsageExitCode;
-  }
-  const std::string& name = arguments[0];
+  std::string name;
+  const programs::Program program = {
+      .name = "paletki-script",
+      .forms = {"SCRIPT"},
+      .description =
+          "Plays the game headless on a virtual clock, with the timed keys of SCRIPT, writes the\n"
+          "snapshots it asks for and prints what the game printed; the exit code is the game's.",
+      .options = {},
+      .operands = {{"SCRIPT", programs::Stores(name)}},
+  };
+  if (const auto exitCode = programs::ReadCommandLine(program, arguments, out, err)) return *exitCode;
   const auto file = ReadScriptFile(name);
   if (const auto* problem = std::get_if<ScriptFileProblem>(&file)) {
     err << name << ": cannot read the script: " << problem->message << "\n";

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "platform/KeyNames.h"
-#include "tools/runner/Quoting.h"
+#include "programs/Quoting.h"
 
 namespace runner {
+
+using programs::QuotedForMessage;
+
 namespace {
 
 // Far beyond any run, and far enough below the clock's limit that "one past the end"

@@ -5,10 +5,13 @@
 #include "platform/Surface.h"
 #include "platform/VirtualConsole.h"
 #include "programs/InProcessRun.h"
+#include "programs/Quoting.h"
 #include "tools/runner/PngSnapshot.h"
-#include "tools/runner/Quoting.h"
 
 namespace runner {
+
+using programs::EscapedForMessage;
+
 namespace {
 
 struct SnapshotFailure {

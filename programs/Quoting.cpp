@@ -1,8 +1,8 @@
-#include "tools/runner/Quoting.h"
+#include "programs/Quoting.h"
 
 #include <cstdio>
 
-namespace runner {
+namespace programs {
 namespace {
 
 std::string Escaped(std::string_view text, bool inQuotes) {
@@ -40,4 +40,4 @@ std::string EscapedForMessage(std::string_view text, std::size_t mostBytes) {
   return Escaped(shown, false) + CutNote(text, shown.size());
 }
 
-}  // namespace runner
+}  // namespace programs

@@ -1,15 +1,15 @@
 #pragma once
-// Pieces of a script as the runner's messages show them: every byte that is not printable
-// ASCII written as \xNN (and \ as \\), so that a NUL or a terminal control byte in the file
-// can neither hide nor act; and cut after a number of bytes, with the full length, so
-// that a huge word gives a short line.
+// Outside text as the programs' messages show it (a script's words, a file name, a
+// command-line argument): every byte that is not printable ASCII written as \xNN (and \ as
+// \\), so that a NUL or a terminal control byte can neither hide nor act; and cut after a
+// number of bytes, with the full length, so that a huge word gives a short line.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace runner {
+namespace programs {
 
-inline constexpr std::size_t MostQuotedBytes = 40;  // a word of the script
+inline constexpr std::size_t MostQuotedBytes = 40;  // a word of a script, an argument
 inline constexpr std::size_t MostPathBytes = 256;   // a file name joined to its directory
 
 // The word in single quotes (a quote inside as \'), cut after MostQuotedBytes:
@@ -19,4 +19,4 @@ std::string QuotedForMessage(std::string_view word);
 // The text as it stands, escaped, cut after mostBytes.
 std::string EscapedForMessage(std::string_view text, std::size_t mostBytes = MostPathBytes);
 
-}  // namespace runner
+}  // namespace programs
