@@ -25,7 +25,8 @@ expect_code() {
 }
 
 expect_code "the game without a display" 1 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$PALETKI"
-[[ ! -s "$WORK/command.err" ]] || e2e_fail "the game printed on stderr: $(cat -A "$WORK/command.err")"
+[[ $(wc -l <"$WORK/command.err") == 1 && $(cat "$WORK/command.err") == "paletki: cannot open a window on "* ]] ||
+  e2e_fail "the game printed on stderr: $(cat -A "$WORK/command.err")"
 
 printf 'press 0 Space\nbreak 100\n' >"$WORK/break.script"
 expect_code "the runner after Ctrl-Break" 255 "$RUNNER" break.script
