@@ -1,6 +1,7 @@
 #include "platform/live/LiveConsole.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/posix/MonotonicClock.h"
 #include "platform/posix/Process.h"
