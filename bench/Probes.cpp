@@ -40,6 +40,9 @@ constexpr double NanosecondsPerSecond = 1e9;
 
 platform::Surface surface;
 platform::live::LiveConsole console(surface.Frame());
+// A key typed in advance, straight into the key buffer (the console's keys go by its
+// timeline; these need no time of their own).
+platform::Console& keyBuffer = console;
 
 void Report(const char* name, double value) {
   std::printf("%s %.6f\n", name, value);
@@ -137,7 +140,7 @@ void StarField() {
 void VictoryGrid() {
   EnterGraphicsMode();
   // A key typed in advance ends the final wait at once, so the time is the grid's.
-  console.TypeKey(platform::Keystroke::Character('x'));
+  keyBuffer.TypeKey(platform::Keystroke::Character('x'));
   const double cpu = CpuSeconds();
   const Nanoseconds start = MonotonicNow();
   ShowVictory();
@@ -213,7 +216,7 @@ void TitleScreenWait() {
 
 void MenuWait() {
   EnterGraphicsMode();
-  console.TypeKey(platform::Keystroke::Character('x'));  // past the title screen
+  keyBuffer.TypeKey(platform::Keystroke::Character('x'));  // past the title screen
   DrawTitleScreen();
   MeasureWaitFor(10, "menu_wait_cpu_share");
   RunMainMenu();
@@ -221,7 +224,7 @@ void MenuWait() {
 
 void MenuLatency() {
   EnterGraphicsMode();
-  console.TypeKey(platform::Keystroke::Character('x'));
+  keyBuffer.TypeKey(platform::Keystroke::Character('x'));
   DrawTitleScreen();
   static LatencyLog latency;
   latency.Attach();

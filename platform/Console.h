@@ -31,12 +31,14 @@ class Console {
   [[noreturn]] virtual void EndProgram(int exitCode) = 0;
 
   // Queues a typed keystroke (one byte, or 0 and a scan code); dropped whole when full.
+  // The consoles type by their timeline (InputTimeline); tests type straight in.
   bool TypeKey(const Keystroke& key) { return keys_.Push(key); }
   void TypeBreak() { breakPending_ = true; }
-  // The keystrokes waiting (the web page's tests look at them).
-  const KeyBuffer& Keys() const { return keys_; }
 
  protected:
+  // The keystrokes waiting (for the web page's tests).
+  const KeyBuffer& WaitingKeys() const { return keys_; }
+
   // Brings in whatever input has arrived (host events, scripted keys that are due).
   // polling is true when called from KeyPressed with nothing waiting.
   virtual void PollInput(bool polling) = 0;

@@ -1,17 +1,19 @@
 #pragma once
 // The virtual console: keys arrive from a timeline at virtual times (a console built on it
 // may add to the timeline while the game runs), Delay advances a virtual clock without
-// sleeping, and a loop that polls KeyPressed without pausing makes the clock jump to the
-// next input. Program end and the end of the timeline
-// unwind the game by exceptions that the caller catches.
+// sleeping, and a loop that polls KeyPressed without pausing, or a wait for a key, makes
+// the clock jump to the next input; the delivery is the timeline's, the same as the real
+// hosts'. Program end and the end of the timeline unwind the game by exceptions that the
+// caller catches.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Console.h"
+#include "InputTimeline.h"
 #include "TimedInput.h"
 
 namespace platform {
@@ -28,16 +30,20 @@ struct RunStopped {
   std::uint64_t time;
 };
 
-class VirtualConsole : public Console {
+class VirtualConsole : public Console, private InputTimeline::Observer {
  public:
   explicit VirtualConsole(VirtualTimeline timeline);
 
-  std::uint64_t Now() const { return now_; }
+  std::uint64_t Now() const { return stoppedAt_.value_or(timeline_.Now()); }
   // Everything the game wrote to the console.
   const std::string& Output() const { return output_; }
   // Called before the clock moves from `from` to `to` (from < to): whatever was drawn up
   // to and including virtual time t, for from <= t < to, is on the screen now.
   void SetClockObserver(std::function<void(std::uint64_t from, std::uint64_t to)> observer);
+  // Called at every poll and key read, before anything is delivered: the screen holds what
+  // was drawn up to now. With the clock observer, it sees every point where a host's
+  // console could show a picture.
+  void SetPollObserver(std::function<void()> observer) { pollObserver_ = std::move(observer); }
   // Whether InitGraph may enter the graphics mode (tests of the failure path say no).
   void SetDisplayAvailable(bool available) { displayAvailable_ = available; }
 
@@ -62,21 +68,19 @@ class VirtualConsole : public Console {
   virtual void OnInputDelivered(const TimedInput& /*input*/, std::size_t /*keysDropped*/) {}
 
  private:
-  // For an empty poll: true when it follows another empty poll at the same virtual time,
-  // that is when the game spins on KeyPressed with no pause in between. Nothing can change
-  // then until the next input, so the console moves the clock there.
-  bool SpinningOnKeyPressed();
+  void InputDelivered(const TimedInput& input, std::size_t keysDropped) override {
+    OnInputDelivered(input, keysDropped);
+  }
   void AdvanceTo(std::uint64_t time);
-  void DeliverDueInput();
   // Moves the clock to the next input, or stops the run when there is none.
   void JumpToNextInput();
 
-  std::deque<TimedInput> waiting_;  // not delivered yet, earliest first
+  InputTimeline timeline_{*this};
   std::optional<std::uint64_t> endTime_;
+  std::optional<std::uint64_t> stoppedAt_;  // where the clock stopped at the end
   std::uint32_t clockAtStart_;
-  std::uint64_t now_ = 0;
-  std::optional<std::uint64_t> lastEmptyPoll_;
   std::function<void(std::uint64_t, std::uint64_t)> observer_;
+  std::function<void()> pollObserver_;
   std::string output_;
   bool displayAvailable_ = true;
 };

@@ -27,11 +27,11 @@ constexpr std::int16_t Step = 5;
 // virtual controllers plugged in, moved and pulled out at the script's times.
 class ControllerScript {
  public:
-  explicit ControllerScript(std::uint32_t dayStart = 12 * 3600 * 1000) {
+  explicit ControllerScript(std::uint32_t dayStart = 12 * 3600 * 1000)
+      : host{surface.Frame(), 6000 * Ms, dayStart} {
     virtual_controllers::KeepOffTheSessionBus();
     started_ = host.controllers.Start();
     EXPECT_TRUE(started_) << SDL_GetError();
-    host.dayStart = dayStart;
   }
   ControllerScript(const ControllerScript&) = delete;
   ControllerScript& operator=(const ControllerScript&) = delete;
@@ -79,7 +79,7 @@ class ControllerScript {
   }
 
   platform::Surface surface;
-  ScriptedHost host{surface.Frame(), 6000 * Ms};
+  ScriptedHost host;
   std::unique_ptr<VirtualController> right;
   std::unique_ptr<VirtualController> left;
 

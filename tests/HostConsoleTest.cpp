@@ -1,6 +1,6 @@
 // The console skeleton every real host shares, on a host whose clock only the test moves:
 // pauses that end on their deadlines, lateness made up within the catch-up limit, key waits
-// and idle polling that block instead of spinning, and presents at most once per interval
+// and polling loops that block instead of spinning, and presents at most once per interval
 // that never leave a change unshown while the console blocks.
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ struct Block {
 // before the deadline ends a wait on events at once.
 class FakeHost : public HostConsole {
  public:
-  explicit FakeHost(const FrameBuffer& screen) : HostConsole(screen), screen_(screen) {}
+  explicit FakeHost(const FrameBuffer& screen) : HostConsole(screen, 0), screen_(screen) {}
 
   Nanoseconds clock = 0;
   Nanoseconds wakeLateness = 0;
@@ -82,7 +82,6 @@ class FakeHost : public HostConsole {
     RequestRedisplay();
     return displayOpen;
   }
-  std::uint32_t TimeOfDayMilliseconds() override { return 0; }
   void Write(std::string_view text) override { output.append(text); }
   [[noreturn]] void EndProgram(int exitCode) override { throw ProgramEnded{exitCode}; }
 
@@ -93,8 +92,8 @@ class FakeHost : public HostConsole {
     while (!arrivals.empty() && arrivals.front().time <= clock) {
       const Arrival arrival = arrivals.front();
       arrivals.pop_front();
-      if (arrival.key) TypeKey(*arrival.key);
-      if (arrival.ctrlBreak) TypeBreak();
+      if (arrival.key) TakeKey(*arrival.key);
+      if (arrival.ctrlBreak) TakeBreak();
       if (arrival.expose) RequestRedisplay();
     }
   }
@@ -262,7 +261,7 @@ TEST(HostConsole, AKeyWaitStartsThePauseCountAfresh) {
   EXPECT_EQ(host.clock, 220 * Ms);
 }
 
-TEST(HostConsole, IdlePollingStartsThePauseCountAfresh) {
+TEST(HostConsole, APollingLoopStartsThePauseCountAfresh) {
   FrameBuffer screen;
   FakeHost host(screen);
   host.Delay(50);
@@ -310,13 +309,16 @@ struct IdleCase {
   bool blocks;  // whether the polls come to block on the host
 };
 
+// The virtual console's rule: an empty poll that follows another at the same game time.
+constexpr int EmptyPollsBeforeBlocking = 2;
+
 void PrintTo(const IdleCase& c, std::ostream* out) {
   *out << c.name;
 }
 
 class HostConsoleIdle : public testing::TestWithParam<IdleCase> {};
 
-TEST_P(HostConsoleIdle, BlocksOnlyAfterEmptyPollsWithNothingDrawn) {
+TEST_P(HostConsoleIdle, BlocksOnlyAfterEmptyPollsWithNoPauseBetween) {
   const IdleCase& c = GetParam();
   FrameBuffer screen;
   FakeHost host(screen);
@@ -328,9 +330,9 @@ TEST_P(HostConsoleIdle, BlocksOnlyAfterEmptyPollsWithNothingDrawn) {
     const std::size_t blocksBefore = host.blocks.size();
     EXPECT_FALSE(host.KeyPressed());
     const bool blocked = host.blocks.size() > blocksBefore;
-    // The first polls of a run never block; after them an empty poll blocks for up to
+    // The first poll of a run never blocks; after it an empty poll blocks for up to
     // LongestBlock when nothing arrives.
-    if (i + 1 < platform::host::IdlePolling::EmptyPollsBeforeBlocking) {
+    if (i + 1 < EmptyPollsBeforeBlocking) {
       EXPECT_FALSE(blocked) << i;
     } else {
       EXPECT_EQ(blocked, c.blocks) << i;
@@ -346,7 +348,7 @@ TEST_P(HostConsoleIdle, BlocksOnlyAfterEmptyPollsWithNothingDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Polls, HostConsoleIdle,
                          testing::Values(IdleCase{"NothingBetween", false, false, true},
-                                         IdleCase{"DrawingBetween", true, false, false},
+                                         IdleCase{"DrawingBetween", true, false, true},
                                          IdleCase{"PauseBetween", false, true, false}),
                          [](const testing::TestParamInfo<IdleCase>& param) { return param.param.name; });
 
@@ -358,12 +360,12 @@ TEST(HostConsole, AnIdleBlockEndsWhenAKeyArrives) {
   while (!host.KeyPressed())
     ++polls;
   // The poll that blocks is the one that finds the key.
-  EXPECT_EQ(polls, platform::host::IdlePolling::EmptyPollsBeforeBlocking - 1);
+  EXPECT_EQ(polls, EmptyPollsBeforeBlocking - 1);
   EXPECT_EQ(host.clock, 30 * Ms);
   EXPECT_EQ(host.blocks.size(), 1u);
 }
 
-TEST(HostConsole, IdlePollingWithoutADisplaySleeps) {
+TEST(HostConsole, APollingLoopWithoutADisplaySleeps) {
   FrameBuffer screen;
   FakeHost host(screen);
   host.displayOpen = false;

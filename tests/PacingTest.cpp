@@ -1,17 +1,15 @@
 // The hosts' timing rules, on a clock the tests move by hand: pause deadlines that add
-// up exactly, presents at most once per interval, and when polling counts as idling.
+// up exactly and presents at most once per interval.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/host/DelaySchedule.h"
-#include "platform/host/IdlePolling.h"
 #include "platform/host/PresentSchedule.h"
 
 namespace {
 
 using platform::host::DelaySchedule;
-using platform::host::IdlePolling;
 using platform::host::Nanoseconds;
 using platform::host::PresentSchedule;
 
@@ -74,22 +72,6 @@ TEST(PresentSchedule, ASlowPresentStillLeavesTimeToTheGame) {
   presents.Presented(0, 40 * Ms);
   EXPECT_FALSE(presents.Due(40 * Ms + PresentSchedule::MinimumGap - 1));
   EXPECT_TRUE(presents.Due(40 * Ms + PresentSchedule::MinimumGap));
-}
-
-TEST(IdlePolling, OnlyRepeatedEmptyPollsCountAsIdle) {
-  IdlePolling idle;
-  for (int i = 1; i < IdlePolling::EmptyPollsBeforeBlocking; ++i)
-    EXPECT_FALSE(idle.EmptyPoll(7)) << i;
-  EXPECT_TRUE(idle.EmptyPoll(7));
-  EXPECT_TRUE(idle.EmptyPoll(7));
-  // Drawing between polls: the game is doing something.
-  EXPECT_FALSE(idle.EmptyPoll(8));
-  for (int i = 2; i < IdlePolling::EmptyPollsBeforeBlocking; ++i)
-    EXPECT_FALSE(idle.EmptyPoll(8));
-  EXPECT_TRUE(idle.EmptyPoll(8));
-  // A pause between polls: the game is animating (the rally loop polls once per frame).
-  idle.Reset();
-  EXPECT_FALSE(idle.EmptyPoll(8));
 }
 
 }  // namespace

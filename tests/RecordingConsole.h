@@ -1,16 +1,20 @@
 #pragma once
-// A console that only collects what hosts type into it, for tests of their key handling:
+// A console that only collects what hosts hand it, for tests of their key handling:
 // Read() takes every waiting byte, as the game's ReadKey would, and writes them as
 // numbers ("0 72 119"); a Ctrl-Break shows as "Ctrl-Break".
 #include <string>
 
 #include "platform/Console.h"
 #include "platform/VirtualConsole.h"
+#include "platform/host/HostKeys.h"
 
 namespace recording {
 
-class RecordingConsole : public platform::Console {
+class RecordingConsole : public platform::Console, public platform::host::KeystrokeSink {
  public:
+  void TakeKey(const platform::Keystroke& key) override { TypeKey(key); }
+  void TakeBreak() override { TypeBreak(); }
+
   bool OpenDisplay() override { return false; }
   void Delay(std::uint16_t) override {}
   std::uint32_t TimeOfDayMilliseconds() override { return 0; }

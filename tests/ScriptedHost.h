@@ -26,14 +26,18 @@ inline constexpr Nanoseconds Ms = platform::host::NanosecondsPerMillisecond;
 
 class ScriptedHost : public platform::host::HostConsole {
  public:
-  explicit ScriptedHost(const platform::FrameBuffer& screen, Nanoseconds endTime)
-      : HostConsole(screen), end(endTime) {}
+  // dayStart: the time of day at the start, ms.
+  ScriptedHost(const platform::FrameBuffer& screen, Nanoseconds endTime,
+               std::uint32_t dayStart = 12 * 3600 * 1000)
+      : HostConsole(screen, dayStart), end(endTime) {}
 
   Nanoseconds clock = 0;
   Nanoseconds end;
-  std::uint32_t dayStart = 12 * 3600 * 1000;  // the time of day at clock 0, ms
-  platform::live::LiveKeyboard keyboard{Input()};
-  platform::live::LiveControllers controllers{Input()};
+  // How far the clock moves at every look at it: the game's own time between its waits, in
+  // which keys come too.
+  Nanoseconds runningCost = 0;
+  platform::live::LiveKeyboard keyboard{Keys()};
+  platform::live::LiveControllers controllers{Keys()};
 
   // Runs `action` when the clock reaches `time` (actions of one time in the order given).
   void At(Nanoseconds time, std::function<void()> action) { actions_.emplace(time, std::move(action)); }
@@ -64,14 +68,16 @@ class ScriptedHost : public platform::host::HostConsole {
     RequestRedisplay();
     return true;
   }
-  std::uint32_t TimeOfDayMilliseconds() override { return dayStart + static_cast<std::uint32_t>(clock / Ms); }
   void Write(std::string_view text) override { output.append(text); }
   [[noreturn]] void EndProgram(int exitCode) override { throw platform::ProgramEnded{exitCode}; }
 
   std::string output;
 
  protected:
-  Nanoseconds Now() override { return clock; }
+  Nanoseconds Now() override {
+    clock += runningCost;
+    return clock;
+  }
   void HandleEvents() override {
     while (!actions_.empty() && actions_.begin()->first <= clock) {
       const auto action = actions_.begin()->second;
@@ -86,7 +92,10 @@ class ScriptedHost : public platform::host::HostConsole {
     HandleEvents();
   }
   void SleepUntil(Nanoseconds deadline) override { Advance(deadline); }
-  bool ShowPicture(const platform::FrameBuffer&, bool) override { return true; }
+  bool ShowPicture(const platform::FrameBuffer&, bool) override {
+    PictureShown();
+    return true;
+  }
 
  private:
   void Advance(Nanoseconds time) {

@@ -2,48 +2,112 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace platform::host {
 namespace {
 constexpr Nanoseconds Never = std::numeric_limits<Nanoseconds>::max();
+constexpr std::uint64_t MillisecondsPerDay = 24ull * 3600ull * 1000ull;
+}  // namespace
+
+HostConsole::HostConsole(const FrameBuffer& screen, std::uint32_t clockAtStart)
+    : screen_(screen), clockAtStart_(clockAtStart) {}
+
+std::uint32_t HostConsole::TimeOfDayMilliseconds() {
+  return static_cast<std::uint32_t>((clockAtStart_ + GameTime()) % MillisecondsPerDay);
 }
 
 void HostConsole::Delay(std::uint16_t ms) {
   if (ms == 0) return;
-  idle_.Reset();
+  pauseEnd_ = GameTime() + ms;
+  phase_ = Phase::Pausing;
   WaitUntil(delays_.Deadline(Now(), ms), false);
+  phase_ = Phase::Running;
+  AdvanceClock(pauseEnd_);
 }
 
 void HostConsole::PollInput(bool polling) {
   Service();
-  if (!polling || InputWaiting()) return;
-  if (idle_.EmptyPoll(screen_.Version())) {
-    // Nothing but polling: block until something arrives, but come back now and then so
-    // the game's loop keeps its own rhythm of passes.
-    delays_.Restart();
-    WaitUntil(Now() + LongestBlock, true);
-  }
+  timeline_.DeliverDue();
+  if (!polling || InputWaiting() || !timeline_.SpinningPoll()) return;
+  // The game only polls: nothing can change before the next input. Block until it comes,
+  // but come back now and then so the game's loop keeps its own rhythm of passes; those
+  // passes change nothing, and the clock stays.
+  delays_.Restart();
+  if (timeline_.Empty()) BlockForInput(Now() + LongestBlock);
+  if (!timeline_.Empty()) JumpToNextInput();
 }
 
 void HostConsole::WaitForInput() {
   delays_.Restart();
-  WaitUntil(Never, true);
+  if (timeline_.Empty()) BlockForInput(Never);
+  if (!timeline_.Empty()) JumpToNextInput();
+}
+
+void HostConsole::BlockForInput(Nanoseconds deadline) {
+  phase_ = Phase::Blocked;
+  WaitUntil(deadline, true);
+  phase_ = Phase::Running;
+}
+
+void HostConsole::JumpToNextInput() {
+  AdvanceClock(*timeline_.NextTime());
+}
+
+void HostConsole::AdvanceClock(std::uint64_t time) {
+  timeline_.AdvanceTo(time);
+  clockMovedAt_ = Now();
+}
+
+std::uint64_t HostConsole::StampTime() {
+  const std::uint64_t now = GameTime();
+  std::uint64_t time = now + 1;
+  switch (phase_) {
+    case Phase::Running:
+      // Due at the next move of the clock: a pause's end, or at once when the game next
+      // waits. Not now: the virtual console would have delivered it at an earlier point
+      // of this game time, before some of the game's key reads.
+      break;
+    case Phase::Pausing:
+      time = pauseEnd_;
+      break;
+    case Phase::Blocked:
+      time = now + std::max<std::uint64_t>(
+                       1, static_cast<std::uint64_t>((Now() - *clockMovedAt_) / NanosecondsPerMillisecond));
+      break;
+  }
+  lastStamp_ = std::max(time, lastStamp_);
+  return lastStamp_;
+}
+
+void HostConsole::Take(TimedInput input) {
+  input.time = StampTime();
+  timeline_.Add(std::move(input));
+}
+
+void HostConsole::TakeKey(const Keystroke& key) {
+  Take(TimedInput{0, false, {key}});
+}
+
+void HostConsole::TakeBreak() {
+  Take(TimedInput{0, true, {}});
 }
 
 void HostConsole::Service() {
+  if (!clockMovedAt_) clockMovedAt_ = Now();
   HandleEvents();
-  input_.TypeDueRepeats(Now());
+  keys_.TypeDueRepeats(Now());
   PresentIfDue(Now());
 }
 
 void HostConsole::WaitUntil(Nanoseconds deadline, bool untilInput) {
   for (;;) {
     Service();
-    if (untilInput && InputWaiting()) return;
+    if (untilInput && !timeline_.Empty()) return;
     const Nanoseconds now = Now();
     if (now >= deadline) return;
     const Nanoseconds wake =
-        std::min({deadline, NextPresent(Never), now + LongestBlock, input_.NextRepeat().value_or(Never)});
+        std::min({deadline, NextPresent(Never), now + LongestBlock, keys_.NextRepeat().value_or(Never)});
     if (DisplayOpen()) {
       WaitForEvent(wake);
     } else {

@@ -3,8 +3,14 @@
 // the picture and the keys live wherever the game waits (pauses, key waits, polling), ends
 // each pause on its deadline (DelaySchedule), hands the picture over at most once per
 // present interval but never leaves a change unshown while it blocks (PresentSchedule),
-// and blocks instead of spinning while the game merely polls for a key (IdlePolling).
-// Held keys repeat at the PC's rate wherever the game waits (HostKeys).
+// and blocks instead of spinning while the game merely polls for a key. Held keys repeat at
+// the PC's rate wherever the game waits (HostKeys).
+//
+// The keys reach the game by the game's timeline (InputTimeline), as they reach it on the
+// virtual console: each key the host takes in is stamped with the game time at which the
+// virtual console, given the timeline, would take it in, and is delivered by the same rule,
+// so the runner's replay of the timeline sees every key at the same point of the game.
+// The game time moves by the pauses' lengths exactly and by waits for a key to the key.
 //
 // A host derives from it and supplies, besides Console's OpenDisplay (which calls
 // RequestRedisplay once the display is up), TimeOfDayMilliseconds, Write and EndProgram,
@@ -15,9 +21,9 @@
 
 #include "platform/Console.h"
 #include "platform/FrameBuffer.h"
+#include "platform/InputTimeline.h"
 #include "platform/host/DelaySchedule.h"
 #include "platform/host/HostKeys.h"
-#include "platform/host/IdlePolling.h"
 #include "platform/host/Nanoseconds.h"
 #include "platform/host/PresentSchedule.h"
 
@@ -30,31 +36,54 @@ struct PresentTiming {
   Nanoseconds finished = 0;
 };
 
-class HostConsole : public Console {
+class HostConsole : public Console, protected KeystrokeSink {
  public:
   // Longest single block: the game's polling loops keep a rhythm of passes, and a host
   // may have input that its event wait does not wake for (the terminal's signals).
   static constexpr Nanoseconds LongestBlock = 100 * NanosecondsPerMillisecond;
 
-  explicit HostConsole(const FrameBuffer& screen) : screen_(screen) {}
+  // clockAtStart: the time of day at game time 0, in milliseconds since midnight.
+  HostConsole(const FrameBuffer& screen, std::uint32_t clockAtStart);
 
   // Called after every present (benchmarks).
   void SetPresentObserver(std::function<void(const PresentTiming&)> observer) {
     observer_ = std::move(observer);
   }
 
+  // Called for every picture that reaches the screen, with the game time it shows: the frame
+  // buffer's version and the game time name the picture, the same in a replay.
+  void SetPictureObserver(std::function<void(std::uint64_t gameTime, const FrameBuffer& screen)> observer) {
+    pictureObserver_ = std::move(observer);
+  }
+  // Hears of every input as it joins the game's timeline and as it is delivered.
+  void SetTimelineObserver(InputTimeline::Observer* observer) { timeline_.SetObserver(observer); }
+
   void Delay(std::uint16_t ms) override;
+  // The time of day at start plus the game time, as the runner's virtual clock reads it.
+  std::uint32_t TimeOfDayMilliseconds() override;
 
   // The frame buffer this console shows.
   const FrameBuffer& Frame() const { return screen_; }
+  // The game time, in milliseconds from the start.
+  std::uint64_t GameTime() const { return timeline_.Now(); }
+  std::uint32_t ClockAtStart() const { return clockAtStart_; }
 
  protected:
   void PollInput(bool polling) override;
   void WaitForInput() override;
 
   // The host's keyboard and controllers: the hooks report to it what goes down and up, and
-  // the console types the repeats of held keys when they are due, waking for them.
-  HostKeys& Input() { return input_; }
+  // the console hands on the repeats of held keys when they are due, waking for them.
+  HostKeys& Keys() { return keys_; }
+  // The host showed the frame buffer as it stands (from ShowPicture, or later while the
+  // console blocks, for a host that paints at its own next chance).
+  void PictureShown() {
+    if (pictureObserver_) pictureObserver_(GameTime(), screen_);
+  }
+  // A keystroke that no key brings, and Ctrl-Break from outside the keyboard (a signal):
+  // stamped and queued as the keyboard's are.
+  void TakeKey(const Keystroke& key) final;
+  void TakeBreak() final;
 
   // The whole picture is to be shown again at the next chance (the window was exposed,
   // resized, restored or switched between full screen and a window), changed or not.
@@ -65,7 +94,7 @@ class HostConsole : public Console {
   // Its steady clock.
   virtual Nanoseconds Now() = 0;
   // Takes in, without waiting, everything that has arrived: keys and controller inputs
-  // going down and up (Input()), text without a key (TypeKey), Ctrl-Break (TypeBreak), an
+  // going down and up (Keys()), text without a key (TakeKey), Ctrl-Break (TakeBreak), an
   // output that needs the picture again (RequestRedisplay), a request to close (EndProgram).
   virtual void HandleEvents() = 0;
   // Whether the picture is being shown; without a display nothing is presented and the
@@ -84,24 +113,50 @@ class HostConsole : public Console {
   virtual bool ShowPicture(const FrameBuffer& screen, bool whole) = 0;
 
  private:
+  // What the game is doing while the console takes in a key, which decides the key's time.
+  enum class Phase : std::uint8_t {
+    Running,  // between console calls, or in a poll or key read that does not wait
+    Pausing,  // in Delay: the key is due at the pause's end
+    Blocked,  // waiting for a key: the key comes at the time it came, and the clock goes there
+  };
+
+  // Only the timeline types into the key buffer: every key the host takes in is stamped.
+  using Console::TypeBreak;
+  using Console::TypeKey;
+
   // Takes in the events that have arrived, and presents when it is time.
   void Service();
   // Services until `deadline`, waiting in between; with untilInput, also returns as soon
-  // as a key or Ctrl-Break is waiting.
+  // as an input is on the timeline, not delivered yet.
   void WaitUntil(Nanoseconds deadline, bool untilInput);
+  // The game waits for a key with none on the timeline: blocks until one comes, or at most
+  // until `deadline`.
+  void BlockForInput(Nanoseconds deadline);
+  // Moves the game clock to the next input on the timeline and delivers it.
+  void JumpToNextInput();
+  void AdvanceClock(std::uint64_t time);
+  // The time at which the virtual console would take in a key that comes now.
+  std::uint64_t StampTime();
+  void Take(TimedInput input);
   void PresentIfDue(Nanoseconds now);
   // When the picture next needs a present, or `otherwise` when nothing is pending.
   Nanoseconds NextPresent(Nanoseconds otherwise) const;
 
   const FrameBuffer& screen_;
-  HostKeys input_{*this};
+  std::uint32_t clockAtStart_;
+  InputTimeline timeline_{*this};
+  Phase phase_ = Phase::Running;
+  std::uint64_t pauseEnd_ = 0;               // game time at the end of the pause under way
+  std::uint64_t lastStamp_ = 0;              // no key is stamped earlier than the one before it
+  std::optional<Nanoseconds> clockMovedAt_;  // when the game clock last moved (or the first service)
+  HostKeys keys_{*this};
   DelaySchedule delays_;
   PresentSchedule presents_;
-  IdlePolling idle_;
   std::uint64_t presentedVersion_ = 0;  // the frame buffer's version that the last present showed
   bool redisplay_ = false;
   std::optional<Nanoseconds> changeSeen_;
   std::function<void(const PresentTiming&)> observer_;
+  std::function<void(std::uint64_t, const FrameBuffer&)> pictureObserver_;
 };
 
 }  // namespace platform::host

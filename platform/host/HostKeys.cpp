@@ -7,19 +7,19 @@ PressOutcome HostKeys::KeyDown(PcKey key, KeyModifiers modifiers, std::optional<
   // What was due before this press comes before it.
   TypeDueRepeats(now);
   const auto down = keyboard_.Press(key, modifiers, character, now, desktopRepeat);
-  if (down.key) console_.TypeKey(*down.key);
-  if (down.action == HostAction::CtrlBreak) console_.TypeBreak();
+  if (down.key) sink_.TakeKey(*down.key);
+  if (down.action == HostAction::CtrlBreak) sink_.TakeBreak();
   return down;
 }
 
 void HostKeys::KeyUp(PcKey key) {
-  if (const auto typed = keyboard_.Release(key)) console_.TypeKey(*typed);
+  if (const auto typed = keyboard_.Release(key)) sink_.TakeKey(*typed);
 }
 
 void HostKeys::ControllerDown(std::size_t slot, ControllerButton button, Nanoseconds now) {
   if (slot >= ControllerSlots) return;
   TypeDueRepeats(now);
-  console_.TypeKey(controllers_[slot].Press(button, now));
+  sink_.TakeKey(controllers_[slot].Press(button, now));
 }
 
 void HostKeys::ControllerUp(std::size_t slot, ControllerButton button) {
@@ -37,7 +37,7 @@ void HostKeys::TypeDueRepeats(Nanoseconds now) {
     const auto key = first->source == KeyboardSource ? keyboard_.TakeDueRepeat(now)
                                                      : controllers_[first->source].TakeDueRepeat(now);
     if (!key) return;
-    console_.TypeKey(*key);
+    sink_.TakeKey(*key);
   }
 }
 

@@ -10,7 +10,10 @@
 
 namespace platform::live {
 
-LiveConsole::LiveConsole(const FrameBuffer& screen) : HostConsole(screen) {
+// The time of day is read once: the game reads it as this plus the game time, as a replay
+// of its timeline does.
+LiveConsole::LiveConsole(const FrameBuffer& screen)
+    : HostConsole(screen, posix::LocalTimeOfDayMilliseconds()) {
   posix::TightenTimerSlack();
 }
 
@@ -27,10 +30,6 @@ bool LiveConsole::OpenDisplay() {
   return true;
 }
 
-std::uint32_t LiveConsole::TimeOfDayMilliseconds() {
-  return posix::LocalTimeOfDayMilliseconds();
-}
-
 void LiveConsole::Write(std::string_view text) {
   posix::WriteStandardOutput(text);
 }
@@ -44,7 +43,7 @@ host::Nanoseconds LiveConsole::Now() {
 }
 
 void LiveConsole::HandleEvents() {
-  if (posix::TakeInterrupt()) TypeBreak();
+  if (posix::TakeInterrupt()) TakeBreak();
   SDL_Event event;
   while (display_.IsOpen() && SDL_PollEvent(&event))
     HandleEvent(event);
@@ -70,6 +69,12 @@ void LiveConsole::WaitForEvent(host::Nanoseconds until) {
 
 void LiveConsole::SleepUntil(host::Nanoseconds deadline) {
   posix::SleepUntil(deadline);
+}
+
+bool LiveConsole::ShowPicture(const FrameBuffer& screen, bool whole) {
+  if (!display_.Present(screen, whole)) return false;
+  PictureShown();
+  return true;
 }
 
 void LiveConsole::HandleEvent(const SDL_Event& event) {

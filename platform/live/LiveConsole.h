@@ -17,7 +17,6 @@ class LiveConsole : public host::HostConsole {
   explicit LiveConsole(const FrameBuffer& screen);
 
   bool OpenDisplay() override;
-  std::uint32_t TimeOfDayMilliseconds() override;
   void Write(std::string_view text) override;
   [[noreturn]] void EndProgram(int exitCode) override;
 
@@ -27,7 +26,7 @@ class LiveConsole : public host::HostConsole {
   bool DisplayOpen() const override { return display_.IsOpen(); }
   void WaitForEvent(host::Nanoseconds until) override;
   void SleepUntil(host::Nanoseconds deadline) override;
-  bool ShowPicture(const FrameBuffer& screen, bool whole) override { return display_.Present(screen, whole); }
+  bool ShowPicture(const FrameBuffer& screen, bool whole) override;
 
  private:
   // The last stretch of every wait is slept on the clock alone: SDL's event wait counts
@@ -40,8 +39,8 @@ class LiveConsole : public host::HostConsole {
   void HandleEvent(const SDL_Event& event);
 
   LiveDisplay display_;
-  LiveKeyboard keyboard_{Input()};
-  LiveControllers controllers_{Input()};
+  LiveKeyboard keyboard_{Keys()};
+  LiveControllers controllers_{Keys()};
 };
 
 }  // namespace platform::live

@@ -78,7 +78,7 @@ EMSCRIPTEN_KEEPALIVE void paletki_keys_released() {
 
 // Keystrokes waiting in the key buffer (the page's tests look at it).
 EMSCRIPTEN_KEEPALIVE int paletki_keys_waiting() {
-  return attached == nullptr ? 0 : static_cast<int>(attached->Keys().Size());
+  return attached == nullptr ? 0 : static_cast<int>(attached->KeysWaiting());
 }
 
 // The frame buffer as 640 x 480 RGBA pixels.

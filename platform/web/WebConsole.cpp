@@ -13,7 +13,9 @@ constexpr double NanosecondsPerMillisecondDouble = 1e6;
 }
 
 WebConsole::WebConsole(const FrameBuffer& screen, std::optional<std::uint32_t> fixedClock)
-    : HostConsole(screen), fixedClock_(fixedClock), resumedAt_(Now()) {}
+    : HostConsole(screen, static_cast<std::uint32_t>(paletki_time_of_day())),
+      fixedClock_(fixedClock),
+      resumedAt_(Now()) {}
 
 host::Nanoseconds WebConsole::Now() {
   return static_cast<host::Nanoseconds>(std::llround(emscripten_get_now() * NanosecondsPerMillisecondDouble));
@@ -27,7 +29,7 @@ bool WebConsole::OpenDisplay() {
 
 std::uint32_t WebConsole::TimeOfDayMilliseconds() {
   if (fixedClock_) return *fixedClock_;
-  return static_cast<std::uint32_t>(paletki_time_of_day());
+  return HostConsole::TimeOfDayMilliseconds();
 }
 
 void WebConsole::Write(std::string_view text) {
@@ -42,11 +44,11 @@ void WebConsole::EndProgram(int exitCode) {
 }
 
 KeyAction WebConsole::KeyWentDown(const BrowserKey& key) {
-  return HandleKeyDown(key, Input(), Now());
+  return HandleKeyDown(key, Keys(), Now());
 }
 
 void WebConsole::KeyWentUp(std::string_view code) {
-  HandleKeyUp(code, Input());
+  HandleKeyUp(code, Keys());
 }
 
 void WebConsole::HandleEvents() {

@@ -4,6 +4,7 @@
 // procedures, so wherever it waits the console suspends it through the page's one waiting
 // import; keys arrive from the page's key events while it is suspended, and the page paints
 // the frame buffer at its animation frames.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -28,7 +29,9 @@ class WebConsole : public host::HostConsole {
   // From the page's key events, while the game is suspended.
   KeyAction KeyWentDown(const BrowserKey& key);
   void KeyWentUp(std::string_view code);
-  void KeysReleased() { Input().KeyboardLost(); }
+  void KeysReleased() { Keys().KeyboardLost(); }
+  // Keystrokes waiting in the key buffer (the page's tests look at it).
+  std::size_t KeysWaiting() const { return WaitingKeys().Size(); }
 
  protected:
   host::Nanoseconds Now() override;

@@ -1,0 +1,46 @@
+#pragma once
+// The pictures a host showed, each named by the game time it showed and the frame buffer's
+// version then (the version counts the drawing, so it is the same in a replay), with the
+// picture's hash; and the runner's own picture at each of those points, for the proof that
+// a replay shows what the person saw.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/FrameBuffer.h"
+
+namespace runner {
+
+struct ShownPicture {
+  std::uint64_t gameTime = 0;
+  std::uint64_t version = 0;
+  std::uint64_t hash = 0;
+  friend bool operator==(const ShownPicture&, const ShownPicture&) = default;
+};
+
+// Follows a run on the virtual console and hashes its screen at each point where the host
+// showed a picture. The points come in the order shown, so in order of game time and
+// version, as the run passes them.
+class PictureFollower {
+ public:
+  PictureFollower(const std::vector<ShownPicture>& shown, const platform::FrameBuffer& screen);
+
+  // The run stands at `gameTime`, the screen holding what was drawn up to there: a point
+  // where a picture could be shown (every poll and key read, every move of the clock).
+  void At(std::uint64_t gameTime);
+
+  // The replay's hash for each picture shown, in order; nothing for a point the run passed
+  // without standing there, or never reached.
+  const std::vector<std::optional<std::uint64_t>>& Hashes() const { return hashes_; }
+  // The first picture whose hash differs (or that the run never stood at), if any.
+  std::optional<std::size_t> FirstDifference() const;
+
+ private:
+  const std::vector<ShownPicture>& shown_;
+  const platform::FrameBuffer& screen_;
+  std::vector<std::optional<std::uint64_t>> hashes_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace runner
