@@ -2,12 +2,13 @@
 // The graphics operations as the game calls them, with the graphics library's names. They
 // act on the surface that the host installed (Platform.h). Until InitGraph has entered the
 // graphics mode, any of them writes the library's error and ends the program with code 1.
-// Colours are indices of the default palette, named in Palette.h.
+// Colours are indices of the default palette, named in Palette.h; fills, fonts and text
+// directions are named in GraphStyles.h.
 #include <cstdint>
 #include <string_view>
 
+#include "GraphStyles.h"
 #include "Palette.h"
-#include "Surface.h"
 
 namespace platform {
 

@@ -6,16 +6,11 @@
 #include <string_view>
 
 #include "FrameBuffer.h"
+#include "GraphStyles.h"
 #include "Palette.h"
 #include "StrokeFont.h"
 
 namespace platform {
-
-inline constexpr std::uint16_t SolidFill = 1;
-inline constexpr std::uint16_t DefaultFont = 0;  // the 8 x 8 bitmap font
-inline constexpr std::uint16_t TriplexFont = 1;  // the stroked triplex font
-inline constexpr std::uint16_t HorizontalDirection = 0;
-inline constexpr std::uint16_t VerticalDirection = 1;
 
 struct TextStyle {
   std::uint16_t font = DefaultFont;
