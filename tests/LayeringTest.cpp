@@ -1,13 +1,20 @@
-// Which parts of the source may include which: the platform layer knows nothing of the game
-// or the programs, what the hosts share uses no host library and no operating system, SDL
-// appears only in the live host and Emscripten only in the web host and its program; online
-// play is known to neither the game nor the platform.
+// Which parts of the source may include which. The game (shell/, match/) sees of the
+// platform only Graph.h and Crt.h; the platform knows nothing above it; what the hosts share
+// and the platform under it are plain C++; SDL appears only in the live host, Emscripten
+// only in the web host and its program; online play is known to neither the game nor the
+// platform, and knows nothing of the game. Every folder is read to its bottom, every include
+// resolved as the compiler finds it (beside the including file first), and each rule is
+// seen to fail on a scratch tree that breaks it once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
+
+#include "ScratchDirectory.h"
 
 namespace {
 
@@ -16,101 +23,334 @@ namespace fs = std::filesystem;
 struct Include {
   std::string file;  // relative to the source tree
   int line;
-  std::string target;  // what is included, with its quotes or angle brackets
+  bool angled;         // <...> rather than "..."
+  std::string target;  // as written, without its brackets or quotes
+  std::string path;    // a quoted include: the file it names, relative to the source tree
 };
 
-// Every #include in the C++ files under `folder`, and in its subfolders when recursive.
-std::vector<Include> IncludesIn(const std::string& folder, bool recursive) {
-  const fs::path root(PALETKI_SOURCE_DIR);
-  std::vector<fs::path> files;
-  auto take = [&](const fs::directory_entry& entry) {
-    const std::string extension = entry.path().extension().string();
-    if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp")) files.push_back(entry.path());
-  };
-  if (recursive) {
-    for (const auto& entry : fs::recursive_directory_iterator(root / folder))
-      take(entry);
-  } else {
-    for (const auto& entry : fs::directory_iterator(root / folder))
-      take(entry);
+bool IsSourceFile(const fs::path& path) {
+  static const std::vector<std::string> extensions{".h", ".hpp", ".hh", ".cpp", ".cc", ".cxx", ".c", ".inc"};
+  const std::string extension = path.extension().string();
+  for (const std::string& known : extensions) {
+    if (extension == known) return true;
   }
+  return false;
+}
+
+// Build trees, the version control's own files and installed packages are not the source.
+bool IsSkippedFolder(const fs::path& path) {
+  const std::string name = path.filename().string();
+  return name.rfind("build", 0) == 0 || name.rfind('.', 0) == 0 || name == "node_modules";
+}
+
+// A quoted include names the file beside the including one when there is one there, else a
+// file from the top of the tree, as the include paths give it. Where neither is there (a
+// scratch tree), a bare name or one that climbs with "." is taken to be beside.
+std::string Resolve(const fs::path& root, const std::string& file, const std::string& target) {
+  const fs::path beside = (fs::path(file).parent_path() / target).lexically_normal();
+  const fs::path fromTop = fs::path(target).lexically_normal();
+  if (fs::exists(root / beside)) return beside.generic_string();
+  if (fs::exists(root / fromTop)) return fromTop.generic_string();
+  const bool besideByName = target.rfind('.', 0) == 0 || target.find('/') == std::string::npos;
+  return (besideByName ? beside : fromTop).generic_string();
+}
+
+// Every #include of every C or C++ file under `root`, all folders down.
+std::vector<Include> IncludesIn(const fs::path& root) {
+  static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]*)[>"])");
   std::vector<Include> includes;
-  for (const fs::path& path : files) {
-    std::ifstream in(path);
+  for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator();
+       ++entry) {
+    if (entry->is_directory() && IsSkippedFolder(entry->path())) {
+      entry.disable_recursion_pending();
+      continue;
+    }
+    if (!entry->is_regular_file() || !IsSourceFile(entry->path())) continue;
+    const std::string file = fs::relative(entry->path(), root).generic_string();
+    std::ifstream in(entry->path());
     std::string text;
+    std::smatch match;
     for (int line = 1; std::getline(in, text); ++line) {
-      const auto start = text.find_first_not_of(" \t");
-      if (start == std::string::npos || text.compare(start, 8, "#include") != 0) continue;
-      const auto target = text.find_first_of("<\"", start + 8);
-      if (target == std::string::npos) continue;
-      includes.push_back({fs::relative(path, root).string(), line, text.substr(target)});
+      if (!std::regex_search(text, match, directive)) continue;
+      const bool angled = match[1] == "<";
+      const std::string target = match[2];
+      includes.push_back({file, line, angled, target, angled ? "" : Resolve(root, file, target)});
     }
   }
   return includes;
 }
 
-bool StartsWithAny(const std::string& target, const std::vector<std::string>& prefixes) {
-  for (const std::string& prefix : prefixes) {
-    if (target.rfind(prefix, 0) == 0) return true;
+bool Under(const std::string& path, const std::string& folder) {
+  return path.rfind(folder + "/", 0) == 0;
+}
+
+bool UnderAny(const std::string& path, const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    if (Under(path, folder) || path == folder) return true;
   }
   return false;
 }
 
-void ExpectNoneOf(const std::vector<Include>& includes, const std::vector<std::string>& forbidden) {
-  ASSERT_FALSE(includes.empty());
+// The platform's own top level, without its hosts' folders.
+bool InPlatformBelowTheHosts(const std::string& path) {
+  return Under(path, "platform") && fs::path(path).parent_path() == "platform";
+}
+
+// A header of the C++ standard library: a bare name, such as <cstdint> or <string_view>.
+// The operating system's, the C library's and every other library's have a ".h" or a folder.
+bool IsStandardHeader(const Include& include) {
+  return include.angled && include.target.find('.') == std::string::npos &&
+         include.target.find('/') == std::string::npos;
+}
+
+bool IsSdl(const Include& include) {
+  return include.angled && include.target.rfind("SDL", 0) == 0;
+}
+
+bool IsEmscripten(const Include& include) {
+  return include.angled && include.target.rfind("emscripten", 0) == 0;
+}
+
+struct Rule {
+  std::string name;
+  std::vector<std::string> folders;  // the files it holds for, all folders down; "" the whole tree
+  std::vector<std::string> exempt;   // files and folders among those that it leaves out
+  std::function<bool(const Include&)> allowed;
+};
+
+std::vector<Rule> Rules() {
+  return {
+      {"the game sees of the platform only Graph.h and Crt.h, and nothing of the hosts, programs, "
+       "tools or online play",
+       {"shell", "match"},
+       {},
+       [](const Include& include) {
+         if (include.angled) return IsStandardHeader(include);
+         return UnderAny(include.path, {"shell", "match"}) || include.path == "platform/Graph.h" ||
+                include.path == "platform/Crt.h";
+       }},
+      {"the match knows nothing of the menus",
+       {"match"},
+       {},
+       [](const Include& include) { return include.angled || !Under(include.path, "shell"); }},
+      {"the platform knows nothing of the game, the programs, the tools, online play, the tests or "
+       "the benchmarks",
+       {"platform"},
+       {},
+       [](const Include& include) {
+         return include.angled ||
+                !UnderAny(include.path, {"shell", "match", "programs", "tools", "online", "tests", "bench"});
+       }},
+      {"the platform under the hosts is plain C++ and knows none of its hosts",
+       {"platform"},
+       {"platform/host", "platform/live", "platform/web", "platform/posix"},
+       [](const Include& include) {
+         return include.angled ? IsStandardHeader(include) : InPlatformBelowTheHosts(include.path);
+       }},
+      {"what the hosts share is plain C++ without threads, over the platform alone",
+       {"platform/host"},
+       {},
+       [](const Include& include) {
+         if (include.angled) return IsStandardHeader(include) && include.target != "thread";
+         return InPlatformBelowTheHosts(include.path) || Under(include.path, "platform/host");
+       }},
+      {"the operating system's part knows no host",
+       {"platform/posix"},
+       {},
+       [](const Include& include) {
+         if (include.angled) return !IsSdl(include) && !IsEmscripten(include);
+         return InPlatformBelowTheHosts(include.path) ||
+                UnderAny(include.path, {"platform/host", "platform/posix"});
+       }},
+      {"the live host knows nothing of the web host",
+       {"platform/live"},
+       {},
+       [](const Include& include) { return include.angled || !Under(include.path, "platform/web"); }},
+      {"the web host knows nothing of the live host nor of the operating system's part",
+       {"platform/web"},
+       {},
+       [](const Include& include) {
+         return include.angled || !UnderAny(include.path, {"platform/live", "platform/posix"});
+       }},
+      {"online play knows nothing of the game, the programs or SDL",
+       {"online"},
+       {},
+       [](const Include& include) {
+         if (include.angled) return !IsSdl(include);
+         return !UnderAny(include.path, {"shell", "match", "programs"});
+       }},
+      {"SDL only in the live host, its tests and the benchmarks",
+       {""},
+       {"platform/live", "tests", "bench"},
+       [](const Include& include) { return !IsSdl(include); }},
+      {"Emscripten only in the web host and its program",
+       {""},
+       {"platform/web", "programs/WebMain.cpp"},
+       [](const Include& include) { return !IsEmscripten(include); }},
+  };
+}
+
+bool Holds(const Rule& rule, const std::string& file) {
+  for (const std::string& folder : rule.folders) {
+    if ((folder.empty() || Under(file, folder)) && !UnderAny(file, rule.exempt)) return true;
+  }
+  return false;
+}
+
+// Each breach as "file:line includes <target>".
+std::vector<std::string> Breaches(const Rule& rule, const std::vector<Include>& includes) {
+  std::vector<std::string> breaches;
   for (const Include& include : includes) {
-    EXPECT_FALSE(StartsWithAny(include.target, forbidden))
-        << include.file << ":" << include.line << " includes " << include.target;
+    if (!Holds(rule, include.file) || rule.allowed(include)) continue;
+    const std::string written = include.angled ? "<" + include.target + ">" : "\"" + include.target + "\"";
+    breaches.push_back(include.file + ":" + std::to_string(include.line) + " includes " + written);
+  }
+  return breaches;
+}
+
+TEST(Layering, EveryRuleHoldsInTheSourceTree) {
+  const std::vector<Include> includes = IncludesIn(PALETKI_SOURCE_DIR);
+  for (const Rule& rule : Rules()) {
+    // A rule over folders that were moved or emptied would hold for nothing.
+    int held = 0;
+    for (const Include& include : includes)
+      held += Holds(rule, include.file);
+    EXPECT_GT(held, 0) << "no include under the folders of: " << rule.name;
+    for (const std::string& breach : Breaches(rule, includes))
+      ADD_FAILURE() << rule.name << ": " << breach;
   }
 }
 
-TEST(Layering, ThePlatformKnowsNothingOfTheGameOrThePrograms) {
-  ExpectNoneOf(IncludesIn("platform", true), {"\"shell/", "\"match/", "\"programs/", "\"tools/"});
+TEST(Layering, QuotedIncludesAreFoundBesideTheirFileFirst) {
+  scratch::ScratchDirectory tree("paletki-layering");
+  fs::create_directories(tree.Path() / "match");
+  std::ofstream(tree.Path() / "match" / "MatchState.h") << "\n";
+  fs::create_directories(tree.Path() / "tools" / "runner");
+  std::ofstream(tree.Path() / "tools" / "runner" / "Script.h") << "\n";
+  EXPECT_EQ(Resolve(tree.Path(), "match/Paddle.h", "MatchState.h"), "match/MatchState.h");
+  EXPECT_EQ(Resolve(tree.Path(), "match/Paddle.h", "tools/runner/Script.h"), "tools/runner/Script.h");
+  EXPECT_EQ(Resolve(tree.Path(), "tools/runner/Run.cpp", "tools/runner/Script.h"), "tools/runner/Script.h");
+  EXPECT_EQ(Resolve(tree.Path(), "tools/runner/Run.cpp", "Script.h"), "tools/runner/Script.h");
+  // Neither beside nor from the top: as the name reads.
+  EXPECT_EQ(Resolve(tree.Path(), "match/Paddle.h", "Court.h"), "match/Court.h");
+  EXPECT_EQ(Resolve(tree.Path(), "match/Paddle.h", "platform/Graph.h"), "platform/Graph.h");
+  EXPECT_EQ(Resolve(tree.Path(), "match/Paddle.h", "../shell/MenuState.h"), "shell/MenuState.h");
 }
 
-TEST(Layering, WhatTheHostsShareUsesNoHostLibraryNorTheOperatingSystem) {
-  ExpectNoneOf(IncludesIn("platform/host", true),
-               {"<SDL", "<emscripten", "<unistd.h", "<sys/", "<time.h", "<signal.h", "<pthread.h", "<poll.h",
-                "<spawn.h", "<thread", "\"platform/live/"});
-}
+// One include planted in an otherwise empty tree, and the rule it breaks.
+struct Breach {
+  const char* name;
+  const char* file;
+  const char* include;
+  const char* rule;  // the start of the rule's name
+};
 
-TEST(Layering, OnlyTheLiveHostIncludesSdl) {
-  for (const std::string folder : {"platform", "shell", "match"})
-    ExpectNoneOf(IncludesIn(folder, false), {"<SDL"});
-  ExpectNoneOf(IncludesIn("programs", true), {"<SDL"});
-}
+const Breach PlantedBreaches[] = {
+    {"GameIncludesTheSurface", "match/Court.cpp", "\"platform/Surface.h\"", "the game sees"},
+    {"GameHeaderIncludesTheHostConsole", "shell/deep/Menu.h", "\"platform/host/HostConsole.h\"",
+     "the game sees"},
+    {"GameIncludesTheLiveHost", "match/Rally.cpp", "\"platform/live/LiveConsole.h\"", "the game sees"},
+    {"GameIncludesTheOperatingSystemsPart", "match/Rally.cpp", "\"platform/posix/Process.h\"",
+     "the game sees"},
+    {"GameIncludesAProgram", "shell/MainMenu.cpp", "\"programs/InProcessRun.h\"", "the game sees"},
+    {"GameIncludesOnlinePlay", "match/Rally.cpp", "\"online/Session.h\"", "the game sees"},
+    {"GameIncludesAnOperatingSystemHeader", "shell/TitleScreen.cpp", "<unistd.h>", "the game sees"},
+    {"GameClimbsOutOfItsFolder", "match/Court.cpp", "\"../platform/Surface.h\"", "the game sees"},
+    {"MatchIncludesTheMenus", "match/sub/Rally.cpp", "\"shell/MenuState.h\"", "the match knows"},
+    {"MatchIncludesTheMenusBeside", "match/Rally.cpp", "\"../shell/MenuState.h\"", "the match knows"},
+    {"PlatformIncludesTheGame", "platform/live/deep/Display.cpp", "\"match/Court.h\"", "the platform knows"},
+    {"PlatformIncludesAProgram", "platform/Graph.cpp", "\"programs/InProcessRun.h\"", "the platform knows"},
+    {"PlatformIncludesTheTools", "platform/web/Page.cpp", "\"tools/runner/Script.h\"", "the platform knows"},
+    {"PlatformIncludesOnlinePlay", "platform/host/HostKeys.cpp", "\"online/Session.h\"",
+     "the platform knows"},
+    {"PlatformUnderTheHostsIncludesAHost", "platform/Console.cpp", "\"platform/host/HostConsole.h\"",
+     "the platform under the hosts"},
+    {"PlatformUnderTheHostsIncludesTheSystem", "platform/Console.cpp", "<sys/time.h>",
+     "the platform under the hosts"},
+    {"SharedHostIncludesSdl", "platform/host/deep/Keys.cpp", "<SDL.h>", "what the hosts share"},
+    {"SharedHostIncludesEmscripten", "platform/host/Keys.cpp", "<emscripten/html5.h>",
+     "what the hosts share"},
+    {"SharedHostIncludesPosix", "platform/host/Keys.cpp", "<signal.h>", "what the hosts share"},
+    {"SharedHostIncludesAThread", "platform/host/Keys.cpp", "<thread>", "what the hosts share"},
+    {"SharedHostIncludesTheLiveHost", "platform/host/Keys.cpp", "\"platform/live/KeyMapping.h\"",
+     "what the hosts share"},
+    {"SharedHostIncludesTheOperatingSystemsPart", "platform/host/Keys.cpp", "\"platform/posix/Signals.h\"",
+     "what the hosts share"},
+    {"OperatingSystemsPartIncludesSdl", "platform/posix/Clock.cpp", "<SDL2/SDL.h>",
+     "the operating system's part"},
+    {"OperatingSystemsPartIncludesTheLiveHost", "platform/posix/Clock.cpp", "\"platform/live/LiveConsole.h\"",
+     "the operating system's part"},
+    {"LiveHostIncludesTheWebHost", "platform/live/LiveConsole.cpp", "\"platform/web/WebConsole.h\"",
+     "the live host knows"},
+    {"WebHostIncludesTheLiveHost", "platform/web/WebConsole.cpp", "\"platform/live/KeyMapping.h\"",
+     "the web host knows"},
+    {"WebHostIncludesTheOperatingSystemsPart", "platform/web/WebConsole.cpp", "\"platform/posix/Process.h\"",
+     "the web host knows"},
+    {"WebHostIncludesSdl", "platform/web/deep/Canvas.cpp", "<SDL.h>", "SDL only"},
+    {"ProgramIncludesSdl", "programs/LiveMain.cpp", "<SDL.h>", "SDL only"},
+    {"ToolIncludesSdl", "tools/runner/deep/Run.cpp", "<SDL.h>", "SDL only"},
+    {"LiveHostIncludesEmscripten", "platform/live/deep/Display.cpp", "<emscripten.h>", "Emscripten only"},
+    {"LiveProgramIncludesEmscripten", "programs/LiveMain.cpp", "<emscripten.h>", "Emscripten only"},
+    {"TestIncludesEmscripten", "tests/WebTest.cpp", "<emscripten/html5.h>", "Emscripten only"},
+    {"OnlinePlayIncludesEmscripten", "online/Client.cpp", "<emscripten.h>", "Emscripten only"},
+    {"OnlinePlayIncludesTheGame", "online/deep/Session.cpp", "\"match/MatchState.h\"", "online play knows"},
+    {"OnlinePlayIncludesTheMenus", "online/Session.cpp", "\"shell/MenuState.h\"", "online play knows"},
+    {"OnlinePlayIncludesAProgram", "online/Session.cpp", "\"programs/InProcessRun.h\"", "online play knows"},
+    {"OnlinePlayIncludesSdl", "online/Session.cpp", "<SDL.h>", "online play knows"},
+};
 
-TEST(Layering, OnlyTheWebHostIncludesEmscripten) {
-  for (const std::string folder : {"platform", "shell", "match"})
-    ExpectNoneOf(IncludesIn(folder, false), {"<emscripten"});
-  for (const std::string folder : {"platform/host", "platform/live", "tools"})
-    ExpectNoneOf(IncludesIn(folder, true), {"<emscripten"});
-  std::vector<Include> programs;
-  for (const Include& include : IncludesIn("programs", true)) {
-    if (include.file != "programs/WebMain.cpp") programs.push_back(include);
+class PlantedBreach : public testing::TestWithParam<Breach> {};
+
+TEST_P(PlantedBreach, FailsItsRule) {
+  const Breach& breach = GetParam();
+  scratch::ScratchDirectory tree("paletki-layering");
+  const fs::path file = tree.Path() / breach.file;
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << "// planted\n#include <cstdint>\n  #  include " << breach.include << "\n";
+  const std::vector<Include> includes = IncludesIn(tree.Path());
+  bool seen = false;
+  for (const Rule& rule : Rules()) {
+    if (rule.name.rfind(breach.rule, 0) != 0) continue;
+    const std::vector<std::string> breaches = Breaches(rule, includes);
+    ASSERT_EQ(breaches.size(), 1u) << rule.name;
+    EXPECT_EQ(breaches[0], std::string(breach.file) + ":3 includes " + breach.include);
+    seen = true;
   }
-  ExpectNoneOf(programs, {"<emscripten"});
+  EXPECT_TRUE(seen) << "no rule named " << breach.rule;
 }
 
-TEST(Layering, TheMatchKnowsNothingOfTheMenus) {
-  ExpectNoneOf(IncludesIn("match", true), {"\"shell/"});
-}
+INSTANTIATE_TEST_SUITE_P(Layering, PlantedBreach, testing::ValuesIn(PlantedBreaches),
+                         [](const testing::TestParamInfo<Breach>& planted) {
+                           return std::string(planted.param.name);
+                         });
 
-TEST(Layering, TheOperatingSystemsPartKnowsNoHost) {
-  ExpectNoneOf(IncludesIn("platform/posix", true),
-               {"<SDL", "<emscripten", "\"platform/live/", "\"platform/web/"});
-}
-
-TEST(Layering, OnlinePlayIsAPartOfItsOwnThatTheGameAndThePlatformDoNotKnow) {
-  ExpectNoneOf(IncludesIn("platform", true), {"\"online/"});
-  for (const std::string folder : {"shell", "match"})
-    ExpectNoneOf(IncludesIn(folder, true), {"\"online/"});
-  ExpectNoneOf(IncludesIn("online", true), {"\"shell/", "\"match/", "\"programs/", "<SDL"});
-}
-
-TEST(Layering, TheHostsKnowNothingOfEachOther) {
-  ExpectNoneOf(IncludesIn("platform/web", true), {"\"platform/live/"});
-  ExpectNoneOf(IncludesIn("platform/live", true), {"\"platform/web/"});
+// What the rules allow passes them: the planted trees fail for their include alone.
+TEST(Layering, AllowedIncludesPassEveryRule) {
+  scratch::ScratchDirectory tree("paletki-layering");
+  const std::vector<std::pair<std::string, std::string>> files{
+      {"match/Court.cpp",
+       "\"platform/Graph.h\"\n#include \"MatchState.h\"\n#include \"shell/../match/Court.h\""},
+      {"shell/MainMenu.cpp", "\"match/Rally.h\"\n#include \"platform/Crt.h\"\n#include <string_view>"},
+      {"platform/Graph.cpp", "\"Palette.h\"\n#include \"platform/Surface.h\""},
+      {"platform/host/HostConsole.cpp", "\"platform/Console.h\"\n#include <optional>"},
+      {"platform/posix/Signals.cpp", "<signal.h>\n#include \"platform/host/Nanoseconds.h\""},
+      {"platform/live/LiveConsole.cpp", "<SDL.h>\n#include \"platform/posix/Process.h\""},
+      {"platform/web/WebConsole.cpp", "<emscripten.h>\n#include \"platform/host/HostConsole.h\""},
+      {"programs/WebMain.cpp", "<emscripten.h>"},
+      {"online/Protocol.cpp", "\"online/Protocol.h\"\n#include \"platform/KeyBuffer.h\""},
+      {"programs/LiveMain.cpp", "\"platform/live/LiveConsole.h\"\n#include \"shell/MainProgram.h\""},
+      {"tests/LiveTest.cpp", "<SDL.h>"},
+      {"bench/Probes.cpp", "<SDL.h>"},
+  };
+  for (const auto& [name, include] : files) {
+    const fs::path file = tree.Path() / name;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "#include " << include << "\n";
+  }
+  const std::vector<Include> includes = IncludesIn(tree.Path());
+  for (const Rule& rule : Rules())
+    EXPECT_TRUE(Breaches(rule, includes).empty())
+        << rule.name << ": " << testing::PrintToString(Breaches(rule, includes));
 }
 
 }  // namespace
