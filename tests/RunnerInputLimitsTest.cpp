@@ -1,7 +1,7 @@
 // What the runner takes in and gives back about a script it cannot use: a file read whole
 // only up to its size limit (plain files, devices that never end, pipes), and the words of
-// the script shown in messages escaped and cut, so that no byte of the file reaches the
-// terminal as it stands.
+// the script and its file's name shown in messages escaped and cut, so that no byte of
+// either reaches the terminal as it stands.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -100,6 +100,37 @@ TEST_F(ScriptFileTest, CommandLineRefusesAnEndlessScriptAndRunsNothing) {
             "/dev/zero: cannot read the script: it is larger than 64 MiB, far more than any script\n");
 }
 
+// A file name with a terminal's escape sequence in it (one that sets the window's title),
+// in each of the runner's messages that name the script.
+struct NamedScriptCase {
+  const char* name;
+  friend void PrintTo(const NamedScriptCase& test, std::ostream* out) { *out << test.name; }
+  const char* text;  // nullptr: there is no such file
+  int exitCode;
+  std::string messageAfterName;
+};
+
+const NamedScriptCase NamedScriptCases[] = {
+    {"Missing", nullptr, 2, ": cannot read the script: No such file or directory\n"},
+    {"BadLine", "press 0 Space\njump 5\n", 2, ":2: unknown directive 'jump'\n"},
+    {"UnwritableSnapshot", "snap 0 no-such-directory/x.png\n", 3, ":1: cannot write snapshot "},
+};
+
+class RunnerScriptName : public ScriptFileTest, public testing::WithParamInterface<NamedScriptCase> {};
+
+TEST_P(RunnerScriptName, IsEscapedInMessages) {
+  ASSERT_FALSE(directory.empty());
+  const NamedScriptCase& test = GetParam();
+  const std::string fileName = "x\x1b]0;TITLE\a.script";
+  const std::string path = test.text ? Write(fileName, test.text) : (directory / fileName).string();
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(runner::RunCommandLine({path}, out, err, {directory, true}), test.exitCode);
+  const std::string shown = directory.string() + "/x\\x1B]0;TITLE\\x07.script";
+  EXPECT_EQ(err.str().substr(0, shown.size() + test.messageAfterName.size()), shown + test.messageAfterName);
+  EXPECT_EQ(err.str().find_first_of("\x1b\x07"), std::string::npos);
+}
+
 struct QuoteCase {
   const char* name;
   friend void PrintTo(const QuoteCase& test, std::ostream* out) { *out << test.name; }
@@ -134,6 +165,7 @@ struct ParamName {
 };
 
 INSTANTIATE_TEST_SUITE_P(Runner, RunnerQuoting, testing::ValuesIn(QuoteCases), ParamName{});
+INSTANTIATE_TEST_SUITE_P(Runner, RunnerScriptName, testing::ValuesIn(NamedScriptCases), ParamName{});
 
 TEST(RunnerQuoting, LongWordsAreCutWithTheirLength) {
   EXPECT_EQ(programs::QuotedForMessage(HugeWord), "'" + FortyA + "'... (10485760 bytes)");

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "programs/CommandLine.h"
+#include "programs/Quoting.h"
 #include "tools/runner/ScriptFile.h"
 #include "tools/runner/ScriptReader.h"
 
@@ -10,7 +11,7 @@ namespace runner {
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                    const RunOptions& options) {
-  std::string name;
+  std::string path;
   const programs::Program program = {
       .name = "paletki-script",
       .forms = {"SCRIPT"},
@@ -18,10 +19,12 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
           "Plays the game headless on a virtual clock, with the timed keys of SCRIPT, writes the\n"
           "snapshots it asks for and prints what the game printed; the exit code is the game's.",
       .options = {},
-      .operands = {{"SCRIPT", programs::Stores(name)}},
+      .operands = {{"SCRIPT", programs::Stores(path)}},
   };
   if (const auto exitCode = programs::ReadCommandLine(program, arguments, out, err)) return *exitCode;
-  const auto file = ReadScriptFile(name);
+  // The file name is outside input too: messages show it escaped, as they show its words.
+  const std::string name = programs::EscapedForMessage(path);
+  const auto file = ReadScriptFile(path);
   if (const auto* problem = std::get_if<ScriptFileProblem>(&file)) {
     err << name << ": cannot read the script: " << problem->message << "\n";
     return UsageExitCode;

@@ -18,7 +18,7 @@ struct ScriptSnapshot {
 };
 
 struct Script {
-  std::string name;  // how messages name the script, usually its file name
+  std::string name;  // how messages name the script: its file name, escaped for a terminal
   platform::VirtualTimeline timeline;
   std::vector<ScriptSnapshot> snapshots;  // non-decreasing times
 };
