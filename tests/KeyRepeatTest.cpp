@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,10 +30,11 @@ double PcRepeatMs(int n) {
   return 500.0 + n * 1000.0 / 10.9;
 }
 
-// Takes every repeat due by `now`, and returns how many there were.
+// Takes every repeat due by `now`, and returns how many there were (stopping at far more
+// than any test waits for, so that a rule gone wrong fails instead of looping).
 int TakeAll(KeyRepeat& repeat, Nanoseconds now) {
   int taken = 0;
-  while (repeat.TakeDue(now))
+  while (taken < 100'000 && repeat.TakeDue(now))
     ++taken;
   return taken;
 }
@@ -99,6 +101,72 @@ TEST(KeyRepeat, StopEndsTheRepeatsAndStartCountsAfresh) {
   repeat.Start(5000 * Ms);
   EXPECT_EQ(repeat.NextDue(), 5500 * Ms);
 }
+
+// The clock jumping forward while a key is held, by any amount a host's clock can show
+// (years of a suspended machine, a clock that starts near either end of its range).
+struct ClockJump {
+  const char* name;
+  friend void PrintTo(const ClockJump& test, std::ostream* out) { *out << test.name; }
+  Nanoseconds pressed;
+  Nanoseconds now;
+};
+
+constexpr Nanoseconds Earliest = std::numeric_limits<Nanoseconds>::min();
+constexpr Nanoseconds Latest = std::numeric_limits<Nanoseconds>::max();
+constexpr Nanoseconds Year = 365LL * 24 * 3600 * 1000 * Ms;
+
+const ClockJump ClockJumps[] = {
+    {"TwoSeconds", 0, 2000 * Ms},
+    {"AYear", 0, Year},
+    {"TwoYearsAndEightMonths", 0, Year * 8 / 3},
+    {"ThreeYears", 0, 3 * Year},
+    {"ToTheClocksEnd", 0, Latest},
+    {"FromTheClocksStart", Earliest, 5000 * Ms},
+    {"AcrossTheWholeClock", Earliest, Latest},
+    {"FromJustBeforeZero", -1, Latest},
+    {"ThreeYearsToTheClocksEnd", Latest - 3 * Year, Latest},
+    {"FirstRepeatAtTheClocksEnd", Latest - 2000 * Ms, Latest},
+    {"NoRepeatBeforeTheClocksEnd", Latest - 400 * Ms, Latest},
+    {"PressedAtTheClocksEnd", Latest, Latest},
+};
+
+// The next repeat after `now` on the schedule counted from `pressed`, worked out in 128
+// bits; nothing when it would fall past the clock's end.
+std::optional<Nanoseconds> WideNextRepeat(Nanoseconds pressed, Nanoseconds now) {
+  __extension__ typedef __int128 Wide;
+  const Wide first = Wide{pressed} + KeyRepeat::FirstRepeatAfter;
+  const Wide tenSeconds = 10'000 * Ms;
+  // Repeat m comes m × 10 s / 109 (rounded down) after the first: the first one later than
+  // now is the least m with m × 10 s ≥ (now - first + 1) × 109.
+  const Wide next =
+      now < first ? 0
+                  : ((Wide{now} - first + 1) * KeyRepeat::RepeatsPerTenSeconds + tenSeconds - 1) / tenSeconds;
+  const Wide due = first + next * tenSeconds / KeyRepeat::RepeatsPerTenSeconds;
+  if (due > Latest) return std::nullopt;
+  return static_cast<Nanoseconds>(due);
+}
+
+class KeyRepeatClockJump : public testing::TestWithParam<ClockJump> {};
+
+TEST_P(KeyRepeatClockJump, GivesOneRepeatAndKeepsTheScheduleFromThePress) {
+  const ClockJump& jump = GetParam();
+  KeyRepeat repeat;
+  repeat.Start(jump.pressed);
+  const bool firstIsDue = jump.now - KeyRepeat::FirstRepeatAfter >= jump.pressed;
+  EXPECT_EQ(TakeAll(repeat, jump.now), firstIsDue ? 1 : 0);
+  const auto next = repeat.NextDue();
+  EXPECT_EQ(next, WideNextRepeat(jump.pressed, jump.now));
+  if (!next) return;
+  EXPECT_GT(*next, jump.now);
+  EXPECT_EQ(TakeAll(repeat, *next), 1);
+  EXPECT_EQ(repeat.NextDue(), WideNextRepeat(jump.pressed, *next));
+  EXPECT_EQ(TakeAll(repeat, Latest), WideNextRepeat(jump.pressed, *next) ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyRepeat, KeyRepeatClockJump, testing::ValuesIn(ClockJumps),
+                         [](const testing::TestParamInfo<ClockJump>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // The desktop's own repeat of a held key: the first after `delay`, then `rate` a second.
 struct DesktopRepeat {
