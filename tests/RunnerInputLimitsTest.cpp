@@ -1,12 +1,15 @@
 // What the runner takes in and gives back about a script it cannot use: a file read whole
 // only up to its size limit (plain files, devices that never end, pipes), and the words of
 // the script and its file's name shown in messages escaped and cut, so that no byte of
-// either reaches the terminal as it stands.
+// either reaches the terminal as it stands. And what even the longest script may cost: its
+// memory a few times its size, its snapshots bounded, its input read as the run goes and
+// handed to the game as a whole timeline's would be.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +19,15 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/Surface.h"
+#include "platform/VirtualConsole.h"
+#include "programs/InProcessRun.h"
 #include "programs/Quoting.h"
 #include "tools/runner/CommandLine.h"
+#include "tools/runner/PngSnapshot.h"
 #include "tools/runner/ScriptFile.h"
 #include "tools/runner/ScriptReader.h"
+#include "tools/runner/ScriptRunner.h"
 
 namespace {
 
@@ -196,5 +204,131 @@ TEST(RunnerQuoting, ReaderMessagesQuoteTheScriptsWords) {
   EXPECT_EQ(runner::ParseScript("snap 5 a.png " + HugeWord, "s").error->message,
             "unexpected operand '" + FortyA + "'... (10485760 bytes)");
 }
+
+// ---- The longest scripts ----
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UnderAddressSanitizer = true;
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+// Scripts of 16 MiB made of the shortest lines that each give the run something to hold.
+struct LongScript {
+  const char* name;
+  friend void PrintTo(const LongScript& test, std::ostream* out) { *out << test.name; }
+  std::string (*text)(std::size_t bytes);
+};
+
+std::string Repeated(std::string_view line, std::size_t bytes) {
+  std::string text;
+  text.reserve(bytes);
+  while (text.size() + line.size() <= bytes)
+    text += line;
+  return text;
+}
+
+const LongScript LongScripts[] = {
+    {"BreaksAtOneTime", [](std::size_t bytes) { return Repeated("break 0\n", bytes); }},
+    {"KeysAtOneTime", [](std::size_t bytes) { return Repeated("key 0 1\n", bytes); }},
+    {"OneLineOfKeys", [](std::size_t bytes) { return "key 0" + Repeated(" 1", bytes - 6) + "\n"; }},
+    {"KeysAtRisingTimes",
+     [](std::size_t bytes) {
+       std::string text;
+       for (std::uint64_t time = 0; text.size() + 20 <= bytes; ++time)
+         text += "key " + std::to_string(time) + " 1\n";
+       return text;
+     }},
+};
+
+// The runner's own peak of resident memory, through the kernel's count for its process:
+// memory, unlike time, does not grow with the machine's load.
+class RunnerMemory : public ScriptFileTest, public testing::WithParamInterface<LongScript> {};
+
+TEST_P(RunnerMemory, PeaksBelowFourTimesTheScriptsSize) {
+  if (UnderAddressSanitizer) GTEST_SKIP() << "AddressSanitizer keeps freed memory for itself";
+  ASSERT_FALSE(directory.empty());
+  constexpr std::size_t Bytes = 16u << 20;
+  const std::string script = Write("long.script", GetParam().text(Bytes));
+  const std::string command = PALETKI_PEAK_MEMORY " " PALETKI_SCRIPT_RUNNER " '" + script + "'";
+  std::FILE* const measure = popen(command.c_str(), "r");
+  ASSERT_TRUE(measure);
+  long peakKiB = 0;
+  const bool read = std::fscanf(measure, "%ld", &peakKiB) == 1;
+  EXPECT_EQ(pclose(measure), 0) << command;
+  ASSERT_TRUE(read) << command;
+  EXPECT_LE(static_cast<std::size_t>(peakKiB) * 1024, 4 * Bytes)
+      << "peak " << peakKiB << " KiB for a script of " << Bytes / 1024 << " KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, RunnerMemory, testing::ValuesIn(LongScripts), ParamName{});
+
+TEST(RunnerSnapshots, AScriptTakesAtMostTheLimitAndTheNextIsRefusedWithWhy) {
+  std::string text;
+  for (std::size_t i = 0; i < runner::MostSnapshots; ++i)
+    text += "snap " + std::to_string(i) + " a.png\n";
+  const runner::ScriptReading full = runner::ParseScript(text, "s");
+  EXPECT_FALSE(full.error);
+  EXPECT_EQ(full.script.snapshots.size(), runner::MostSnapshots);
+  const runner::ScriptReading over = runner::ParseScript(text + "snap 99999 a.png\n", "s");
+  ASSERT_TRUE(over.error);
+  EXPECT_EQ(over.error->line, static_cast<int>(runner::MostSnapshots) + 1);
+  EXPECT_EQ(over.error->message,
+            "more than 10000 snapshots: each takes milliseconds to write, and a script of millions "
+            "would keep the runner busy for a day");
+}
+
+// The runner hands the game its input as the clock comes to it, the inputs of one time as
+// one: the game must see what a whole timeline gives it, whatever the script's inputs are.
+struct FeedCase {
+  const char* name;
+  friend void PrintTo(const FeedCase& test, std::ostream* out) { *out << test.name; }
+  const char* text;
+};
+
+const FeedCase FeedCases[] = {
+    {"MoreKeysAtOneTimeThanTheBufferHolds",
+     "press 0 Space\npress 100 Down\npress 100 Down\npress 100 Down\npress 100 Down\npress 100 Down\n"
+     "press 100 Down\npress 100 Down\npress 100 Down\npress 100 Down\npress 100 Down\npress 100 Down\n"
+     "press 100 Down\npress 100 Down\npress 100 Down\npress 100 Down\npress 100 Up Up\npress 200 Enter\n"},
+    {"BreakAmongKeysAtOneTime", "press 0 Space\npress 100 Down\nbreak 100\npress 100 Up\n"},
+    {"KeysAtEveryTimeDuringAPause",
+     "press 0 Space\npress 100 Enter\npress 101 w\npress 102 s\npress 103 w\npress 150 s\npress 151 s\n"
+     "press 900 w\npress 2300 Enter\npress 2301 Up\npress 2302 Up\npress 2303 Down\npress 3000 Enter\n"
+     "press 3001 Up Up Up\npress 3002 Down\n"},
+    {"EndBetweenInputs", "press 0 Space\npress 100 Enter\npress 2000 Enter\nend 2400\npress 2400 Down\n"},
+    {"InputsAtTheStartOnly", "press 0 Space Down Down Enter\nkey 0 13\n"},
+    {"NoInput", "end 500\n"},
+};
+
+class RunnerFeed : public ScriptFileTest, public testing::WithParamInterface<FeedCase> {};
+
+TEST_P(RunnerFeed, GivesWhatTheWholeTimelineGives) {
+  ASSERT_FALSE(directory.empty());
+  runner::ScriptReading reading = runner::ParseScript(GetParam().text, "feed.script");
+  ASSERT_FALSE(reading.error) << reading.error->message;
+  reading.script.snapshots.push_back({1'000'000'000, "fed.png", 0});  // the final screen
+  const runner::RunResult fed = runner::RunScript(reading.script, {directory, true});
+
+  platform::VirtualConsole console(reading.script.timeline);
+  platform::Surface surface;
+  const programs::RunEnd whole = programs::RunInProcess(console, surface);
+
+  EXPECT_EQ(fed.time, console.Now());
+  EXPECT_EQ(fed.output, console.Output());
+  EXPECT_EQ(fed.exitCode, whole.cause == programs::RunEnd::Cause::ProgramEnded ? whole.exitCode : 0);
+  std::ifstream in(directory / "fed.png", std::ios::binary);
+  const std::vector<std::uint8_t> fedPicture{std::istreambuf_iterator<char>(in),
+                                             std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(fedPicture == runner::EncodePng(surface.Frame()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, RunnerFeed, testing::ValuesIn(FeedCases), ParamName{});
 
 }  // namespace

@@ -1,9 +1,15 @@
-// The run script reader: what each directive puts into the script, and the line and
-// message of every kind of malformed line.
+// The run script reader: what each directive puts into the script, the line and message
+// of every kind of malformed line, and the same script read in two goes (checked whole,
+// then its input as a run asks for it).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tools/runner/ScriptReader.h"
 
@@ -193,5 +199,63 @@ TEST_P(ScriptReaderErrors, LineAndMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, ScriptReaderErrors, testing::ValuesIn(BadCases), ParamName{});
+
+// A run reads a long script in two goes: checked whole but for its input, then its input
+// again as the run comes to it. Together they must say what the whole script says.
+std::vector<std::string> TwoGoScripts() {
+  std::vector<std::string> texts = {
+      "",
+      "# only a comment\n\n",
+      "clock 07:30:15\npress 0 Space\nsnap 0 a.png\nkey 100 0 80 13\nkey 100 0\nbreak 250\nsnap 250 "
+      "b.png\nend 9000\n",
+      "end 5\npress 5 Up Down\nsnap 5 c.png\nbreak 5",
+      "snap 0 a.png\nsnap 1 b.png\n",
+  };
+  const std::filesystem::path scripts = std::filesystem::path(PALETKI_SOURCE_DIR) / "tests" / "scripts";
+  for (const auto& entry : std::filesystem::directory_iterator(scripts)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return texts;
+}
+
+TEST(ScriptReader, CheckedThenReadAsTheRunGoesIsTheWholeScript) {
+  for (const std::string& text : TwoGoScripts()) {
+    const Script whole = Parsed(text);
+    const runner::ScriptReading checked = runner::CheckScript(text, "test.script");
+    ASSERT_FALSE(checked.error) << text;
+    EXPECT_EQ(checked.script.name, whole.name);
+    EXPECT_EQ(checked.script.timeline.clockAtStart, whole.timeline.clockAtStart) << text;
+    EXPECT_EQ(checked.script.timeline.endTime, whole.timeline.endTime) << text;
+    EXPECT_TRUE(checked.script.timeline.inputs.empty()) << text;
+    ASSERT_EQ(checked.script.snapshots.size(), whole.snapshots.size()) << text;
+    for (std::size_t i = 0; i < whole.snapshots.size(); ++i) {
+      EXPECT_EQ(checked.script.snapshots[i].time, whole.snapshots[i].time) << text;
+      EXPECT_EQ(checked.script.snapshots[i].file, whole.snapshots[i].file) << text;
+      EXPECT_EQ(checked.script.snapshots[i].line, whole.snapshots[i].line) << text;
+    }
+
+    runner::ScriptInput input(text, "test.script");
+    for (const platform::TimedInput& want : whole.timeline.inputs) {
+      const std::optional<platform::TimedInput> got = input.Next();
+      ASSERT_TRUE(got) << text;
+      EXPECT_EQ(got->time, want.time) << text;
+      EXPECT_EQ(got->ctrlBreak, want.ctrlBreak) << text;
+      EXPECT_TRUE(SameKeys(got->keys, want.keys)) << text;
+    }
+    EXPECT_FALSE(input.Next()) << text;
+    EXPECT_FALSE(input.Next()) << text;
+  }
+}
+
+TEST(ScriptReader, CheckingFindsTheSameErrors) {
+  for (const BadCase& bad : BadCases) {
+    const runner::ScriptReading checked = runner::CheckScript(bad.text, "bad.script");
+    ASSERT_TRUE(checked.error) << bad.name;
+    EXPECT_EQ(checked.error->line, bad.line) << bad.name;
+    EXPECT_EQ(checked.error->message, bad.message) << bad.name;
+    EXPECT_TRUE(checked.script.snapshots.empty()) << bad.name;
+  }
+}
 
 }  // namespace

@@ -29,13 +29,16 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     err << name << ": cannot read the script: " << problem->message << "\n";
     return UsageExitCode;
   }
-  const ScriptReading reading = ParseScript(std::get<std::string>(file), name);
+  // Read twice: checked whole first, so that nothing of a malformed script runs, and its
+  // input again as the run goes, so that a long script is not held in memory twice over.
+  const std::string& text = std::get<std::string>(file);
+  const ScriptReading reading = CheckScript(text, name);
   if (reading.error) {
     err << DescribeError(*reading.error, name) << "\n";
     return UsageExitCode;
   }
-
-  const RunResult result = RunScript(reading.script, options);
+  ScriptInput input(text, name);
+  const RunResult result = RunScript(reading.script, input, options);
   out << result.output;
   if (result.reason == StopReason::WaitingForKey) out << "waiting for a key at " << result.time << " ms\n";
   out.flush();

@@ -3,6 +3,7 @@
 // times, where the run stops, the time of day it starts at) and the screen snapshots to
 // take. Nothing here depends on the game, so a script can be read (and fuzzed) on its own.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@ struct Script {
   std::string name;  // how messages name the script: its file name, escaped for a terminal
   platform::VirtualTimeline timeline;
   std::vector<ScriptSnapshot> snapshots;  // non-decreasing times
+};
+
+// A run's input handed over in time order as the run comes to it, for a script too long
+// to hold as a timeline.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // The next input, or nothing when there is no more.
+  virtual std::optional<platform::TimedInput> Next() = 0;
 };
 
 }  // namespace runner

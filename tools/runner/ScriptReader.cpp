@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/KeyNames.h"
@@ -25,20 +28,28 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::vector<std::string_view> WordsOf(std::string_view line) {
-  if (const auto comment = line.find('#'); comment != std::string_view::npos) line = line.substr(0, comment);
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && IsBlank(line[i]))
-      ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !IsBlank(line[i]))
-      ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
+// The words of one line, one at a time (a line may hold millions of them): up to a "#",
+// between blanks.
+class Words {
+ public:
+  explicit Words(std::string_view line) : rest_(line.substr(0, line.find('#'))) {}
+
+  std::optional<std::string_view> Next() {
+    std::size_t start = 0;
+    while (start < rest_.size() && IsBlank(rest_[start]))
+      ++start;
+    if (start == rest_.size()) return std::nullopt;
+    std::size_t stop = start;
+    while (stop < rest_.size() && !IsBlank(rest_[stop]))
+      ++stop;
+    const std::string_view word = rest_.substr(start, stop - start);
+    rest_ = rest_.substr(stop);
+    return word;
   }
-  return words;
-}
+
+ private:
+  std::string_view rest_;
+};
 
 // Plain decimal digits only: no sign, no blanks, no base prefix.
 std::optional<std::uint64_t> DecimalNumber(std::string_view word) {
@@ -57,10 +68,8 @@ class Reader {
  public:
   explicit Reader(std::string_view name) { script_.name = std::string(name); }
 
-  void Line(int number, const std::vector<std::string_view>& words) {
+  void Line(int number, std::string_view directive, Words& operands) {
     line_ = number;
-    const std::string_view directive = words[0];
-    const std::vector<std::string_view> operands(words.begin() + 1, words.end());
     if (directive == "clock") {
       Clock(operands);
     } else if (directive == "key") {
@@ -78,15 +87,16 @@ class Reader {
     }
   }
 
-  Script Take() { return std::move(script_); }
+  Script& Read() { return script_; }
 
  private:
-  void Clock(const std::vector<std::string_view>& operands) {
+  void Clock(Words& operands) {
     if (sawClock_) throw LineError{"clock given twice"};
     if (sawTimed_) throw LineError{"clock must come before any timed directive"};
-    if (operands.empty()) throw LineError{"clock needs a time of day HH:MM:SS"};
-    Surplus(operands, 1);
-    const std::string_view text = operands[0];
+    const auto given = operands.Next();
+    if (!given) throw LineError{"clock needs a time of day HH:MM:SS"};
+    NoMore(operands);
+    const std::string_view text = *given;
     const auto part = [&](std::size_t at, std::uint64_t limit) -> std::optional<std::uint64_t> {
       const auto value = DecimalNumber(text.substr(at, 2));
       if (!value || *value > limit) return std::nullopt;
@@ -104,58 +114,65 @@ class Reader {
     sawClock_ = true;
   }
 
-  void Keys(const std::vector<std::string_view>& operands, bool byName) {
+  void Keys(Words& operands, bool byName) {
     const char* what = byName ? "press" : "key";
     const std::uint64_t time = Time(operands, what);
-    if (operands.size() < 2) {
+    auto word = operands.Next();
+    if (!word) {
       throw LineError{std::string(what) +
                       (byName ? " needs at least one key name" : " needs at least one key code")};
     }
     platform::TimedInput input{time, false, {}};
-    for (std::size_t i = 1; i < operands.size(); ++i) {
+    input.keys.reserve(1 + Count(operands));  // a line of millions of keys is held once, not grown
+    for (; word; word = operands.Next()) {
       if (byName) {
-        const auto key = platform::KeystrokeNamed(operands[i]);
-        if (!key) throw LineError{"unknown key name " + QuotedForMessage(operands[i])};
+        const auto key = platform::KeystrokeNamed(*word);
+        if (!key) throw LineError{"unknown key name " + QuotedForMessage(*word)};
         input.keys.push_back(*key);
-      } else {
-        const std::uint8_t code = Code(operands[i]);
-        if (code == 0 && i + 1 < operands.size()) {
-          input.keys.push_back(platform::Keystroke::Extended(Code(operands[++i])));
-        } else {
-          input.keys.push_back(platform::Keystroke::Character(code));
-        }
+        continue;
       }
+      const std::uint8_t code = Code(*word);
+      const auto scanCode = code == 0 ? operands.Next() : std::nullopt;
+      input.keys.push_back(scanCode ? platform::Keystroke::Extended(Code(*scanCode))
+                                    : platform::Keystroke::Character(code));
     }
     script_.timeline.inputs.push_back(std::move(input));
   }
 
-  void Break(const std::vector<std::string_view>& operands) {
+  void Break(Words& operands) {
     const std::uint64_t time = Time(operands, "break");
-    Surplus(operands, 1);
+    NoMore(operands);
     script_.timeline.inputs.push_back(platform::TimedInput{time, true, {}});
   }
 
-  void Snap(const std::vector<std::string_view>& operands) {
+  void Snap(Words& operands) {
     const std::uint64_t time = Time(operands, "snap");
-    if (operands.size() < 2) throw LineError{"snap needs a file name"};
-    Surplus(operands, 2);
-    script_.snapshots.push_back(ScriptSnapshot{time, std::string(operands[1]), line_});
+    const auto file = operands.Next();
+    if (!file) throw LineError{"snap needs a file name"};
+    NoMore(operands);
+    if (snapshots_ == MostSnapshots) {
+      throw LineError{"more than " + std::to_string(MostSnapshots) +
+                      " snapshots: each takes milliseconds to write, and a script of millions would "
+                      "keep the runner busy for a day"};
+    }
+    ++snapshots_;
+    script_.snapshots.push_back(ScriptSnapshot{time, std::string(*file), line_});
   }
 
-  void End(const std::vector<std::string_view>& operands) {
+  void End(Words& operands) {
     if (script_.timeline.endTime) throw LineError{"end given twice"};
     const std::uint64_t time = Time(operands, "end");
-    Surplus(operands, 1);
+    NoMore(operands);
     script_.timeline.endTime = time;
   }
 
   // The first operand, the time, which must not be before the previous directive's.
-  std::uint64_t Time(const std::vector<std::string_view>& operands, const char* directive) {
-    if (operands.empty()) throw LineError{std::string(directive) + " needs a time"};
-    const auto time = DecimalNumber(operands[0]);
-    if (!time)
-      throw LineError{"bad time " + QuotedForMessage(operands[0]) + ": want milliseconds, digits only"};
-    if (*time > LargestTime) throw LineError{"time " + std::string(operands[0]) + " is too large"};
+  std::uint64_t Time(Words& operands, const char* directive) {
+    const auto word = operands.Next();
+    if (!word) throw LineError{std::string(directive) + " needs a time"};
+    const auto time = DecimalNumber(*word);
+    if (!time) throw LineError{"bad time " + QuotedForMessage(*word) + ": want milliseconds, digits only"};
+    if (*time > LargestTime) throw LineError{"time " + std::string(*word) + " is too large"};
     if (sawTimed_ && *time < lastTime_) {
       throw LineError{"time " + std::to_string(*time) + " is before the previous directive's " +
                       std::to_string(lastTime_)};
@@ -172,8 +189,17 @@ class Reader {
     return static_cast<std::uint8_t>(*code);
   }
 
-  static void Surplus(const std::vector<std::string_view>& operands, std::size_t wanted) {
-    if (operands.size() > wanted) throw LineError{"unexpected operand " + QuotedForMessage(operands[wanted])};
+  // How many words are left, at most one key each.
+  static std::size_t Count(Words operands) {
+    std::size_t count = 0;
+    while (operands.Next())
+      ++count;
+    return count;
+  }
+
+  static void NoMore(Words& operands) {
+    if (const auto surplus = operands.Next())
+      throw LineError{"unexpected operand " + QuotedForMessage(*surplus)};
   }
 
   Script script_;
@@ -181,31 +207,91 @@ class Reader {
   bool sawClock_ = false;
   bool sawTimed_ = false;
   std::uint64_t lastTime_ = 0;
+  std::size_t snapshots_ = 0;
+};
+
+// A script's text read a line at a time into its Reader.
+class LineByLine {
+ public:
+  LineByLine(std::string_view text, std::string_view name) : text_(text), reader_(name), name_(name) {}
+
+  // Reads on to the next line that holds a directive; false at the end of the text or at a
+  // malformed line, where the reading stops.
+  bool Next() {
+    while (!error_ && start_ < text_.size()) {
+      std::size_t stop = text_.find('\n', start_);
+      if (stop == std::string_view::npos) stop = text_.size();
+      ++number_;
+      Words words(text_.substr(start_, stop - start_));
+      start_ = stop + 1;
+      const auto directive = words.Next();
+      if (!directive) continue;
+      try {
+        reader_.Line(number_, *directive, words);
+        return true;
+      } catch (const LineError& error) {
+        error_ = ScriptError{number_, error.message};
+      }
+    }
+    return false;
+  }
+
+  // What the lines read so far hold.
+  Script& Read() { return reader_.Read(); }
+
+  // After the last line: the whole script, or the error and nothing of the script.
+  ScriptReading Reading() {
+    if (!error_) return ScriptReading{std::move(reader_.Read()), std::nullopt};
+    ScriptReading failed;
+    failed.script.name = std::string(name_);
+    failed.error = error_;
+    return failed;
+  }
+
+ private:
+  std::string_view text_;
+  Reader reader_;
+  std::string_view name_;
+  std::size_t start_ = 0;
+  int number_ = 0;
+  std::optional<ScriptError> error_;
 };
 
 }  // namespace
 
 ScriptReading ParseScript(std::string_view text, std::string_view name) {
-  Reader reader(name);
-  int number = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t stop = text.find('\n', start);
-    if (stop == std::string_view::npos) stop = text.size();
-    ++number;
-    const auto words = WordsOf(text.substr(start, stop - start));
-    start = stop + 1;
-    if (words.empty()) continue;
-    try {
-      reader.Line(number, words);
-    } catch (const LineError& error) {
-      ScriptReading failed;
-      failed.script.name = std::string(name);
-      failed.error = ScriptError{number, error.message};
-      return failed;
-    }
+  LineByLine lines(text, name);
+  while (lines.Next()) {
   }
-  return ScriptReading{reader.Take(), std::nullopt};
+  return lines.Reading();
+}
+
+ScriptReading CheckScript(std::string_view text, std::string_view name) {
+  LineByLine lines(text, name);
+  while (lines.Next())
+    lines.Read().timeline.inputs.clear();
+  return lines.Reading();
+}
+
+class ScriptInput::Lines : public LineByLine {
+  using LineByLine::LineByLine;
+};
+
+ScriptInput::ScriptInput(std::string_view text, std::string_view name)
+    : lines_(std::make_unique<Lines>(text, name)) {}
+
+ScriptInput::~ScriptInput() = default;
+
+std::optional<platform::TimedInput> ScriptInput::Next() {
+  // A line holds one input at most; the snapshots are the run's already.
+  std::vector<platform::TimedInput>& inputs = lines_->Read().timeline.inputs;
+  while (inputs.empty()) {
+    if (!lines_->Next()) return std::nullopt;
+    lines_->Read().snapshots.clear();
+  }
+  platform::TimedInput input = std::move(inputs.front());
+  inputs.clear();
+  return input;
 }
 
 std::string DescribeError(const ScriptError& error, std::string_view name) {

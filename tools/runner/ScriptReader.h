@@ -8,6 +8,8 @@
 //   break T               Ctrl-Break at T
 //   snap T FILE           the screen as drawn up to and including T, as a PNG
 //   end T                 stops the run at T
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,10 @@
 #include "tools/runner/Script.h"
 
 namespace runner {
+
+// Each snapshot takes milliseconds to write (a PNG of the whole screen): a script of
+// millions of them would keep the runner busy for a day.
+inline constexpr std::size_t MostSnapshots = 10'000;
 
 struct ScriptError {
   int line = 0;  // 1-based
@@ -26,7 +32,26 @@ struct ScriptReading {
   std::optional<ScriptError> error;  // the first malformed line
 };
 
+// The whole script at once.
 ScriptReading ParseScript(std::string_view text, std::string_view name);
+
+// The whole script checked, kept but for its input: its clock, end and snapshots, for a run
+// that reads the input again as it goes (ScriptInput), so that even the longest script
+// takes little more memory than its text.
+ScriptReading CheckScript(std::string_view text, std::string_view name);
+
+// The input of a script that CheckScript found well formed, read as the run asks for it.
+// `text` must outlive it.
+class ScriptInput : public InputSource {
+ public:
+  ScriptInput(std::string_view text, std::string_view name);
+  ~ScriptInput() override;
+  std::optional<platform::TimedInput> Next() override;
+
+ private:
+  class Lines;
+  std::unique_ptr<Lines> lines_;
+};
 
 // "NAME:LINE: message", as compilers report.
 std::string DescribeError(const ScriptError& error, std::string_view name);

@@ -1,6 +1,9 @@
 #include "tools/runner/ScriptRunner.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/Surface.h"
 #include "platform/VirtualConsole.h"
@@ -51,14 +54,85 @@ class SnapshotTaker {
   std::size_t next_ = 0;
 };
 
+// Hands the console the input as its clock comes to it: every input up to where the clock
+// goes, and the next one after that, where a wait for a key would go. Inputs of one time
+// are handed over as one, their keys in order: they reach the game at one delivery either
+// way (a Ctrl-Break is a mark beside the key buffer, not in it), and millions of them at
+// one time then take no more room than their keys.
+class InputFeed {
+ public:
+  explicit InputFeed(InputSource& source) : source_(source), next_(source.Next()) {}
+
+  std::vector<platform::TimedInput> Through(std::uint64_t time) {
+    std::vector<platform::TimedInput> handed;
+    while (next_ && (handed.empty() || handed.back().time <= time)) {
+      platform::TimedInput input = std::move(*next_);
+      next_ = source_.Next();
+      while (next_ && next_->time == input.time) {
+        input.ctrlBreak = input.ctrlBreak || next_->ctrlBreak;
+        input.keys.insert(input.keys.end(), next_->keys.begin(), next_->keys.end());
+        next_ = source_.Next();
+      }
+      handed.push_back(std::move(input));
+    }
+    return handed;
+  }
+
+ private:
+  InputSource& source_;
+  std::optional<platform::TimedInput> next_;
+};
+
+class FedConsole : public platform::VirtualConsole {
+ public:
+  FedConsole(const platform::VirtualTimeline& timeline, InputFeed& feed)
+      : VirtualConsole(Start(timeline, feed)), feed_(feed) {}
+
+  // The clock is about to move to `time`.
+  void FeedThrough(std::uint64_t time) {
+    for (platform::TimedInput& input : feed_.Through(time))
+      AddInput(std::move(input));
+  }
+
+ private:
+  static platform::VirtualTimeline Start(const platform::VirtualTimeline& timeline, InputFeed& feed) {
+    return {feed.Through(0), timeline.endTime, timeline.clockAtStart};
+  }
+
+  InputFeed& feed_;
+};
+
+// The inputs of a timeline held whole.
+class TimelineInput : public InputSource {
+ public:
+  explicit TimelineInput(const std::vector<platform::TimedInput>& inputs) : inputs_(inputs) {}
+  std::optional<platform::TimedInput> Next() override {
+    if (next_ == inputs_.size()) return std::nullopt;
+    return inputs_[next_++];
+  }
+
+ private:
+  const std::vector<platform::TimedInput>& inputs_;
+  std::size_t next_ = 0;
+};
+
 }  // namespace
 
 RunResult RunScript(const Script& script, const RunOptions& options) {
-  auto console = std::make_unique<platform::VirtualConsole>(script.timeline);
+  TimelineInput input(script.timeline.inputs);
+  return RunScript(script, input, options);
+}
+
+RunResult RunScript(const Script& script, InputSource& input, const RunOptions& options) {
+  InputFeed feed(input);
+  auto console = std::make_unique<FedConsole>(script.timeline, feed);
   auto surface = std::make_unique<platform::Surface>();
   console->SetDisplayAvailable(options.displayAvailable);
   SnapshotTaker snapshots(script, surface->Frame(), options.baseDirectory);
-  console->SetClockObserver([&snapshots](std::uint64_t, std::uint64_t to) { snapshots.TakeBefore(to); });
+  console->SetClockObserver([&](std::uint64_t, std::uint64_t to) {
+    console->FeedThrough(to);
+    snapshots.TakeBefore(to);
+  });
 
   RunResult result;
   try {

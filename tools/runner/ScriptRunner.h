@@ -35,5 +35,8 @@ struct RunResult {
 };
 
 RunResult RunScript(const Script& script, const RunOptions& options = {});
+// The same with the input from `input`, taken as the run comes to it (script.timeline's
+// own inputs are not looked at).
+RunResult RunScript(const Script& script, InputSource& input, const RunOptions& options = {});
 
 }  // namespace runner
