@@ -1,4 +1,4 @@
-// The game in a browser page. The page passes its `clock` parameter as "--clock TIME".
+// The game in a browser page, with the page's `clock` parameter when it gives one.
 #include <emscripten/console.h>
 
 #include <cstdint>
@@ -9,16 +9,31 @@
 #include "platform/Surface.h"
 #include "platform/web/ClockParameter.h"
 #include "platform/web/PageExports.h"
+#include "platform/web/PageImports.h"
 #include "platform/web/WebConsole.h"
 #include "shell/MainProgram.h"
 
-int main(int argc, char** argv) {
-  std::optional<std::uint32_t> fixedClock;
-  if (argc == 3 && std::string_view(argv[1]) == "--clock") {
-    fixedClock = platform::web::ParseClockParameter(argv[2]);
-    if (!fixedClock)
-      emscripten_console_warn("paletki: clock is not HH:MM:SS or HH:MM:SS.cc; the real time of day is used");
+namespace {
+
+// The page's parameter, read no further than a time of day can reach: any other value, of
+// any length and whatever it holds, is warned about and the real time of day is used.
+std::optional<std::uint32_t> ClockFromPage() {
+  char text[platform::web::MostClockParameterBytes];
+  const int length = paletki_clock_parameter(text, sizeof text);
+  if (length < 0) return std::nullopt;
+  std::optional<std::uint32_t> clock;
+  if (static_cast<unsigned>(length) < sizeof text) {
+    clock = platform::web::ParseClockParameter(std::string_view(text, static_cast<unsigned>(length)));
   }
+  if (!clock)
+    emscripten_console_warn("paletki: clock is not HH:MM:SS or HH:MM:SS.cc; the real time of day is used");
+  return clock;
+}
+
+}  // namespace
+
+int main() {
+  const std::optional<std::uint32_t> fixedClock = ClockFromPage();
   static platform::Surface surface;
   static platform::web::WebConsole console(surface.Frame(), fixedClock);
   platform::web::AttachToPage(console);

@@ -1,6 +1,9 @@
 // The page's clock parameter: the times of day it takes, and the text it refuses.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "platform/web/ClockParameter.h"
 
 namespace {
@@ -23,6 +26,17 @@ TEST(WebClockParameter, RefusesWhatIsNotATimeOfDay) {
                            "12:00:00.1", "12:00:00.100", "12:00:00 ", " 12:00:00", "12-00-00", "ab:cd:ef",
                            "12:00:00.-1", "99999999999999999999"}) {
     EXPECT_FALSE(ParseClockParameter(text).has_value()) << '"' << text << '"';
+  }
+}
+
+// Whatever follows a time of day makes it no time of day: a NUL (a C string would end
+// there), or a mebibyte of digits.
+TEST(WebClockParameter, RefusesATimeWithAnythingAfterIt) {
+  using namespace std::string_view_literals;
+  const std::string huge = "12:00:00" + std::string(1u << 20, '0');
+  for (const std::string_view text :
+       {"12:00:00\0"sv, "12:00:00\0junk"sv, "12:00:00.30\0"sv, std::string_view(huge)}) {
+    EXPECT_FALSE(ParseClockParameter(text).has_value()) << text.size() << " bytes";
   }
 }
 

@@ -24,6 +24,7 @@ bool TakeSeparator(std::string_view& text, char separator) {
 }  // namespace
 
 std::optional<std::uint32_t> ParseClockParameter(std::string_view text) {
+  if (text.size() >= MostClockParameterBytes) return std::nullopt;
   const auto hours = TakeTwoDigits(text, 23);
   if (!hours || !TakeSeparator(text, ':')) return std::nullopt;
   const auto minutes = TakeTwoDigits(text, 59);

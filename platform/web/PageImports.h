@@ -15,4 +15,8 @@ void paletki_write(const char* text, int length);
 void paletki_ended(int exitCode);
 // Milliseconds since local midnight.
 double paletki_time_of_day();
+// The page's `clock` parameter: its length in UTF-8 bytes (-1 when the page has none), and
+// the bytes themselves with a NUL after them in `buffer` only when they fit, in fewer than
+// `capacity` bytes. The length comes first, so that nothing of a value too long is copied.
+int paletki_clock_parameter(char* buffer, int capacity);
 }

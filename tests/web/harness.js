@@ -32,12 +32,13 @@ const ContentTypes = {
 };
 
 // A plain static server of the site folder (or a copy of it), as any web server would
-// serve it. close() stops it at once, open connections too: the site is gone.
+// serve it. close() stops it at once, open connections too: the site is gone. It takes
+// addresses as long as a browser sends (2 MiB), for tests of long page parameters.
 function startServer(root = site) {
   if (!fs.existsSync(path.join(root, 'index.html'))) {
     throw new Error(`no web version in ${root}: build it first (./play-web.sh --build)`);
   }
-  const server = http.createServer((request, response) => {
+  const server = http.createServer({maxHeaderSize: 4 << 20}, (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(root, path.normalize(name === '/' ? '/index.html' : name));
     if (!file.startsWith(root + path.sep)) {

@@ -18,6 +18,13 @@ mergeInto(LibraryManager.library, {
   paletki_ended: function (exitCode) {
     Module['paletkiEnded'](exitCode);
   },
+  paletki_clock_parameter: function (buffer, capacity) {
+    const clock = Module['paletkiClockParameter'];
+    if (typeof clock !== 'string') return -1;
+    const length = lengthBytesUTF8(clock);
+    if (length < capacity) stringToUTF8(clock, buffer, capacity);
+    return length;
+  },
   paletki_time_of_day: function () {
     const now = new Date();
     return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();

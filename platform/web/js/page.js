@@ -208,9 +208,10 @@ window.addEventListener('blur', () => {
   if (page.ready && !page.over) _paletki_keys_released();
 });
 
-// The page's `clock` parameter goes to the game as its command line (tests only).
-const clock = new URLSearchParams(location.search).get('clock');
-Module['arguments'] = clock === null ? [] : ['--clock', clock];
+// The page's `clock` parameter (tests only), for the game to ask for
+// (paletki_clock_parameter): not its command line, which the runtime would copy onto the
+// game's stack whole, however long, and which would end at a NUL.
+Module['paletkiClockParameter'] = new URLSearchParams(location.search).get('clock');
 Module['preRun'] = [() => setState('running')];
 Module['onRuntimeInitialized'] = () => {
   page.ready = true;
