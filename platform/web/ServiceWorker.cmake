@@ -1,8 +1,8 @@
 # cmake -DSITE=DIR -DTEMPLATE=FILE -DFILES=a,b,... -P ServiceWorker.cmake: writes
-# DIR/service-worker.js from its template, with the site's files to keep offline and a
-# version made from their content (the first 16 hex digits of a SHA-256 of their SHA-256s).
-# The file is rewritten only when it changes, so browsers see a new worker only for a new
-# build.
+# DIR/service-worker.js from its template, with the site's files to keep offline, each with
+# its SHA-256 (the worker answers with no copy that differs), and a version made from their
+# content (the first 16 hex digits of a SHA-256 of their SHA-256s). The file is rewritten
+# only when it changes, so browsers see a new worker only for a new build.
 string(REPLACE "," ";" FILES "${FILES}")
 set(digests "")
 foreach(file ${FILES})
@@ -13,9 +13,7 @@ string(SHA256 version "${digests}")
 string(SUBSTRING ${version} 0 16 PALETKI_SITE_VERSION)
 set(PALETKI_SITE_FILES "")
 foreach(file ${FILES})
-  if(NOT PALETKI_SITE_FILES STREQUAL "")
-    string(APPEND PALETKI_SITE_FILES ", ")
-  endif()
-  string(APPEND PALETKI_SITE_FILES "'${file}'")
+  file(SHA256 ${SITE}/${file} digest)
+  string(APPEND PALETKI_SITE_FILES "\n  '${file}': '${digest}',")
 endforeach()
 configure_file(${TEMPLATE} ${SITE}/service-worker.js @ONLY)

@@ -1,7 +1,8 @@
 // The site as an app: Chromium finds it installable (a manifest with the game's icons and a
 // service worker); after its first load it starts and plays with the server gone and the
-// browser offline; and a new build replaces the kept copy: the page picks up the new worker,
-// starts again as the new build, and the older copy is deleted.
+// browser offline; a new build replaces the kept copy: the page picks up the new worker,
+// starts again as the new build, and the older copy is deleted; and a damaged kept copy is
+// never answered, and a game that cannot start says so and loads afresh from the network.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -185,6 +186,90 @@ test('other pages of the folder are not answered with the game', async () => {
     assert.equal(await page.title(), 'Other');
     await page.goto(server.url + 'index.html?clock=12:00:00.00');
     await waitFor(page, () => document.body.dataset.state === 'running', 'the game from its index.html');
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+});
+
+// Damages the kept copy of a file of the site, as a disk or an interrupted write might.
+function damageKept(page, file, how) {
+  return page.evaluate(async (name, damage) => {
+    const [kept] = await caches.keys();
+    const cache = await caches.open(kept);
+    const response = await cache.match(name);
+    let bytes = new Uint8Array(await response.arrayBuffer());
+    if (damage === 'half') {
+      bytes = bytes.slice(0, bytes.length >> 1);
+    } else {
+      bytes[bytes.length >> 1] ^= 0xff;
+    }
+    await cache.put(name, new Response(bytes, {headers: response.headers}));
+  }, file, how);
+}
+
+// The kept copy's bytes of a file, as hex of its SHA-256, or nothing.
+function keptDigest(page, file) {
+  return page.evaluate(async (name) => {
+    const kept = await caches.keys();
+    if (kept.length !== 1) return null;
+    const response = await (await caches.open(kept[0])).match(name);
+    if (!response) return null;
+    const digest = await crypto.subtle.digest('SHA-256', await response.arrayBuffer());
+    return Array.from(new Uint8Array(digest), (byte) => byte.toString(16).padStart(2, '0')).join('');
+  }, file);
+}
+
+const siteDigest = (file) => require('node:crypto').createHash('sha256').update(fs.readFileSync(path.join(site, file)))
+                                 .digest('hex');
+
+test('a damaged kept file is never answered: the worker fetches this build\'s again', async () => {
+  const title = runnerPictures('snap 0 title.png\n').title;
+  const server = await startServer();
+  const {browser, page, problems} = await openKept(server.url);
+  try {
+    for (const [file, how] of [['paletki.js', 'half'], ['paletki.wasm', 'flipped'], ['index.html', 'half']]) {
+      await damageKept(page, file, how);
+      assert.notEqual(await keptDigest(page, file), siteDigest(file));
+      await page.reload();
+      await waitFor(page, () => document.body.dataset.state === 'running', `the game running after ${file} was damaged`);
+      await waitForPicture(page, title, `the title screen after ${file} was damaged`);
+      assert.equal(await keptDigest(page, file), siteDigest(file), `the kept ${file} is not this build's again`);
+    }
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
+
+test('a game that cannot start says so, and loads afresh from the network', async () => {
+  const title = runnerPictures('snap 0 title.png\n').title;
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'paletki-site-'));
+  for (const file of SiteFiles) fs.copyFileSync(path.join(site, file), path.join(folder, file));
+  const server = await startServer(folder);
+  const {browser, page} = await openKept(server.url);
+  try {
+    // Neither the kept copy nor the server has a whole paletki.js.
+    await damageKept(page, 'paletki.js', 'half');
+    const script = path.join(folder, 'paletki.js');
+    const whole = fs.readFileSync(script);
+    fs.writeFileSync(script, whole.subarray(0, whole.length >> 1));
+    await page.reload();
+    await waitFor(page, () => document.body.dataset.state === 'stalled', 'the page saying the game did not start');
+    const notice = await page.$eval('#notice', (element) => (element.hidden ? '' : element.innerText));
+    assert.match(notice, /Gra nie uruchomiła się/);
+    assert.match(notice, /Wczytaj grę ponownie z sieci/);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'reload');
+
+    // The server has the whole file again: the offer loads it, and the offline copy anew.
+    fs.writeFileSync(script, whole);
+    await Promise.all([page.waitForNavigation(), page.click('#reload')]);
+    await waitFor(page, () => document.body.dataset.state === 'running', 'the game running from the network');
+    await waitForPicture(page, title, 'the title screen from the network');
+    await waitFor(page, () => navigator.serviceWorker.controller !== null, 'a service worker in charge again');
+    assert.equal(await keptDigest(page, 'paletki.js'), siteDigest('paletki.js'));
   } finally {
     await browser.close();
     server.close();
