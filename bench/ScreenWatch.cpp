@@ -77,7 +77,7 @@ bool ScreenWatch::ShowsRows(const platform::FrameBuffer& picture, std::initializ
 bool ScreenWatch::ShowsBand(const platform::FrameBuffer& picture, int first, int last) {
   Display* display = connection_->display;
   const platform::host::PictureRect place =
-      platform::host::FitPicture(connection_->width, connection_->height);
+      platform::host::FitPicture(connection_->width, connection_->height, platform::host::Scaling::Fill);
   // One screen pixel of each game pixel: the middle of its square.
   const auto screenX = [&place](int x) { return (2 * x + 1) * place.width / (2 * platform::ScreenWidth); };
   const auto screenY = [&place](int y) { return (2 * y + 1) * place.height / (2 * platform::ScreenHeight); };

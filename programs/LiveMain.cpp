@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
   platform::posix::InstallSignalHandlers();
   static platform::Surface surface;
   static platform::live::LiveConsole console(surface.Frame());
+  console.SetScaling(options.integerScale ? platform::host::Scaling::WholeFactor
+                                          : platform::host::Scaling::Fill);
   platform::InstallPlatform(console, surface);
   MainProgram();
   return 0;

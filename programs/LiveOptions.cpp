@@ -2,14 +2,16 @@
 
 namespace programs {
 
-Program LiveProgram([[maybe_unused]] LiveOptions& options) {
+Program LiveProgram(LiveOptions& options) {
   return {
       .name = "paletki",
       .forms = {"[OPTION]..."},
       .description =
           "Two paddles, one ball: the game on the desktop, in full screen at first\n"
           "(F11 or Alt+Enter for a window). The keys are in paletki(6).",
-      .options = {},
+      .options = {{"--integer-scale", "",
+                   "the picture at the largest whole factor that fits, not the largest 4:3 area",
+                   Sets(options.integerScale)}},
       .operands = {},
   };
 }

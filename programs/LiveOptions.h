@@ -5,7 +5,9 @@
 
 namespace programs {
 
-struct LiveOptions {};
+struct LiveOptions {
+  bool integerScale = false;  // the picture at the largest whole factor, not the largest 4:3 area
+};
 
 // paletki's command line; its rows take their values into `options`.
 Program LiveProgram(LiveOptions& options);

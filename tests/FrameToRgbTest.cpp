@@ -108,7 +108,7 @@ TEST_P(PaintingSpans, PaintsTheSpanAsSquaresAndNothingElse) {
   const int width = ScreenWidth * c.factor + 30;
   const int height = ScreenHeight * c.factor + 20;
   Output output(width, height, 7);
-  const PictureRect place = platform::host::FitPicture(width, height);
+  const PictureRect place = platform::host::FitPicture(width, height, platform::host::Scaling::WholeFactor);
   ASSERT_EQ(place.width, ScreenWidth * c.factor);
   platform::host::PaintSpan(palette, screen, c.row, c.left, c.right, output.Target(), place);
   for (int y = 0; y < height; ++y) {
@@ -132,7 +132,7 @@ TEST(FrameToRgb, TheWholePictureAtAWholeFactor) {
   const FrameBuffer screen = Pattern();
   const PixelPalette palette = MakePixelPalette(platform::host::XrgbOrder);
   Output output(1920, 1080, 0);
-  const PictureRect place = platform::host::FitPicture(1920, 1080);
+  const PictureRect place = platform::host::FitPicture(1920, 1080, platform::host::Scaling::WholeFactor);
   platform::host::PaintPicture(palette, screen, output.Target(), place);
   for (int y = 0; y < output.height; ++y) {
     for (int x = 0; x < output.width; ++x) {

@@ -20,6 +20,9 @@ class LiveConsole : public host::HostConsole {
   void Write(std::string_view text) override;
   [[noreturn]] void EndProgram(int exitCode) override;
 
+  // How the picture is scaled (the largest 4:3 area by default), from the next present on.
+  void SetScaling(host::Scaling scaling) { display_.SetScaling(scaling); }
+
  protected:
   host::Nanoseconds Now() override;
   void HandleEvents() override;

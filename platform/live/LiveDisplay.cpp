@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/Palette.h"
-#include "platform/host/ChangedSpan.h"
 #include "platform/live/VideoDrivers.h"
 
 namespace platform::live {
@@ -16,13 +15,23 @@ namespace {
 // Beyond this many changed spans one rectangle around them all is cheaper to send.
 constexpr std::size_t MostChangedRects = 64;
 
-// The host's painting needs 32-bit pixels in rows of whole pixels.
-bool HasWholePixels(const SDL_Surface& surface) {
-  return surface.format->BytesPerPixel == 4 && surface.pitch % 4 == 0;
+// The host's own painting needs 32-bit pixels in rows of whole pixels, each channel 8 bits
+// (which it mixes where the picture is sharply scaled).
+bool HasEightBitChannels(const SDL_Surface& surface) {
+  const SDL_PixelFormat& format = *surface.format;
+  const auto whole = [](Uint32 mask) {
+    return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
+  };
+  return format.BytesPerPixel == 4 && surface.pitch % 4 == 0 && whole(format.Rmask) && whole(format.Gmask) &&
+         whole(format.Bmask);
 }
 
 host::PixelBuffer PixelsOf(SDL_Surface& surface) {
   return {static_cast<std::uint32_t*>(surface.pixels), surface.pitch / 4};
+}
+
+SDL_Rect ToSdl(const host::PictureRect& rect) {
+  return {rect.x, rect.y, rect.width, rect.height};
 }
 
 }  // namespace
@@ -124,47 +133,36 @@ bool LiveDisplay::ChoosePresentation() {
 bool LiveDisplay::Present(const FrameBuffer& screen, bool whole) {
   if (!window_) return false;
   if (renderer_) {
-    renderer_->Present(screen);
+    renderer_->Present(screen, scaling_);
     return true;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return false;
-  const host::PictureRect place = host::FitPicture(surface->w, surface->h);
-  if (surface != surfaceUsed_ || !(place == place_)) {
+  const host::PictureRect place = host::FitPicture(surface->w, surface->h, scaling_);
+  if (surface != surfaceUsed_ || !(place == painter_.Place())) {
     surfaceUsed_ = surface;
-    place_ = place;
     for (std::size_t i = 0; i < colours_.size(); ++i) {
       const Rgb& rgb = DefaultPalette[i];
       colours_[i] = SDL_MapRGB(surface->format, rgb.red, rgb.green, rgb.blue);
     }
+    painter_.SetPlace(colours_, place);
     whole = true;
   }
-  // Partial updates need whole-number scaling and a surface of 32-bit pixels; anything
-  // else is rare enough to repaint in full.
-  if (place_.width < ScreenWidth || !HasWholePixels(*surface)) whole = true;
+  // Partial updates need a surface the host paints itself; anything else is rare enough to
+  // repaint in full.
+  const bool painted = HasEightBitChannels(*surface);
+  if (!painted) whole = true;
 
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  changed_.clear();
   if (whole) {
-    PaintWhole(*surface, screen);
-  } else {
-    const host::PixelBuffer target = PixelsOf(*surface);
-    const int factor = place_.width / ScreenWidth;
-    for (int y = 0; y < ScreenHeight; ++y) {
-      const std::size_t row = static_cast<std::size_t>(y) * ScreenWidth;
-      const auto span = host::ChangedSpan(screen.Data().data() + row, shown_.data() + row);
-      if (!span) continue;
-      host::PaintSpan(colours_, screen, y, span->left, span->right, target, place_);
-      const SDL_Rect rect{place_.x + span->left * factor, place_.y + y * factor,
-                          (span->right - span->left + 1) * factor, factor};
-      // A span right under the previous one of the same columns joins it.
-      if (!changed_.empty() && changed_.back().x == rect.x && changed_.back().w == rect.w &&
-          changed_.back().y + changed_.back().h == rect.y) {
-        changed_.back().h += factor;
-      } else {
-        changed_.push_back(rect);
-      }
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (painted) {
+      painter_.PaintAll(screen, PixelsOf(*surface));
+    } else {
+      PaintThroughSdl(*surface, screen);
     }
+  } else {
+    painter_.PaintChanges(screen, shown_, PixelsOf(*surface), changed_);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_ = screen.Data();
@@ -172,31 +170,32 @@ bool LiveDisplay::Present(const FrameBuffer& screen, bool whole) {
   if (whole) {
     SDL_UpdateWindowSurface(window_);
   } else if (changed_.size() > MostChangedRects) {
-    SDL_Rect all = changed_.front();
-    for (const SDL_Rect& rect : changed_)
-      SDL_UnionRect(&all, &rect, &all);
+    SDL_Rect all = ToSdl(changed_.front());
+    for (const host::PictureRect& rect : changed_) {
+      const SDL_Rect next = ToSdl(rect);
+      SDL_UnionRect(&all, &next, &all);
+    }
     SDL_UpdateWindowSurfaceRects(window_, &all, 1);
   } else if (!changed_.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
+    rects_.clear();
+    for (const host::PictureRect& rect : changed_)
+      rects_.push_back(ToSdl(rect));
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }
   return true;
 }
 
-void LiveDisplay::PaintWhole(SDL_Surface& surface, const FrameBuffer& screen) {
-  SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
-  if (HasWholePixels(surface)) {
-    host::PaintPicture(colours_, screen, PixelsOf(surface), place_);
-    return;
-  }
-  // Any other pixel format, through SDL, one run of equal pixels at a time.
-  for (int y = 0; y < place_.height; ++y) {
-    const int row = y * ScreenHeight / place_.height;
-    for (int x = 0; x < place_.width;) {
-      const int column = x * ScreenWidth / place_.width;
+// Any other pixel format, through SDL, nearest-neighbour, one run of equal pixels at a time.
+void LiveDisplay::PaintThroughSdl(SDL_Surface& surface, const FrameBuffer& screen) {
+  const host::PictureRect& place = painter_.Place();
+  for (int y = 0; y < place.height; ++y) {
+    const int row = y * ScreenHeight / place.height;
+    for (int x = 0; x < place.width;) {
+      const int column = x * ScreenWidth / place.width;
       int end = x + 1;
-      while (end < place_.width && end * ScreenWidth / place_.width == column)
+      while (end < place.width && end * ScreenWidth / place.width == column)
         ++end;
-      SDL_Rect pixel{place_.x + x, place_.y + y, end - x, 1};
+      SDL_Rect pixel{place.x + x, place.y + y, end - x, 1};
       SDL_FillRect(&surface, &pixel, colours_[screen.At(column, row)]);
       x = end;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The window that shows the frame buffer: desktop full screen at start, a resizable window
-// on request, the picture scaled by whole factors, nearest-neighbour, centred on black.
+// on request, the picture centred on black, filling the largest 4:3 area sharply or, as a
+// choice, at the largest whole factor (platform/host/PictureLayout.h).
 // It draws into the window's own surface and sends the window system only the rows that
 // changed since the last present, so showing a few new pixels costs next to nothing; where
 // the display gives no such surface, it draws through SDL's renderer instead, and where
@@ -16,6 +17,7 @@
 #include "platform/FrameBuffer.h"
 #include "platform/host/FrameToRgb.h"
 #include "platform/host/PictureLayout.h"
+#include "platform/host/PicturePainter.h"
 #include "platform/live/RendererPresenter.h"
 #include "platform/live/WindowPlace.h"
 #include "platform/live/X11FullScreen.h"
@@ -45,6 +47,9 @@ class LiveDisplay {
 
   void ToggleFullScreen();
 
+  // How the picture is scaled, from the next present on.
+  void SetScaling(host::Scaling scaling) { scaling_ = scaling; }
+
  private:
   // How full screen is entered and left.
   enum class FullScreenWay {
@@ -61,7 +66,7 @@ class LiveDisplay {
   // it over the whole display; and puts it back.
   void CoverDisplay();
   void RestoreWindow();
-  void PaintWhole(SDL_Surface& surface, const FrameBuffer& screen);
+  void PaintThroughSdl(SDL_Surface& surface, const FrameBuffer& screen);
 
   SDL_Window* window_ = nullptr;
   bool fullScreen_ = true;
@@ -70,11 +75,13 @@ class LiveDisplay {
   std::unique_ptr<RendererPresenter> renderer_;  // only where the window has no surface
   SDL_Rect display_{};                           // the whole display, in screen coordinates
   SDL_Rect windowed_{};                          // the window's place and size outside full screen
-  FrameBuffer::Pixels shown_{};                  // the picture as last presented
-  host::PictureRect place_{};                    // where the picture is on the surface
+  host::Scaling scaling_ = host::Scaling::Fill;
+  FrameBuffer::Pixels shown_{};   // the picture as last presented
+  host::PicturePainter painter_;  // the picture at its place on the surface
   SDL_Surface* surfaceUsed_ = nullptr;
   host::PixelPalette colours_{};  // the palette in the surface's pixel format
-  std::vector<SDL_Rect> changed_;
+  std::vector<host::PictureRect> changed_;
+  std::vector<SDL_Rect> rects_;
   std::string problem_;
 };
 

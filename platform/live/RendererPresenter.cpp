@@ -1,6 +1,6 @@
 #include "platform/live/RendererPresenter.h"
 
-#include "platform/host/PictureLayout.h"
+#include <algorithm>
 
 namespace platform::live {
 namespace {
@@ -8,17 +8,18 @@ namespace {
 constexpr Uint32 TextureFormat = SDL_PIXELFORMAT_ARGB8888;  // one that every renderer of SDL takes
 // Its pixels: 0xAARRGGBB, opaque (a texture with alpha is blended, so alpha must be full).
 constexpr host::ChannelOrder TextureOrder{16, 8, 0, 0xFF000000u};
-constexpr host::PictureRect WholeTexture{0, 0, ScreenWidth, ScreenHeight};
+
+SDL_Texture* CreateTexture(SDL_Renderer* renderer, int factor) {
+  return SDL_CreateTexture(renderer, TextureFormat, SDL_TEXTUREACCESS_STREAMING, ScreenWidth * factor,
+                           ScreenHeight * factor);
+}
 
 }  // namespace
 
 std::unique_ptr<RendererPresenter> RendererPresenter::Create(SDL_Window* window) {
-  // Sharp pixels when the renderer scales the texture up.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) return nullptr;
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, TextureFormat, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+  SDL_Texture* texture = CreateTexture(renderer, 1);
   if (!texture) {
     SDL_DestroyRenderer(renderer);
     return nullptr;
@@ -29,20 +30,38 @@ std::unique_ptr<RendererPresenter> RendererPresenter::Create(SDL_Window* window)
 RendererPresenter::RendererPresenter(SDL_Renderer* renderer, SDL_Texture* texture)
     : renderer_(renderer), texture_(texture), colours_(host::MakePixelPalette(TextureOrder)) {}
 
-void RendererPresenter::Present(const FrameBuffer& screen) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  // A streaming texture's rows are whole 32-bit pixels apart.
-  host::PaintPicture(colours_, screen, {static_cast<std::uint32_t*>(pixels), pitch / 4}, WholeTexture);
-  SDL_UnlockTexture(texture_);
+bool RendererPresenter::UseFactor(int factor) {
+  if (factor == factor_) return true;
+  SDL_Texture* texture = CreateTexture(renderer_, factor);
+  if (!texture) return false;
+  SDL_DestroyTexture(texture_);
+  texture_ = texture;
+  factor_ = factor;
+  return true;
+}
 
+void RendererPresenter::Present(const FrameBuffer& screen, host::Scaling scaling) {
   // The whole output, as large as the window is now.
   SDL_RenderSetViewport(renderer_, nullptr);
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const host::PictureRect place = host::FitPicture(width, height);
+  const host::PictureRect place = host::FitPicture(width, height, scaling);
+  // Scaled up far enough that the renderer only shrinks it; where the texture for that
+  // cannot be had, the one there is serves.
+  UseFactor(std::max(host::PrescaleFactor(ScreenWidth, place.width),
+                     host::PrescaleFactor(ScreenHeight, place.height)));
+  SDL_SetTextureScaleMode(texture_,
+                          host::IsWholeMultiple(place) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  // A streaming texture's rows are whole 32-bit pixels apart.
+  const host::PictureRect whole{0, 0, ScreenWidth * factor_, ScreenHeight * factor_};
+  host::PaintPicture(colours_, screen, {static_cast<std::uint32_t*>(pixels), pitch / 4}, whole);
+  SDL_UnlockTexture(texture_);
+
   const SDL_Rect target{place.x, place.y, place.width, place.height};
   // Mesa's software GL (as under Xvfb) takes a window's new size only at the buffer swap
   // after it: the first picture after a change of size is drawn twice.

@@ -97,7 +97,7 @@ EMSCRIPTEN_KEEPALIVE const int* paletki_update_picture() {
 
 // Where the picture goes in an area of this many device pixels: x, y, width, height.
 EMSCRIPTEN_KEEPALIVE const int* paletki_fit_picture(int width, int height) {
-  const platform::host::PictureRect rect = platform::host::FitPicture(width, height);
+  const platform::host::PictureRect rect = platform::host::FitPicture(width, height, platform::host::Scaling::WholeFactor);
   platform::web::layout = {rect.x, rect.y, rect.width, rect.height};
   return platform::web::layout.data();
 }
