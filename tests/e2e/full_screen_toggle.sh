@@ -24,14 +24,14 @@ for toggle in F11 alt+Return F11 alt+Return alt+KP_Enter F11 alt+Return; do
 done
 
 # Now a window (three toggles each way, then one more). Resized, the picture follows the
-# same rule: a whole factor (here 1), centred on black. (A window manager resizes no
-# window in full screen, so this must be the window.)
-xdotool windowsize --sync "$WINDOW" 900 700
+# same rule: the largest 4:3 area (here the picture's own size), centred on black. (A
+# window manager resizes no window in full screen, so this must be the window.)
+xdotool windowsize --sync "$WINDOW" 640 600
 e2e_wait_for_picture "$WORK/title.png"
 e2e_window_geometry
-[[ "$PICTURE_X" == $((WINDOW_X + 130)) && "$PICTURE_Y" == $((WINDOW_Y + 110)) ]] ||
+[[ "$PICTURE_X" == "$WINDOW_X" && "$PICTURE_Y" == $((WINDOW_Y + 60)) ]] ||
   e2e_fail "picture at $PICTURE_X,$PICTURE_Y in a window at $WINDOW_X,$WINDOW_Y"
-convert "$WORK/screen.png" -format "%[hex:p{$((WINDOW_X + 129)),$((WINDOW_Y + 300))}]%[hex:p{$((WINDOW_X + 300)),$((WINDOW_Y + 109))}]" info: |
+convert "$WORK/screen.png" -format "%[hex:p{$((WINDOW_X + 300)),$((WINDOW_Y + 59))}]%[hex:p{$((WINDOW_X + 300)),$((WINDOW_Y + 540))}]" info: |
   grep -q '^000000000000$' || e2e_fail "the border around the picture is not black"
 
 # Back to full screen, and the game still waits for the title screen's key.

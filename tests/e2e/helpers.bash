@@ -136,9 +136,10 @@ e2e_expected_picture() {
   [[ -f "$WORK/$name.png" ]] || e2e_fail "the runner wrote no $name.png"
 }
 
-# Starts the game in $WORK, output to $WORK/game.out and game.err; sets GAME_PID.
+# e2e_start_game [ARGUMENT...]: starts the game in $WORK, output to $WORK/game.out and
+# game.err; sets GAME_PID.
 e2e_start_game() {
-  (cd "$WORK" && exec "$PALETKI" >"$WORK/game.out" 2>"$WORK/game.err") &
+  (cd "$WORK" && exec "$PALETKI" "$@" >"$WORK/game.out" 2>"$WORK/game.err") &
   GAME_PID=$!
 }
 
@@ -161,19 +162,55 @@ e2e_keys() {
   xdotool key --delay "${E2E_KEY_DELAY:-20}" "$@"
 }
 
-# The picture rectangle inside a window of this size, by the host's rule: the largest whole
-# factor that fits, centred; smaller than 640 x 480: 4:3 kept.
+# e2e_picture_rect WIDTH HEIGHT [whole]: the picture's rectangle (x y width height) inside a
+# window of this size: the largest 4:3 area that fits, centred, to the nearest pixel along
+# the side that does not limit it; with "whole" (paletki --integer-scale) the largest whole
+# factor that fits, where one does.
 e2e_picture_rect() {
-  local width=$1 height=$2 factor picture_width picture_height
+  local width=$1 height=$2 scaling=${3:-fill} factor picture_width picture_height
   factor=$((width / 640 < height / 480 ? width / 640 : height / 480))
-  if ((factor >= 1)); then
+  if [[ $scaling == whole ]] && ((factor >= 1)); then
     picture_width=$((640 * factor))
     picture_height=$((480 * factor))
+  elif ((width * 3 >= height * 4)); then
+    picture_height=$height
+    picture_width=$(((height * 8 + 3) / 6))
   else
-    picture_width=$((width < height * 4 / 3 ? width : height * 4 / 3))
-    picture_height=$((picture_width * 3 / 4))
+    picture_width=$width
+    picture_height=$(((width * 6 + 4) / 8))
   fi
   echo "$(((width - picture_width) / 2)) $(((height - picture_height) / 2)) $picture_width $picture_height"
+}
+
+# e2e_expected_window PICTURE.png WIDTH HEIGHT [whole] OUT.png: what a window of this size
+# shows of the runner's PICTURE, computed here by ImageMagick: on black, at
+# e2e_picture_rect's place; a whole multiple as squares, any other size sharply (the
+# picture scaled up by the smallest whole factor that reaches the place, nearest-neighbour,
+# then sampled bilinearly at each pixel's centre).
+e2e_expected_window() {
+  local picture=$1 width=$2 height=$3 scaling=$4 out=$5 x y w h
+  read -r x y w h < <(e2e_picture_rect "$width" "$height" "$scaling")
+  local up_x=$(((w + 639) / 640)) up_y=$(((h + 479) / 480))
+  convert -size "${width}x${height}" xc:black \
+    \( "$picture" -scale "$((640 * up_x))x$((480 * up_y))!" -interpolate Bilinear -interpolative-resize "${w}x${h}!" \) \
+    -geometry "+$x+$y" -composite -depth 8 "png24:$out"
+}
+
+# e2e_wait_for_window EXPECTED.png: polls until the game's window, all of it, shows exactly
+# this (within E2E_COLOUR_FUZZ, for the rounding of mixed pixels).
+e2e_wait_for_window() {
+  local expected=$1 deadline=$((SECONDS + E2E_TIMEOUT)) differing
+  while :; do
+    e2e_game_running || e2e_fail "the game ended while waiting for $(basename "$expected")"
+    e2e_window_geometry
+    e2e_screenshot "$WORK/screen.png"
+    convert "$WORK/screen.png" -crop "${WINDOW_WIDTH}x${WINDOW_HEIGHT}+${WINDOW_X}+${WINDOW_Y}" +repage \
+      "png24:$WORK/seen.png"
+    differing=$(e2e_differing_pixels "$WORK/seen.png" "$expected")
+    [[ "$differing" == 0 ]] && return 0
+    ((SECONDS < deadline)) || e2e_fail "the window (${WINDOW_WIDTH}x${WINDOW_HEIGHT} at ${WINDOW_X},${WINDOW_Y}) never showed $(basename "$expected") ($differing pixels differ)"
+    sleep 0.1
+  done
 }
 
 # e2e_window_geometry: sets WINDOW_X, WINDOW_Y, WINDOW_WIDTH, WINDOW_HEIGHT (screen pixels).
