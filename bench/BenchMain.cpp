@@ -1,6 +1,11 @@
 // paletki-bench: runs every probe of the live host in a process of its own, in a real
 // window on the current display, and prints each figure beside its target.
-// paletki-bench PROBE runs a single probe and prints its raw "name value" lines.
+// paletki-bench PROBE [--integer-scale] runs a single probe and prints its raw "name value"
+// lines.
+// paletki-bench screen [--header]: the picture's figures on the current display's screen,
+// filled and whole-factor, as two rows of a table (with its header first).
+// paletki-bench picture-figures FILE.png: the same picture figures of a screenshot of the
+// title screen (the web version's, say).
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,11 +19,15 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "PictureFigures.h"
 #include "Probes.h"
+#include "ScreenWatch.h"
 #include "StartUpTiming.h"
+#include "TitlePicture.h"
 #include "platform/posix/MonotonicClock.h"
 
 extern char** environ;
@@ -27,8 +36,8 @@ namespace {
 
 using Figures = std::map<std::string, double>;
 
-// Runs `paletki-bench probe` and gathers the figures it prints.
-Figures RunChild(const std::string& probe) {
+// Runs `paletki-bench probe [option]` and gathers the figures it prints.
+Figures RunChild(const std::string& probe, const char* option = nullptr) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -36,7 +45,9 @@ Figures RunChild(const std::string& probe) {
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   std::string self = "/proc/self/exe";
-  std::vector<char*> arguments{self.data(), const_cast<char*>(probe.c_str()), nullptr};
+  std::vector<char*> arguments{self.data(), const_cast<char*>(probe.c_str())};
+  if (option) arguments.push_back(const_cast<char*>(option));
+  arguments.push_back(nullptr);
   pid_t child = 0;
   const auto spawned = platform::posix::MonotonicNow();
   const int failed = posix_spawn(&child, self.c_str(), &actions, nullptr, arguments.data(), environ);
@@ -109,16 +120,91 @@ struct Row {
   const char* unit;
 };
 
+// The picture figures on the current screen, filled and whole-factor: share of the
+// limiting side and widest blur, and the pacing and CPU figures that the scaling may cost.
+int MeasureScreen(bool header) {
+  if (header) {
+    std::printf(
+        "| screen      | scaling | share of the limiting side | widest blur | star field | disc grid "
+        "| rally 50 ms period | CPU, rally | CPU, disc grid |\n");
+    std::printf(
+        "|-------------|---------|----------------------------|-------------|------------|-----------"
+        "|--------------------|------------|----------------|\n");
+    std::printf(
+        "| target      |         | >= 99 %%                    | <= 1 px     | <= 1.01    | <= 1.01   "
+        "| <= 1.01            | <= 10 %%    | <= 10 %%        |\n");
+  }
+  const auto watch = bench::ScreenWatch::Open();
+  if (!watch) {
+    std::fprintf(stderr, "paletki-bench: no display\n");
+    return 1;
+  }
+  const bench::Screenshot empty = watch->Capture();
+  bool complete = true;
+  for (const char* option : {static_cast<const char*>(nullptr), "--integer-scale"}) {
+    Figures figures;
+    for (const char* probe : {"picture", "star-field", "victory-grid", "short-rally"}) {
+      std::fprintf(stderr, "running %s%s%s on %d x %d...\n", probe, option ? " " : "", option ? option : "",
+                   empty.width, empty.height);
+      const Figures got = RunChild(probe, option);
+      figures.insert(got.begin(), got.end());
+      std::this_thread::sleep_for(SettleTime);
+    }
+    const auto value = [&figures, &complete](const char* name, double scale, const char* format) {
+      const auto found = figures.find(name);
+      char text[32];
+      if (found == figures.end()) {
+        complete = false;
+        return std::string("(none)");
+      }
+      std::snprintf(text, sizeof text, format, found->second * scale);
+      return std::string(text);
+    };
+    char screen[16];
+    std::snprintf(screen, sizeof screen, "%d x %d", empty.width, empty.height);
+    std::printf("| %-11s | %-7s | %26s | %11s | %10s | %9s | %18s | %10s | %14s |\n", screen,
+                option ? "whole" : "fill", value("picture_share", 100, "%.2f %%").c_str(),
+                value("picture_widest_blur_px", 1, "%.0f px").c_str(),
+                value("star_field_ratio", 1, "%.4f").c_str(), value("victory_grid_ratio", 1, "%.4f").c_str(),
+                value("rally_50ms_period_ratio", 1, "%.4f").c_str(),
+                value("rally_cpu_share", 100, "%.2f %%").c_str(),
+                value("victory_grid_cpu_share", 100, "%.2f %%").c_str());
+    std::fflush(stdout);
+  }
+  if (!complete) std::fprintf(stderr, "paletki-bench: a probe gave no figure (see above)\n");
+  return complete ? 0 : 1;
+}
+
+// The picture figures of a screenshot of the title screen.
+int MeasureScreenshot(const char* file) {
+  const auto screenshot = bench::ReadScreenshot(file);
+  const auto figures = screenshot ? bench::MeasurePicture(*screenshot, bench::TitlePicture()) : std::nullopt;
+  if (!figures) {
+    std::fprintf(stderr, "paletki-bench: no title picture in %s\n", file);
+    return 1;
+  }
+  std::printf("picture_share %.6f\npicture_widest_blur_px %d\n", figures->share, figures->widestBlur);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2) {
-    if (bench::RunProbe(argv[1])) return 0;
+  const std::string_view first = argc >= 2 ? argv[1] : "";
+  if (first == "screen" && (argc == 2 || (argc == 3 && std::string_view(argv[2]) == "--header"))) {
+    return MeasureScreen(argc == 3);
+  }
+  if (first == "picture-figures" && argc == 3) return MeasureScreenshot(argv[2]);
+  if (argc == 2 || (argc == 3 && std::string_view(argv[2]) == "--integer-scale")) {
+    const auto scaling = argc == 3 ? platform::host::Scaling::WholeFactor : platform::host::Scaling::Fill;
+    if (bench::RunProbe(argv[1], scaling)) return 0;
     std::fprintf(stderr, "paletki-bench: no probe named %s\n", argv[1]);
     return 2;
   }
   if (argc != 1) {
-    std::fprintf(stderr, "usage: paletki-bench [PROBE]\n");
+    std::fprintf(
+        stderr,
+        "usage: paletki-bench [PROBE [--integer-scale]] | screen [--header] | picture-figures FILE.png\n");
     return 2;
   }
 

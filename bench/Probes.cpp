@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "PictureFigures.h"
+#include "ScreenWatch.h"
 #include "TitlePicture.h"
 #include "match/CourtGeometry.h"
 #include "match/MatchState.h"
@@ -43,6 +46,7 @@ platform::live::LiveConsole console(surface.Frame());
 // A key typed in advance, straight into the key buffer (the console's keys go by its
 // timeline; these need no time of their own).
 platform::Console& keyBuffer = console;
+platform::host::Scaling scaling = platform::host::Scaling::Fill;
 
 void Report(const char* name, double value) {
   std::printf("%s %.6f\n", name, value);
@@ -69,6 +73,7 @@ double Percentile(std::vector<double> values, double share) {
 
 void EnterGraphicsMode() {
   programs::ResetAndInstall(console, surface);
+  console.SetScaling(scaling);
   platform::DetectGraph(Menu.GraphDriver, Menu.GraphMode);
   platform::InitGraph(Menu.GraphDriver, Menu.GraphMode, ":");
   if (!platform::InstalledPlatform().graphicsInitialized) {
@@ -151,7 +156,7 @@ void VictoryGrid() {
 
 // 500 frames of a rally whose ball only bounces between the walls, with the rally loop's
 // key poll before each, at a fixed frame pause.
-void Rally(std::int16_t frameDelay, const char* prefix, bool reportCpu) {
+void Rally(std::int16_t frameDelay, const char* prefix, bool reportCpu, std::size_t frames = 500) {
   Match.BallX = court::BallStartX;
   Match.BallY = court::BallStartY;
   Match.BallStepX = 0;
@@ -159,11 +164,10 @@ void Rally(std::int16_t frameDelay, const char* prefix, bool reportCpu) {
   Match.CourtTop = court::CourtTop;
   Match.CourtBottom = court::CourtBottom;
   Match.FrameDelay = frameDelay;
-  constexpr int Frames = 500;
   std::vector<Nanoseconds> ends;
   const double cpu = CpuSeconds();
   ends.push_back(MonotonicNow());
-  while (ends.size() <= Frames) {
+  while (ends.size() <= frames) {
     if (platform::KeyPressed()) {
       platform::ReadKey();
       continue;
@@ -184,7 +188,8 @@ void Rally(std::int16_t frameDelay, const char* prefix, bool reportCpu) {
       std::fprintf(stderr, " %.3f", sorted[i]);
     std::fprintf(stderr, "\n");
   }
-  Report((std::string(prefix) + "_period_ratio").c_str(), wall / Frames / (frameDelay / 1000.0));
+  Report((std::string(prefix) + "_period_ratio").c_str(),
+         wall / static_cast<double>(frames) / (frameDelay / 1000.0));
   Report((std::string(prefix) + "_deviation_p99_ms").c_str(), Percentile(deviations, 0.99));
   if (reportCpu) Report("rally_cpu_share", (CpuSeconds() - cpu) / wall);
 }
@@ -194,6 +199,41 @@ void RallyPacing() {
   platform::Delay(100);  // the window's first full paint, before the clock runs
   Rally(50, "rally_50ms", true);
   Rally(30, "rally_30ms", false);
+}
+
+// The rally at 50 ms alone, 200 frames: one of the figures taken on each screen size.
+void ShortRally() {
+  EnterGraphicsMode();
+  platform::Delay(100);
+  Rally(50, "rally_50ms", true, 200);
+}
+
+// The title screen as the screen shows it, once its whole picture has been presented: its
+// share of the screen's limiting side and its widest blur, and the screen's size.
+void Picture() {
+  static std::atomic<bool> presented = false;
+  const platform::FrameBuffer& title = TitlePicture();
+  console.SetPresentObserver([&title](const platform::host::PresentTiming&) {
+    if (surface.Frame().Data() == title.Data()) presented = true;
+  });
+  std::thread([&title] {
+    const Nanoseconds deadline = MonotonicNow() + 10 * static_cast<Nanoseconds>(NanosecondsPerSecond);
+    while (!presented && MonotonicNow() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The present has ended; the X server has the picture.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto watch = ScreenWatch::Open();
+    const auto figures = presented && watch ? MeasurePicture(watch->Capture(), title) : std::nullopt;
+    if (!figures) {
+      std::fprintf(stderr, "paletki-bench: the title picture is not on the screen\n");
+      std::_Exit(1);
+    }
+    Report("picture_share", figures->share);
+    Report("picture_widest_blur_px", figures->widestBlur);
+    std::_Exit(0);
+  }).detach();
+  EnterGraphicsMode();
+  DrawTitleScreen();
 }
 
 // The waits end the program from a helper thread once measured: the game's own loops never
@@ -341,13 +381,18 @@ void WholeMatch() {
 
 }  // namespace
 
-bool RunProbe(std::string_view name) {
+bool RunProbe(std::string_view name, platform::host::Scaling scalingToUse) {
+  scaling = scalingToUse;
   if (name == "star-field")
     StarField();
   else if (name == "victory-grid")
     VictoryGrid();
   else if (name == "rally")
     RallyPacing();
+  else if (name == "short-rally")
+    ShortRally();
+  else if (name == "picture")
+    Picture();
   else if (name == "title-wait")
     TitleScreenWait();
   else if (name == "menu-wait")

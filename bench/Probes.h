@@ -3,9 +3,12 @@
 // program, and every figure should start from a fresh host) and prints "name value" lines.
 #include <string_view>
 
+#include "platform/host/PictureLayout.h"
+
 namespace bench {
 
-// Runs the probe with this name; false when there is none.
-bool RunProbe(std::string_view name);
+// Runs the probe with this name, the picture scaled as `scaling` says; false when there is
+// none.
+bool RunProbe(std::string_view name, platform::host::Scaling scaling);
 
 }  // namespace bench

@@ -63,6 +63,31 @@ bool Near(int got, int wanted) {
 
 }  // namespace
 
+Screenshot ScreenWatch::Capture() {
+  Display* display = connection_->display;
+  Screenshot shot;
+  XImage* image =
+      XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(connection_->width),
+                static_cast<unsigned>(connection_->height), AllPlanes, ZPixmap);
+  if (!image) return shot;
+  const Channel red(image->red_mask);
+  const Channel green(image->green_mask);
+  const Channel blue(image->blue_mask);
+  shot.width = connection_->width;
+  shot.height = connection_->height;
+  shot.rgb.reserve(static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height) * 3);
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      shot.rgb.push_back(static_cast<std::uint8_t>(red.Of(pixel)));
+      shot.rgb.push_back(static_cast<std::uint8_t>(green.Of(pixel)));
+      shot.rgb.push_back(static_cast<std::uint8_t>(blue.Of(pixel)));
+    }
+  }
+  XDestroyImage(image);
+  return shot;
+}
+
 bool ScreenWatch::Shows(const platform::FrameBuffer& picture) {
   return ShowsBand(picture, 0, platform::ScreenHeight - 1);
 }

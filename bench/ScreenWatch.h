@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "PictureFigures.h"
 #include "platform/FrameBuffer.h"
 
 namespace bench {
@@ -22,6 +23,8 @@ class ScreenWatch {
   bool Shows(const platform::FrameBuffer& picture);
   // The same for a few of its rows only: a look that costs a small part of a whole one.
   bool ShowsRows(const platform::FrameBuffer& picture, std::initializer_list<int> rows);
+  // The whole screen as it is now.
+  Screenshot Capture();
 
  private:
   struct Connection;

@@ -22,6 +22,16 @@ if [[ "$which" != web ]]; then
   trap 'kill $PRIVATE_XVFB_PID 2>/dev/null || true' EXIT
   DISPLAY="$PRIVATE_DISPLAY" "$build/paletki-bench"
   kill "$PRIVATE_XVFB_PID" 2>/dev/null || true
+
+  # The picture on common screens, each a private Xvfb of its size.
+  echo
+  header=--header
+  for screen in 1366x768 1280x800 1920x1080 2560x1440 3840x2160; do
+    start_private_xvfb "$build/bench-xvfb.log" "${screen}x24"
+    DISPLAY="$PRIVATE_DISPLAY" "$build/paletki-bench" screen $header
+    kill "$PRIVATE_XVFB_PID" 2>/dev/null || true
+    header=
+  done
 fi
 if [[ "$which" != live ]]; then
   [[ "$which" == both ]] && echo
