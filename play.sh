@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds paletki (installing what it needs) and starts the game.
+# Builds paletki (installing what it needs) and starts the game; arguments go to the game
+# (./play.sh --help).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target paletki
-exec build/paletki
+tools/build-game.sh build
+exec build/paletki "$@"

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh --test --web
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALETKI_WERROR=ON -DPALETKI_BROWSER_TESTS=ON \
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALETKI_WERROR=ON -DPALETKI_TESTS=ON -DPALETKI_BROWSER_TESTS=ON \
   -DPALETKI_WEB_SITE="$PWD/build-web/site" >/dev/null
 cmake --build build -j"$(nproc)"
 tools/build-web.sh -DPALETKI_WERROR=ON >/dev/null

@@ -12,6 +12,11 @@
 namespace platform::live {
 namespace {
 
+// The game's name as a desktop shows it (the window's title, and its class on X), and the
+// name of its desktop entry.
+constexpr const char* DisplayName = "Paletki";
+constexpr const char* DesktopEntryId = "io.github.paletki.paletki";
+
 // Beyond this many changed spans one rectangle around them all is cheaper to send.
 constexpr std::size_t MostChangedRects = 64;
 
@@ -51,6 +56,11 @@ bool LiveDisplay::Open() {
   // included; the screen's plain TrueColor visual shows the palette as it is. (SDL reads
   // this from the environment only; a value the user set is kept.)
   setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
+  // The window's class, by which a desktop finds its entry (io.github.paletki.paletki.desktop):
+  // on X its StartupWMClass, on Wayland the entry's name as the window's app id. (SDL reads
+  // these from the environment only; values the user set are kept.)
+  setenv("SDL_VIDEO_X11_WMCLASS", DisplayName, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", DesktopEntryId, 0);
   const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
   std::string drivers;
   if (UserChoseVideoDriver(environment)) {
@@ -90,7 +100,7 @@ bool LiveDisplay::Open() {
 
   // Hidden until it can be seen as it is meant to be: with a way to show the picture, and
   // in full screen from its first frame.
-  window_ = SDL_CreateWindow("paletki", created.x, created.y, created.w, created.h, flags);
+  window_ = SDL_CreateWindow(DisplayName, created.x, created.y, created.w, created.h, flags);
   const std::string displays = DisplaysOf(SDL_GetCurrentVideoDriver(), environment);
   if (!window_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

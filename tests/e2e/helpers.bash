@@ -150,7 +150,7 @@ e2e_find_window() {
   while [[ -z "$WINDOW" ]]; do
     e2e_game_running || e2e_fail "the game ended before its window appeared"
     ((SECONDS < deadline)) || e2e_fail "no game window after ${E2E_TIMEOUT}s"
-    WINDOW=$(xdotool search --onlyvisible --pid "$GAME_PID" --name '^paletki$' 2>/dev/null | head -n 1 || true)
+    WINDOW=$(xdotool search --onlyvisible --pid "$GAME_PID" --name '^Paletki$' 2>/dev/null | head -n 1 || true)
     [[ -n "$WINDOW" ]] || sleep 0.1
   done
   xdotool windowfocus --sync "$WINDOW"

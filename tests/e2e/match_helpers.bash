@@ -42,7 +42,7 @@ match_why_no_point() {
     echo -n "the picture has not changed in 0.5 s with the ball on the court: the game or its presents stalled"
   fi
   focus=$(xdotool getwindowfocus 2>/dev/null || echo none)
-  windows=$(xdotool search --onlyvisible --name '^paletki$' 2>/dev/null | wc -l)
+  windows=$(xdotool search --onlyvisible --name '^Paletki$' 2>/dev/null | wc -l)
   echo "; keyboard focus on window $focus, the game's window is $WINDOW; $windows game windows on $DISPLAY"
 }
 

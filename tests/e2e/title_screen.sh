@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real game in a real X server with real key events: any key closes the title screen,
+# The real game in a real X server with real key events: its window named as its desktop
+# entry names it (title and class); any key closes the title screen,
 # Down three times moves the highlight to "KONIEC", and Enter ends the program with code 0.
 # Before the Enter, the window must show the title screen as a player sees it: cyan
 # buttons, red frames, the white highlight on "KONIEC", the white credit panels; and the
@@ -66,6 +67,14 @@ e2e_expected_picture koniec $'press 0 Space\npress 100 Down Down Down\nsnap 200 
 
 e2e_start_game
 e2e_find_window
+# The window by the desktop's names: its title the game's name, its class the one the
+# desktop entry says it starts (StartupWMClass).
+entry=$(dirname "$0")/../../programs/io.github.paletki.paletki.desktop
+class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[[ $(xprop -id "$WINDOW" WM_CLASS) == "WM_CLASS(STRING) = \"$class\", \"$class\"" ]] ||
+  e2e_fail "the window's class: $(xprop -id "$WINDOW" WM_CLASS), the desktop entry's: $class"
+[[ $(xprop -id "$WINDOW" _NET_WM_NAME) == "_NET_WM_NAME(UTF8_STRING) = \"$(sed -n 's/^Name=//p' "$entry")\"" ]] ||
+  e2e_fail "the window's title: $(xprop -id "$WINDOW" _NET_WM_NAME)"
 wait_for_probes "title screen" "${frame_probes[@]}" "${no_highlight[@]}"
 e2e_keys space Down Down Down
 wait_for_probes "highlight on KONIEC" "${frame_probes[@]}" "${highlight_on_koniec[@]}"

@@ -2,7 +2,8 @@
 # The Debian package, built by CPack from the build tree: lintian finds no error in it; it
 # holds the game in /usr/games, its desktop entry, icons, AppStream metadata, manual page,
 # copyright and changelog where Debian keeps them, and nothing else; it installs into a
-# throwaway root, the installed game runs there, and it is removed again without a trace.
+# throwaway root, the installed game runs there as its desktop entry names it, and it is
+# removed again without a trace.
 #
 # Usage: bash debian_package.sh BUILD_DIRECTORY
 set -euo pipefail
@@ -30,7 +31,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # Exactly these files (directories aside).
 expected=(
   ./usr/games/paletki
-  ./usr/share/applications/paletki.desktop
+  ./usr/share/applications/io.github.paletki.paletki.desktop
   ./usr/share/doc/paletki/README.md
   ./usr/share/doc/paletki/changelog.gz
   ./usr/share/doc/paletki/copyright
@@ -55,9 +56,13 @@ dpkg_private=(dpkg --root="$root" --log=/dev/null)
 [[ $(id -u) == 0 ]] || dpkg_private+=(--force-not-root)
 "${dpkg_private[@]}" --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i failed"; }
 "${dpkg_private[@]}" -s paletki 2>/dev/null | grep -qx 'Status: install ok installed' || fail "not installed"
+# The desktop entry starts the game where it is, whatever the session's PATH holds (a
+# desktop's need not hold /usr/games).
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/io.github.paletki.paletki.desktop")
+[[ $exec_line == /usr/games/paletki ]] || fail "the desktop entry's Exec is '$exec_line'"
 # The installed game starts, and without a display ends as the game does.
 code=0
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$root/usr/games/paletki" 2>"$work/game.err") || code=$?
+out=$(env -i PATH=/usr/bin:/bin "$root$exec_line" 2>"$work/game.err") || code=$?
 [[ $code == 1 && $out == "BGI Error: Graphics not initialized (use InitGraph)" &&
   $(cat "$work/game.err") == "paletki: cannot open a window on an X display (DISPLAY is not set)"* ]] ||
   fail "the installed game: exit code $code, printed '$out', stderr '$(cat "$work/game.err")'"
