@@ -15,7 +15,8 @@ inline constexpr std::int16_t SlowestAdapted = 200;
 inline constexpr std::int16_t HitsPerSpeedUp = 10;
 inline constexpr std::int16_t SpeedUpStep = 5;
 inline constexpr std::int16_t ShortestFrameDelay = 5;
-// The pause moves in steps of 5 from ServeFrameDelay, so the longest is a still hit from 195.
+// The pause moves in steps of SpeedUpStep from ServeFrameDelay, so the longest is a still
+// hit from the last step below SlowestAdapted.
 inline constexpr std::int16_t LongestFrameDelay = SlowestAdapted - SpeedUpStep + AdaptStep;
 static_assert(ServeFrameDelay % SpeedUpStep == 0 && AdaptStep % SpeedUpStep == 0 &&
               SlowestAdapted % SpeedUpStep == 0);

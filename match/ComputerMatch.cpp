@@ -39,11 +39,11 @@ void StepComputerPaddle() {
   constexpr std::int16_t halfLength = court::PaddleLength / 2;  // from either end to the middle row
   if (Match.BallX >= Match.ComputerReach) return;
   if (Match.LeftPaddle.Y2 - halfLength >= Match.BallY && Match.LeftPaddleStop != AtTopStop &&
-      Match.LeftTurn == 1) {
+      Match.LeftTurn == LeftSidesTurn) {
     MovePaddleUp(Match.LeftPaddle, Match.LeftPaddleStop);
   }
   if (Match.LeftPaddle.Y1 + halfLength <= Match.BallY && Match.LeftPaddleStop != AtBottomStop &&
-      Match.LeftTurn == 1) {
+      Match.LeftTurn == LeftSidesTurn) {
     MovePaddleDown(Match.LeftPaddle, Match.LeftPaddleStop);
   }
 }

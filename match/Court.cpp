@@ -1,19 +1,8 @@
 #include "match/Court.h"
 
 #include "match/CourtGeometry.h"
+#include "match/ScreenBox.h"
 #include "platform/Graph.h"
-
-namespace {
-
-void BarOver(const court::Box& box) {
-  platform::Bar(box.X1, box.Y1, box.X2, box.Y2);
-}
-
-void RectangleAround(const court::Box& box) {
-  platform::Rectangle(box.X1, box.Y1, box.X2, box.Y2);
-}
-
-}  // namespace
 
 // The names are taken by value: the court works on its own copies. The text style is the
 // one in force, as the menus left it. The outlines come after the bars, so the inner one

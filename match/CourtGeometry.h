@@ -5,28 +5,17 @@
 #include <cstdint>
 
 #include "MatchState.h"
+#include "ScreenBox.h"
 
 namespace court {
 
-struct Box {
-  std::int16_t X1;
-  std::int16_t Y1;
-  std::int16_t X2;
-  std::int16_t Y2;
-};
-
-constexpr Box Grown(Box box, std::int16_t by) {
-  return {static_cast<std::int16_t>(box.X1 - by), static_cast<std::int16_t>(box.Y1 - by),
-          static_cast<std::int16_t>(box.X2 + by), static_cast<std::int16_t>(box.Y2 + by)};
-}
-
 // The blue frame band and the black playing field inside it: 23 pixels of blue, then a
 // two-pixel white line on the band's innermost pixels, and one white line outside the band.
-inline constexpr Box Band{40, 30, 600, 300};
-inline constexpr Box Field{65, 55, 575, 275};
-inline constexpr Box OuterOutline = Grown(Band, 1);
-inline constexpr Box InnerOutlineInnerLine = Grown(Field, 1);
-inline constexpr Box InnerOutlineOuterLine = Grown(Field, 2);
+inline constexpr ScreenBox Band{40, 30, 600, 300};
+inline constexpr ScreenBox Field{65, 55, 575, 275};
+inline constexpr ScreenBox OuterOutline = Grown(Band, 1);
+inline constexpr ScreenBox InnerOutlineInnerLine = Grown(Field, 1);
+inline constexpr ScreenBox InnerOutlineOuterLine = Grown(Field, 2);
 
 // The scoreboard row under the court: the caption, and the names 20 rows lower.
 inline constexpr std::int16_t CaptionX = 290;

@@ -13,7 +13,8 @@ struct MatchRules {
   // Runs after every frame (never after a key pass), before the pass tests RallyState;
   // nullptr for a kind that does nothing there.
   void (*AfterFrame)();
-  // true: LeftTurn becomes 1 as the first step of every rally, before anything is drawn.
+  // true: LeftTurn becomes LeftSidesTurn as the first step of every rally, before anything
+  // is drawn.
   bool RallyStartsWithLeftTurn;
   // true: the serve's first draw sets LeftTurn to the side that it sends the ball toward;
   // false: the serve leaves LeftTurn alone.

@@ -8,7 +8,7 @@ struct PaddleBar {
   std::int16_t X1 = 0;
   std::int16_t Y1 = 0;
   std::int16_t X2 = 0;
-  std::int16_t Y2 = 0;  // always Y1 + 50
+  std::int16_t Y2 = 0;  // always Y1 + court::PaddleLength
 };
 
 struct PaddleMark {
@@ -20,6 +20,10 @@ struct PaddleMark {
 inline constexpr std::uint8_t AtBottomStop = 0;
 inline constexpr std::uint8_t AtTopStop = 1;
 inline constexpr std::uint8_t PaddleFree = 2;
+
+// Values of LeftTurn: the side the ball was last sent toward, whose paddle plays next.
+inline constexpr std::uint8_t RightSidesTurn = 0;
+inline constexpr std::uint8_t LeftSidesTurn = 1;
 
 // Values of RallyState.
 inline constexpr std::uint8_t RallyRunning = 0;
@@ -39,15 +43,15 @@ struct MatchState {
   std::uint8_t MatchKey = 0;
   std::int16_t BallX = 0;
   std::int16_t BallY = 0;
-  std::int16_t BallStepX = 0;  // added to BallX each frame: +5 or -5
-  std::int16_t BallStepY = 0;  // subtracted from BallY each frame: +5 moves up
+  std::int16_t BallStepX = 0;  // added to BallX each frame: court::BallStep or its negative
+  std::int16_t BallStepY = 0;  // subtracted from BallY each frame: court::BallStep moves up
   PaddleBar LeftPaddle;
   PaddleBar RightPaddle;
   std::uint8_t LeftPaddleStop = 0;
   std::uint8_t RightPaddleStop = 0;
-  PaddleMark LeftPaddleMark;   // the left paddle's rows when BallX was last 90
-  PaddleMark RightPaddleMark;  // the right paddle's rows when BallX was last 550
-  std::uint8_t LeftTurn = 0;   // 1: the ball was last sent toward the left side
+  PaddleMark LeftPaddleMark;   // the left paddle's rows when BallX was last court::LeftMarkColumn
+  PaddleMark RightPaddleMark;  // the right paddle's rows when BallX was last court::RightMarkColumn
+  std::uint8_t LeftTurn = 0;   // LeftSidesTurn or RightSidesTurn
   std::uint8_t Coin = 0;
   std::uint8_t LeftScore = 0;
   std::uint8_t RightScore = 0;
@@ -61,7 +65,7 @@ struct MatchState {
   std::int16_t MarkY = 0;
   std::string LeftName;
   std::string RightName;
-  std::int16_t ComputerReach = 0;  // set by the level menu: 150, 170 or 230
+  std::int16_t ComputerReach = 0;  // set by the level menu for the level chosen
 };
 
 extern MatchState Match;

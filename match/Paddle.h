@@ -1,5 +1,5 @@
 #pragma once
-// Moving a paddle bar by 5 rows and drawing it again. The caller moves a paddle up only
+// Moving a paddle bar by court::PaddleStep rows and drawing it again. The caller moves a paddle up only
 // while its stop byte is not AtTopStop, and down only while it is not AtBottomStop.
 #include <cstdint>
 

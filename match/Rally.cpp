@@ -49,9 +49,9 @@ void Serve(const MatchRules& rules) {
   Match.Coin = static_cast<std::uint8_t>(platform::Random(2));
   if (Match.Coin == 1) {
     Match.BallStepX = -court::BallStep;
-    if (rules.ServeSetsLeftTurn) Match.LeftTurn = 1;
+    if (rules.ServeSetsLeftTurn) Match.LeftTurn = LeftSidesTurn;
   } else if (rules.ServeSetsLeftTurn) {
-    Match.LeftTurn = 0;
+    Match.LeftTurn = RightSidesTurn;
   }
   Match.Coin = static_cast<std::uint8_t>(platform::Random(2));
   if (Match.Coin == 1) Match.BallStepY = -court::BallStep;
@@ -66,7 +66,7 @@ void WaitForEnter() {
 }  // namespace
 
 void StartRally(const MatchRules& rules) {
-  if (rules.RallyStartsWithLeftTurn) Match.LeftTurn = 1;
+  if (rules.RallyStartsWithLeftTurn) Match.LeftTurn = LeftSidesTurn;
   platform::SetBkColor(platform::Black);
   DrawCourt(Match.LeftName, Match.RightName);
   ResetPaddlesAndBall();

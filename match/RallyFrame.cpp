@@ -17,8 +17,9 @@ bool InReach(const PaddleBar& paddle) {
   return paddle.Y1 - PaddleReach <= Match.BallY && Match.BallY <= paddle.Y2 + PaddleReach;
 }
 
-void StrikeBall(std::uint8_t leftTurn, const PaddleBar& paddle, const PaddleMark& mark) {
-  Match.LeftTurn = leftTurn;
+// The ball goes back, and the other side has the turn.
+void StrikeBall(std::uint8_t turnAfter, const PaddleBar& paddle, const PaddleMark& mark) {
+  Match.LeftTurn = turnAfter;
   Match.BallStepX = static_cast<std::int16_t>(-Match.BallStepX);
   Match.HitCount += 1;
   AdjustFrameDelay(paddle, mark);
@@ -46,7 +47,6 @@ void DrawPointMark(std::uint16_t colour) {
   platform::SetColor(colour);
   for (std::uint16_t radius = 1; radius <= PointMarkRadius; ++radius)
     platform::Circle(Match.MarkX, Match.MarkY, radius);
-  Match.RallyState = PointScored;
 }
 
 // The mark holds the paddle's rows from two frames before the hit: a paddle that has
@@ -63,10 +63,10 @@ void RunRallyFrame(const MatchRules& rules) {
     Match.BallStepY = static_cast<std::int16_t>(-Match.BallStepY);
   }
   if (Match.BallX == RightHitColumn && InReach(Match.RightPaddle)) {
-    StrikeBall(1, Match.RightPaddle, Match.RightPaddleMark);
+    StrikeBall(LeftSidesTurn, Match.RightPaddle, Match.RightPaddleMark);
   }
   if (Match.BallX == LeftHitColumn && InReach(Match.LeftPaddle)) {
-    StrikeBall(0, Match.LeftPaddle, Match.LeftPaddleMark);
+    StrikeBall(RightSidesTurn, Match.LeftPaddle, Match.LeftPaddleMark);
   }
   if (Match.BallX == RightMarkColumn) Match.RightPaddleMark = {Match.RightPaddle.Y1, Match.RightPaddle.Y2};
   if (Match.BallX == LeftMarkColumn) Match.LeftPaddleMark = {Match.LeftPaddle.Y1, Match.LeftPaddle.Y2};
@@ -75,12 +75,14 @@ void RunRallyFrame(const MatchRules& rules) {
     Match.MarkY = PointMarkRow;
     Match.MarkX = LeftPointMarkX(Match.LeftScore);
     DrawPointMark(LeftMarkColour);
+    Match.RallyState = PointScored;
   }
   if (Match.BallX < LeftMissBeyond) {
     Match.RightScore += 1;
     Match.MarkY = PointMarkRow;
     Match.MarkX = RightPointMarkX(Match.RightScore);
     DrawPointMark(RightMarkColour);
+    Match.RallyState = PointScored;
   }
   if (Match.RightScore == WinningScore) Match.Winner = RightPlayerWon;
   if (Match.LeftScore == WinningScore) Match.Winner = rules.LeftSideWinner;

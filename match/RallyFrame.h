@@ -11,7 +11,9 @@
 void RunRallyFrame(const MatchRules& rules);
 // The speed adaptation after the given paddle has struck the ball.
 void AdjustFrameDelay(const PaddleBar& paddle, const PaddleMark& mark);
-// The ball at (BallX, BallY): circles of radius 1 to 5; light blue draws it, black erases it.
+// The ball at (BallX, BallY): circles of radius 1 to court::BallRadius; light blue draws it,
+// black erases it.
 void DrawBall(std::uint16_t colour);
-// A point mark at (MarkX, MarkY): circles of radius 1 to 7; ends the rally.
+// A point mark at (MarkX, MarkY): circles of radius 1 to court::PointMarkRadius. The frame that
+// scores ends the rally itself.
 void DrawPointMark(std::uint16_t colour);

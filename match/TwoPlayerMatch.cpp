@@ -25,13 +25,16 @@ std::uint8_t PlayTwoPlayerMatch() {
 
 void HandleTwoPlayerKey() {
   const std::uint8_t key = Match.MatchKey;
-  if (key == platform::SmallLetterW && Match.LeftPaddleStop != AtTopStop && Match.LeftTurn == 1) {
+  if (key == platform::SmallLetterW && Match.LeftPaddleStop != AtTopStop && Match.LeftTurn == LeftSidesTurn) {
     MovePaddleUp(Match.LeftPaddle, Match.LeftPaddleStop);
-  } else if (key == platform::SmallLetterS && Match.LeftPaddleStop != AtBottomStop && Match.LeftTurn == 1) {
+  } else if (key == platform::SmallLetterS && Match.LeftPaddleStop != AtBottomStop &&
+             Match.LeftTurn == LeftSidesTurn) {
     MovePaddleDown(Match.LeftPaddle, Match.LeftPaddleStop);
-  } else if (key == platform::ScanCodeUp && Match.RightPaddleStop != AtTopStop && Match.LeftTurn == 0) {
+  } else if (key == platform::ScanCodeUp && Match.RightPaddleStop != AtTopStop &&
+             Match.LeftTurn == RightSidesTurn) {
     MovePaddleUp(Match.RightPaddle, Match.RightPaddleStop);
-  } else if (key == platform::ScanCodeDown && Match.RightPaddleStop != AtBottomStop && Match.LeftTurn == 0) {
+  } else if (key == platform::ScanCodeDown && Match.RightPaddleStop != AtBottomStop &&
+             Match.LeftTurn == RightSidesTurn) {
     MovePaddleDown(Match.RightPaddle, Match.RightPaddleStop);
   }
 }

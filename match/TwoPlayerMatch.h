@@ -7,8 +7,8 @@
 
 // Returns the key byte the match hands back to its menu (MatchLastKey).
 [[nodiscard]] std::uint8_t PlayTwoPlayerMatch();
-// The key pass of this match on MatchKey: small w and s for the left paddle, 72 and 80 for
-// the right one, each only while the ball travels toward that side.
+// The key pass of this match on MatchKey: small w and s for the left paddle, ScanCodeUp and
+// ScanCodeDown for the right one, each only while the ball travels toward that side.
 void HandleTwoPlayerKey();
 
 extern const MatchRules TwoPlayerRules;

@@ -1,36 +1,37 @@
 #include "shell/LevelMenu.h"
 
 #include "match/MatchState.h"
+#include "match/ScreenBox.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "shell/MenuGeometry.h"
 #include "shell/MenuHighlight.h"
 #include "shell/MenuState.h"
 
 namespace {
 
-constexpr MenuColumn LevelColumn{390, 510, 150, 180, DrawLevelLabels};
+constexpr MenuColumn LevelColumn{menu::LevelSlots, DrawLevelLabels};
 
 }  // namespace
 
 void DrawLevelLabels() {
-  platform::OutTextXY(420, 213, "Poziom 1");
-  platform::OutTextXY(420, 263, "Poziom 2");
-  platform::OutTextXY(420, 313, "Poziom 3");
+  using menu::LevelLabelColumn;
+  using menu::LevelSlots;
+  platform::OutTextXY(LevelLabelColumn, LevelSlots.LabelRow(2), "Poziom 1");
+  platform::OutTextXY(LevelLabelColumn, LevelSlots.LabelRow(3), "Poziom 2");
+  platform::OutTextXY(LevelLabelColumn, LevelSlots.LabelRow(4), "Poziom 3");
 }
 
 void DrawLevelMenu() {
-  using namespace platform;
-  SetColor(Red);
-  SetFillStyle(SolidFill, Cyan);
-  Bar(390, 200, 510, 230);
-  Bar(390, 250, 510, 280);
-  Bar(390, 300, 510, 330);
-  Rectangle(389, 199, 511, 231);
-  Rectangle(388, 198, 512, 232);
-  Rectangle(389, 249, 511, 281);
-  Rectangle(388, 248, 512, 282);
-  Rectangle(389, 299, 511, 331);
-  Rectangle(388, 298, 512, 332);
+  using menu::LevelSlots;
+  platform::SetColor(platform::Red);
+  platform::SetFillStyle(platform::SolidFill, platform::Cyan);
+  for (int slot = 2; slot <= 4; ++slot)
+    BarOver(LevelSlots.Slot(slot));
+  for (int slot = 2; slot <= 4; ++slot) {
+    RectangleAround(Grown(LevelSlots.Slot(slot), 1));
+    RectangleAround(Grown(LevelSlots.Slot(slot), 2));
+  }
   DrawLevelLabels();
 }
 
@@ -38,15 +39,15 @@ void DrawLevelMenu() {
 // The labels come out red because DrawLevelMenu set red and nothing here changes it.
 void RunLevelMenu() {
   platform::SetTextStyle(platform::TriplexFont, platform::HorizontalDirection, 1);
-  Menu.HighlightTop = 150;
-  Menu.HighlightBottom = 180;
+  Menu.HighlightTop = menu::LevelSlots.Slot(1).Y1;
+  Menu.HighlightBottom = menu::LevelSlots.Slot(1).Y2;
   Menu.MenuSelection = 1;
   Menu.MenuDone = MenuRunning;
   DrawLevelMenu();
   do {
     TakeMenuKey();
-    TestDownMove(LevelColumn);
-    TestUpMove(LevelColumn);
+    HandleDownKey(LevelColumn);
+    HandleUpKey(LevelColumn);
     if (Menu.MenuSelection == 2 && Menu.MenuKey == platform::EnterKey) {
       Menu.MenuDone = MenuFinished;
       Match.ComputerReach = LevelReaches[0];

@@ -5,34 +5,37 @@
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "shell/LevelMenu.h"
+#include "shell/MenuGeometry.h"
 #include "shell/MenuHighlight.h"
 #include "shell/MenuState.h"
 
 namespace {
 
-constexpr MenuColumn MainColumn{260, 380, 100, 130, RedrawMenuLabels};
+constexpr MenuColumn MainColumn{menu::MainSlots, RedrawMenuLabels};
 
 }  // namespace
 
 void RedrawMenuLabels() {
+  using menu::MainLabelColumns;
+  using menu::MainSlots;
   platform::SetColor(platform::Red);
-  platform::OutTextXY(287, 163, "2 Graczy");
-  platform::OutTextXY(280, 213, "Vs Komputer");
-  platform::OutTextXY(300, 263, "KONIEC");
+  platform::OutTextXY(MainLabelColumns[0], MainSlots.LabelRow(2), "2 Graczy");
+  platform::OutTextXY(MainLabelColumns[1], MainSlots.LabelRow(3), "Vs Komputer");
+  platform::OutTextXY(MainLabelColumns[2], MainSlots.LabelRow(4), "KONIEC");
 }
 
 // The steps after a match still run in the same pass; they stay quiet only because every
 // match hands back a key byte that no test matches, and it goes into MenuKey.
 void RunMainMenu() {
   platform::SetTextStyle(platform::TriplexFont, platform::HorizontalDirection, 1);
-  Menu.HighlightBottom = 130;
-  Menu.HighlightTop = 100;
+  Menu.HighlightBottom = menu::MainSlots.Slot(1).Y2;
+  Menu.HighlightTop = menu::MainSlots.Slot(1).Y1;
   Menu.MenuSelection = 1;
   Menu.MenuDone = MenuRunning;
   do {
     TakeMenuKey();
-    TestDownMove(MainColumn);
-    TestUpMove(MainColumn);
+    HandleDownKey(MainColumn);
+    HandleUpKey(MainColumn);
     if (Menu.MenuSelection == 2 && Menu.MenuKey == platform::EnterKey) {
       Menu.MenuKey = PlayTwoPlayerMatch();
       Menu.MenuDone = MenuFinished;

@@ -1,8 +1,11 @@
 #include "shell/MenuHighlight.h"
 
+#include "match/ScreenBox.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "shell/MenuState.h"
+
+using menu::SlotPitch;
 
 void TakeMenuKey() {
   if (platform::KeyPressed()) Menu.MenuKey = platform::ReadKey();
@@ -17,26 +20,28 @@ void PaintHighlight(std::int16_t left, std::int16_t right) {
 // Slot 1's strip is painted black on every Down, so the cyan bar that the first Down
 // leaves there is never seen. A move spends MenuKey, so it acts on nothing more in the
 // same pass.
-void TestDownMove(const MenuColumn& column) {
+void HandleDownKey(const MenuColumn& column) {
   if (Menu.MenuKey != platform::ScanCodeDown || Menu.MenuSelection == 4) return;
-  Menu.HighlightTop += 50;
-  Menu.HighlightBottom += 50;
-  PaintHighlight(column.Left, column.Right);
-  platform::Bar(column.Left, Menu.HighlightTop - 50, column.Right, Menu.HighlightBottom - 50);
+  const menu::SlotColumn& slots = column.Slots;
+  Menu.HighlightTop += SlotPitch;
+  Menu.HighlightBottom += SlotPitch;
+  PaintHighlight(slots.Left, slots.Right);
+  platform::Bar(slots.Left, Menu.HighlightTop - SlotPitch, slots.Right, Menu.HighlightBottom - SlotPitch);
   platform::SetFillStyle(platform::SolidFill, platform::Black);
-  platform::Bar(column.Left, column.StripTop, column.Right, column.StripBottom);
+  BarOver(slots.Slot(1));
   Menu.MenuKey = SpentMenuKey;
   Menu.MenuSelection += 1;
-  column.RewriteLabels();
+  column.DrawLabels();
 }
 
-void TestUpMove(const MenuColumn& column) {
+void HandleUpKey(const MenuColumn& column) {
   if (Menu.MenuKey != platform::ScanCodeUp || Menu.MenuSelection <= 2) return;
-  Menu.HighlightTop -= 50;
-  Menu.HighlightBottom -= 50;
-  PaintHighlight(column.Left, column.Right);
-  platform::Bar(column.Left, Menu.HighlightTop + 50, column.Right, Menu.HighlightBottom + 50);
+  const menu::SlotColumn& slots = column.Slots;
+  Menu.HighlightTop -= SlotPitch;
+  Menu.HighlightBottom -= SlotPitch;
+  PaintHighlight(slots.Left, slots.Right);
+  platform::Bar(slots.Left, Menu.HighlightTop + SlotPitch, slots.Right, Menu.HighlightBottom + SlotPitch);
   Menu.MenuKey = SpentMenuKey;
   Menu.MenuSelection -= 1;
-  column.RewriteLabels();
+  column.DrawLabels();
 }

@@ -1,16 +1,15 @@
 #pragma once
 // The menu mechanics both menus share: taking a waiting key byte, and moving the white
-// highlight one slot down or up over a column of buttons 50 rows apart.
+// highlight one slot down or up over a menu's column of slots.
 #include <cstdint>
 
-// Where a menu's buttons are: their inside columns, the rows of the empty slot 1 above
-// them, and the step that writes the labels again after a move.
+#include "shell/MenuGeometry.h"
+
+// A menu as its highlight moves over it: its slots, and its labels' drawing step
+// (RedrawMenuLabels, DrawLevelLabels), which writes the labels again after a move.
 struct MenuColumn {
-  std::int16_t Left;
-  std::int16_t Right;
-  std::int16_t StripTop;
-  std::int16_t StripBottom;
-  void (*RewriteLabels)();
+  menu::SlotColumn Slots;
+  void (*DrawLabels)();
 };
 
 // MenuKey := ReadKey if a key byte is waiting; otherwise MenuKey keeps its value.
@@ -19,7 +18,9 @@ void TakeMenuKey();
 // White bar over the highlight slot; the fill goes back to solid cyan.
 void PaintHighlight(std::int16_t left, std::int16_t right);
 
-// The Down test and move: acts on MenuKey 80 (Down, or P) while MenuSelection is not 4.
-void TestDownMove(const MenuColumn& column);
-// The Up test and move: acts on MenuKey 72 (Up, or H) while MenuSelection is above 2.
-void TestUpMove(const MenuColumn& column);
+// The Down step: on MenuKey ScanCodeDown (Down, or P) while MenuSelection is not 4, the
+// highlight moves one slot down.
+void HandleDownKey(const MenuColumn& column);
+// The Up step: on MenuKey ScanCodeUp (Up, or H) while MenuSelection is above 2, the
+// highlight moves one slot up.
+void HandleUpKey(const MenuColumn& column);

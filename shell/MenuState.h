@@ -18,7 +18,7 @@ struct MenuState {
   std::uint8_t MenuKey = 0;        // the last key byte a menu took; SpentMenuKey after every move and match
   std::uint8_t MenuSelection = 0;  // slot 1 (none) to 4
   std::int16_t HighlightTop = 0;
-  std::int16_t HighlightBottom = 0;  // always HighlightTop + 30
+  std::int16_t HighlightBottom = 0;  // always HighlightTop + menu::SlotHeight
   std::uint8_t MenuDone = 0;         // MenuRunning or MenuFinished
 };
 

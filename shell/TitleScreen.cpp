@@ -1,48 +1,50 @@
 #include "shell/TitleScreen.h"
 
+#include "match/ScreenBox.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
+#include "shell/MainMenu.h"
+#include "shell/MenuGeometry.h"
 
 // No text style is set before "MENU" and the labels: they take whatever style the last
-// screen left, which is the bitmap font only on the first showing of a run.
+// screen left, which is the bitmap font only on the first showing of a run. The buttons'
+// frames come in the PC's order.
 void DrawTitleScreen() {
   using namespace platform;
+  using namespace menu;
   ClearDevice();
   SetFillStyle(SolidFill, Cyan);
   SetColor(White);
-  Bar(270, 50, 370, 90);
-  Rectangle(269, 49, 371, 91);
-  Rectangle(268, 48, 372, 92);
-  OutTextXY(305, 67, "MENU");
+  BarOver(MenuBox);
+  RectangleAround(Grown(MenuBox, 1));
+  RectangleAround(Grown(MenuBox, 2));
+  OutTextXY(MenuWordX, MenuWordY, "MENU");
 
   SetColor(Red);
-  Bar(260, 150, 380, 180);
-  Bar(260, 200, 380, 230);
-  Bar(260, 250, 380, 280);
-  OutTextXY(287, 163, "2 Graczy");
-  OutTextXY(280, 213, "Vs Komputer");
-  OutTextXY(300, 263, "KONIEC");
-  Rectangle(258, 248, 382, 282);
-  Rectangle(259, 249, 381, 281);
-  Rectangle(259, 149, 381, 181);
-  Rectangle(258, 148, 382, 182);
-  Rectangle(259, 199, 381, 231);
-  Rectangle(258, 198, 382, 232);
+  for (int slot = 2; slot <= 4; ++slot)
+    BarOver(MainSlots.Slot(slot));
+  RedrawMenuLabels();
+  RectangleAround(Grown(MainSlots.Slot(4), 2));
+  RectangleAround(Grown(MainSlots.Slot(4), 1));
+  RectangleAround(Grown(MainSlots.Slot(2), 1));
+  RectangleAround(Grown(MainSlots.Slot(2), 2));
+  RectangleAround(Grown(MainSlots.Slot(3), 1));
+  RectangleAround(Grown(MainSlots.Slot(3), 2));
 
   SetFillStyle(SolidFill, White);
-  Bar(50, 70, 100, 450);
-  Rectangle(49, 69, 101, 451);
-  Rectangle(48, 68, 102, 452);
+  BarOver(LeftPanel);
+  RectangleAround(Grown(LeftPanel, 1));
+  RectangleAround(Grown(LeftPanel, 2));
   SetColor(Black);
   SetTextStyle(TriplexFont, VerticalDirection, 1);
-  OutTextXY(77, 95, "Tomen Wirdalek kl.Ia rok szkolny 2007/2008");
+  OutTextXY(LeftCreditX, LeftCreditY, "Tomen Wirdalek kl.Ia rok szkolny 2007/2008");
 
   SetColor(Red);
-  Bar(520, 70, 570, 450);  // the fill is still white
-  Rectangle(519, 69, 571, 451);
-  Rectangle(518, 68, 572, 452);
+  BarOver(RightPanel);  // the fill is still white
+  RectangleAround(Grown(RightPanel, 1));
+  RectangleAround(Grown(RightPanel, 2));
   SetColor(Black);
-  OutTextXY(548, 120, "Opiekun prof. Ludwerin Trebulewicz");
+  OutTextXY(RightCreditX, RightCreditY, "Opiekun prof. Ludwerin Trebulewicz");
 
   ReadKey();
 }

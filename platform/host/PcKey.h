@@ -120,9 +120,4 @@ constexpr std::uint8_t ScanCodeOf(PcKey key) {
   return static_cast<std::uint8_t>(static_cast<std::uint16_t>(key) & 0xFF);
 }
 
-// A key of the block that sends a prefix before its code.
-constexpr bool IsPrefixed(PcKey key) {
-  return static_cast<std::uint16_t>(key) > 0xFF;
-}
-
 }  // namespace platform::host
