@@ -6,5 +6,8 @@
 inline constexpr std::int16_t LevelReaches[3] = {150, 170, 230};
 
 void RunLevelMenu();
+// The three buttons and their labels, over whatever is on the screen.
 void DrawLevelMenu();
+// The level menu's labels step: writes the three labels in the current colour and text
+// style, with the buttons and again after every highlight move.
 void DrawLevelLabels();

@@ -3,5 +3,6 @@
 
 // Runs the menu until the match it started has returned; "KONIEC" ends the program.
 void RunMainMenu();
-// Writes the three labels in red, in the current text style.
+// The main menu's labels step: writes the three labels in red, in the current text style,
+// on the title screen and again after every highlight move.
 void RedrawMenuLabels();

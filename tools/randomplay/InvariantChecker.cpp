@@ -194,7 +194,9 @@ void InvariantChecker::CheckMenu() {
   }
   if (kind == MenuKind::Main) lastMainSelection_ = Menu.MenuSelection;
 
-  // The highlight is white on its slot, the other buttons cyan, slot 1's strip black.
+  // The highlight is white on its slot, the other buttons cyan, slot 1's strip black. The
+  // rows and columns are written here, not taken from shell/MenuGeometry.h: an independent
+  // oracle, so a wrong row there is caught rather than repeated.
   const platform::FrameBuffer& screen = surface_.Frame();
   const int x = kind == MenuKind::Main ? 261 : 391;
   const int rowOfSlot1 = kind == MenuKind::Main ? 100 : 150;

@@ -77,6 +77,8 @@ bool CourtShown(const platform::FrameBuffer& screen) {
                            {BallStartX, BallStartY, Black}});
 }
 
+// The title screen's pixels are written here, not taken from shell/MenuGeometry.h: an
+// independent oracle, so a wrong row there is caught rather than repeated.
 bool TitleScreenShown(const platform::FrameBuffer& screen) {
   return AllShown(screen, {{271, 51, Cyan},
                            {269, 49, White},
