@@ -11,8 +11,6 @@
 
 #include "GameHarness.h"
 #include "ScreenRegion.h"
-#include "match/BallSpeed.h"
-#include "match/CourtGeometry.h"
 #include "match/MatchState.h"
 #include "platform/Graph.h"
 #include "platform/Surface.h"
@@ -42,21 +40,23 @@ class MatchTest : public testing::Test {
   std::unique_ptr<harness::VirtualGame> game;
 };
 
-// The match state as a rally starts: paddles at rows 130 to 180, the ball at (320, 160)
-// stepping up and to the right, 50 ms a frame.
+// The match state as a rally starts, as a player measures it, not as the game's set-up
+// writes it (the serve tests hold the set-up to the same numbers): paddles at rows 130 to
+// 180 in columns 66 to 73 and 567 to 574, the ball at (320, 160) stepping 5 up and to the
+// right, the ball turning at rows 60 and 270, 50 ms a frame.
 inline void SetUpRally() {
   Match.RallyState = RallyRunning;
-  Match.BallStepX = court::BallStep;
-  Match.BallStepY = court::BallStep;
-  Match.LeftPaddle = court::LeftPaddleStart;
-  Match.RightPaddle = court::RightPaddleStart;
-  Match.BallX = court::BallStartX;
-  Match.BallY = court::BallStartY;
+  Match.BallStepX = 5;
+  Match.BallStepY = 5;
+  Match.LeftPaddle = {66, 130, 73, 180};
+  Match.RightPaddle = {567, 130, 574, 180};
+  Match.BallX = 320;
+  Match.BallY = 160;
   Match.LeftPaddleStop = PaddleFree;
   Match.RightPaddleStop = PaddleFree;
-  Match.CourtTop = court::CourtTop;
-  Match.CourtBottom = court::CourtBottom;
-  Match.FrameDelay = ball_speed::ServeFrameDelay;
+  Match.CourtTop = 60;
+  Match.CourtBottom = 270;
+  Match.FrameDelay = 50;
 }
 
 // A surface of its own in the graphics mode, with the matches' text style.

@@ -62,11 +62,22 @@ TEST_P(TwoPlayerServe, MatchStartAndRallySetUpWaitForEnter) {
   const ServeCase& serve = GetParam();
   MatchDriver driver(MatchKind::TwoPlayer, serve.serve);
   const std::uint8_t otherTurn = 1 - serve.leftTurn;
+  // Whatever a match left behind: the set-up must put every value back itself.
   auto game = driver.Run({}, [otherTurn](harness::VirtualGame&) {
     Match.LeftScore = 3;
     Match.RightScore = 4;
     Match.HitCount = 7;
     Match.LeftTurn = otherTurn;
+    Match.RallyState = PointScored;
+    Match.BallX = 575;
+    Match.BallY = 65;
+    Match.LeftPaddle = {66, 55, 73, 105};
+    Match.RightPaddle = {567, 225, 574, 275};
+    Match.LeftPaddleStop = AtTopStop;
+    Match.RightPaddleStop = AtBottomStop;
+    Match.FrameDelay = 5;
+    Match.CourtTop = 0;
+    Match.CourtBottom = 0;
   });
   ASSERT_TRUE(game->WaitingForKey());
   EXPECT_EQ(Match.LeftName, "Gracz 1");
@@ -83,6 +94,14 @@ TEST_P(TwoPlayerServe, MatchStartAndRallySetUpWaitForEnter) {
   EXPECT_EQ(Match.FrameDelay, 50);
   EXPECT_EQ(Match.LeftPaddleStop, PaddleFree);
   EXPECT_EQ(Match.RightPaddleStop, PaddleFree);
+  EXPECT_EQ(Match.LeftPaddle.X1, 66);
+  EXPECT_EQ(Match.LeftPaddle.Y1, 130);
+  EXPECT_EQ(Match.LeftPaddle.X2, 73);
+  EXPECT_EQ(Match.LeftPaddle.Y2, 180);
+  EXPECT_EQ(Match.RightPaddle.X1, 567);
+  EXPECT_EQ(Match.RightPaddle.Y1, 130);
+  EXPECT_EQ(Match.RightPaddle.X2, 574);
+  EXPECT_EQ(Match.RightPaddle.Y2, 180);
   EXPECT_EQ(Match.CourtTop, 60);
   EXPECT_EQ(Match.CourtBottom, 270);
   // The court with both paddles and no ball; the stars around it.
