@@ -28,10 +28,15 @@ using platform::FrameBuffer;
 using platform::Keystroke;
 using platform::host::HostConsole;
 using platform::host::Nanoseconds;
-using platform::host::PresentSchedule;
 
 constexpr Nanoseconds Ms = platform::host::NanosecondsPerMillisecond;
 constexpr Nanoseconds Us = Ms / 1000;
+
+// The presents' pace as the tests hold the console to it, in numbers of their own: at most
+// one present per 15 ms, and at least 4 ms left to the game after a present however long
+// it took.
+constexpr Nanoseconds PresentInterval = 15 * Ms;
+constexpr Nanoseconds GapAfterAPresent = 4 * Ms;
 
 struct ProgramEnded {
   int exitCode;
@@ -127,8 +132,8 @@ class FakeHost : public HostConsole {
     const Nanoseconds started = clock;
     clock += presentCost;
     if (taken) shownVersion_ = screen.Version();
-    // The next present the schedule allows.
-    nextAllowed_ = std::max(started + PresentSchedule::Interval, clock + PresentSchedule::MinimumGap);
+    // The next present the pace allows.
+    nextAllowed_ = std::max(started + PresentInterval, clock + GapAfterAPresent);
     return taken;
   }
 
@@ -391,15 +396,14 @@ TEST(HostConsole, PresentsAtMostOncePerIntervalAndNoDrawingWaitsLonger) {
   host.Delay(20);
   ASSERT_GE(host.presents.size(), 60u);
   for (std::size_t i = 1; i < host.presents.size(); ++i)
-    EXPECT_GE(host.presents[i].time - host.presents[i - 1].time, PresentSchedule::Interval) << i;
+    EXPECT_GE(host.presents[i].time - host.presents[i - 1].time, PresentInterval) << i;
   // Every drawing is on the screen within an interval (and a wake-up's lateness).
   std::size_t next = 0;
   for (std::uint64_t version = 1; version < drawnAt.size(); ++version) {
     while (next < host.presents.size() && host.presents[next].version < version)
       ++next;
     ASSERT_LT(next, host.presents.size()) << version;
-    EXPECT_LE(host.presents[next].time, drawnAt[version] + PresentSchedule::Interval + host.wakeLateness)
-        << version;
+    EXPECT_LE(host.presents[next].time, drawnAt[version] + PresentInterval + host.wakeLateness) << version;
   }
   for (const Present& present : host.presents)
     EXPECT_FALSE(present.whole);
@@ -416,7 +420,20 @@ TEST(HostConsole, TheLastDrawingIsShownBeforeAKeyWaitBlocksForLong) {
   host.ReadKey();
   ASSERT_EQ(host.presents.size(), 2u);
   EXPECT_EQ(host.presents[1].version, screen.Version());
-  EXPECT_EQ(host.presents[1].time, PresentSchedule::Interval);
+  EXPECT_EQ(host.presents[1].time, PresentInterval);
+}
+
+TEST(HostConsole, ASlowPresentLeavesTheGameItsGapBeforeTheNext) {
+  FrameBuffer screen;
+  FakeHost host(screen);
+  host.presentCost = 13 * Ms;
+  Draw(screen);
+  host.Delay(1);  // presented at 0, done at 13 ms
+  ASSERT_EQ(host.presents.size(), 1u);
+  Draw(screen);
+  host.Delay(30);
+  ASSERT_EQ(host.presents.size(), 2u);
+  EXPECT_EQ(host.presents[1].time, 17 * Ms);  // not at 15 ms
 }
 
 TEST(HostConsole, NothingIsPresentedWithoutAChangeOrADisplay) {
@@ -453,7 +470,7 @@ TEST(HostConsole, RedisplayRequestsShowTheWholePictureAtTheNextChance) {
   host.Delay(30);
   ASSERT_EQ(host.presents.size(), 3u);
   EXPECT_FALSE(host.presents[2].whole);
-  EXPECT_EQ(host.presents[2].time, 3 * Ms + PresentSchedule::Interval);
+  EXPECT_EQ(host.presents[2].time, 3 * Ms + PresentInterval);
 }
 
 TEST(HostConsole, APictureTheHostCouldNotTakeIsOfferedAgain) {
@@ -466,8 +483,8 @@ TEST(HostConsole, APictureTheHostCouldNotTakeIsOfferedAgain) {
   EXPECT_FALSE(host.presents[0].taken);
   EXPECT_FALSE(host.presents[1].taken);
   EXPECT_TRUE(host.presents[2].taken);
-  EXPECT_EQ(host.presents[1].time, PresentSchedule::Interval);
-  EXPECT_EQ(host.presents[2].time, 2 * PresentSchedule::Interval);
+  EXPECT_EQ(host.presents[1].time, PresentInterval);
+  EXPECT_EQ(host.presents[2].time, 2 * PresentInterval);
   for (const Present& present : host.presents)
     EXPECT_EQ(present.version, screen.Version());
 }
@@ -489,8 +506,8 @@ TEST(HostConsole, PresentObserverSeesWhenTheChangeWasFirstSeen) {
   EXPECT_EQ(timings[0].started, 0);
   EXPECT_EQ(timings[0].finished, 2 * Ms);
   EXPECT_EQ(timings[1].changeSeen, 3 * Ms);
-  EXPECT_EQ(timings[1].started, PresentSchedule::Interval);
-  EXPECT_EQ(timings[1].finished, PresentSchedule::Interval + 2 * Ms);
+  EXPECT_EQ(timings[1].started, PresentInterval);
+  EXPECT_EQ(timings[1].finished, PresentInterval + 2 * Ms);
 }
 
 // The real star field on the host console: 800 pauses of 3 ms take exactly 2.4 s despite
@@ -513,7 +530,7 @@ TEST(HostConsole, TheStarFieldTakesItsPauseSum) {
   // Presents throughout, about one per interval, the first of them whole (the display was
   // just opened).
   ASSERT_GE(host.presents.size(), 150u);
-  EXPECT_LE(host.presents.size(), 2400 * Ms / PresentSchedule::Interval + 1);
+  EXPECT_LE(host.presents.size(), 2400 * Ms / PresentInterval + 1);
   EXPECT_TRUE(host.presents.front().whole);
   host.KeyAt(host.clock + 1 * Ms, Keystroke::Character('x'));
   platform::ReadKey();

@@ -62,16 +62,16 @@ TEST(PresentSchedule, PresentsAtMostOncePerInterval) {
   PresentSchedule presents;
   EXPECT_TRUE(presents.Due(0));
   presents.Presented(0, 2 * Ms);
-  EXPECT_FALSE(presents.Due(PresentSchedule::Interval - 1));
-  EXPECT_TRUE(presents.Due(PresentSchedule::Interval));
-  EXPECT_LE(PresentSchedule::Interval, 16 * Ms);  // no drawing waits longer than a 60 Hz refresh
+  // 15 ms: no drawing waits longer than a 60 Hz refresh.
+  EXPECT_FALSE(presents.Due(15 * Ms - 1));
+  EXPECT_TRUE(presents.Due(15 * Ms));
 }
 
 TEST(PresentSchedule, ASlowPresentStillLeavesTimeToTheGame) {
   PresentSchedule presents;
   presents.Presented(0, 40 * Ms);
-  EXPECT_FALSE(presents.Due(40 * Ms + PresentSchedule::MinimumGap - 1));
-  EXPECT_TRUE(presents.Due(40 * Ms + PresentSchedule::MinimumGap));
+  EXPECT_FALSE(presents.Due(44 * Ms - 1));
+  EXPECT_TRUE(presents.Due(44 * Ms));
 }
 
 }  // namespace
