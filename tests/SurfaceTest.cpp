@@ -228,20 +228,23 @@ TEST_F(SurfaceTest, DrawingStateCarriesOverFromCallToCall) {
   EXPECT_EQ(surface.CurrentFill(), (platform::FillSettings{1, 3}));
 }
 
-// Both are settings: the pixels already in the frame buffer keep their colour indices.
-TEST_F(SurfaceTest, SetFillStyleAndSetBkColorAreStored) {
+// Both are settings: the pixels already in the frame buffer keep their colour indices. The
+// fill shows in the next bar; the background stays black whatever is asked (the game only
+// ever asks for black), so a cleared screen is black.
+TEST_F(SurfaceTest, SetFillStyleAndSetBkColorChangeNoPixel) {
   surface.PutPixel(5, 5, 9);
   const PixelSet before = LitPixels(surface.Frame());
 
-  surface.SetFillStyle(1, 0);
-  EXPECT_EQ(surface.CurrentFill(), (platform::FillSettings{1, 0}));
+  surface.SetFillStyle(1, 2);
   surface.SetBkColor(2);
-  EXPECT_EQ(surface.BackgroundColor(), 2);
-  surface.SetBkColor(0);
-  EXPECT_EQ(surface.BackgroundColor(), 0);
-
   EXPECT_EQ(LitPixels(surface.Frame()), before);
   EXPECT_EQ(surface.Frame().At(5, 5), 9);
+
+  surface.Bar(10, 10, 12, 12);
+  EXPECT_EQ(surface.Frame().At(10, 10), 2);
+  EXPECT_EQ(surface.Frame().At(12, 12), 2);
+  surface.ClearDevice();
+  EXPECT_TRUE(LitPixels(surface.Frame()).empty());
 }
 
 // The circle as offsets from its centre, drawn in the middle of a black screen.
