@@ -158,28 +158,56 @@ CommandLineRun RunCommand(const std::vector<std::string>& arguments, const fs::p
   return {exitCode, out.str(), err.str()};
 }
 
-TEST_F(RunnerTest, CommandLinePrintsWaitingForAKey) {
-  const std::string script = WriteScript("wait.script", "press 500 Space  # title screen\n");
-  const CommandLineRun run = RunCommand({script}, directory);
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out, "waiting for a key at 500 ms\n");
-  EXPECT_EQ(run.err, "");
+// A script (or a path that is none) on the command line, and what the runner answers:
+// "{script}" in the expected texts stands for the script's path, "{dir}" for the directory it
+// is in. No run leaves a file behind.
+struct CommandLineCase {
+  const char* name;
+  friend void PrintTo(const CommandLineCase& test, std::ostream* out) { *out << test.name; }
+  const char* script;    // written to {dir}/run.script; nullptr: none is written
+  const char* argument;  // what the command line names
+  int exitCode;
+  const char* out;
+  const char* err;
+};
+
+const CommandLineCase CommandLineCases[] = {
+    {"WaitingForAKey", "press 500 Space  # title screen\n", "{script}", 0, "waiting for a key at 500 ms\n",
+     ""},
+    {"TheGamesOutputAndExitCode", "press 0 Space\nbreak 10\n", "{script}", 255, "^C\n", ""},
+    {"QuietAtTheEnd", "press 0 Space\npress 100 Down Enter\nend 1000\n", "{script}", 0, "", ""},
+    {"MalformedScriptRunsNothing", "snap 0 first.png\npress 0 Space\n\nkey 10 300\n", "{script}", 2, "",
+     "{script}:4: key code 300 is above 255\n"},
+    {"UnwritableSnapshot", "press 0 Space\nsnap 0 no-such-directory/x.png\n", "{script}", 3, "",
+     "{script}:2: cannot write snapshot {dir}/no-such-directory/x.png: No such file or directory\n"},
+    {"MissingScript", nullptr, "{dir}/missing.script", 2, "",
+     "{dir}/missing.script: cannot read the script: No such file or directory\n"},
+    {"ADirectoryForAScript", nullptr, "{dir}", 2, "", "{dir}: cannot read the script: Is a directory\n"},
+};
+
+class RunnerCommandLine : public RunnerTest, public testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(RunnerCommandLine, ExitCodeOutAndErr) {
+  const CommandLineCase& c = GetParam();
+  const std::string script = (directory / "run.script").string();
+  if (c.script != nullptr) WriteScript("run.script", c.script);
+  const auto filled = [&](std::string text) {
+    for (const auto& [mark, value] :
+         {std::pair<std::string, std::string>{"{script}", script}, {"{dir}", directory.string()}}) {
+      for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+    }
+    return text;
+  };
+  const CommandLineRun run = RunCommand({filled(c.argument)}, directory);
+  EXPECT_EQ(run.exitCode, c.exitCode);
+  EXPECT_EQ(run.out, filled(c.out));
+  EXPECT_EQ(run.err, filled(c.err));
+  for (const auto& entry : fs::directory_iterator(directory))
+    EXPECT_EQ(entry.path().filename(), "run.script");
 }
 
-TEST_F(RunnerTest, CommandLinePassesOnTheGamesOutputAndExitCode) {
-  const std::string script = WriteScript("break.script", "press 0 Space\nbreak 10\n");
-  const CommandLineRun run = RunCommand({script}, directory);
-  EXPECT_EQ(run.exitCode, 255);
-  EXPECT_EQ(run.out, "^C\n");
-  EXPECT_EQ(run.err, "");
-}
-
-TEST_F(RunnerTest, CommandLineStopsAtTheEndQuietly) {
-  const std::string script = WriteScript("end.script", "press 0 Space\npress 100 Down Enter\nend 1000\n");
-  const CommandLineRun run = RunCommand({script}, directory);
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out, "");
-}
+INSTANTIATE_TEST_SUITE_P(Runner, RunnerCommandLine, testing::ValuesIn(CommandLineCases), ParamName{});
 
 TEST_F(RunnerTest, CommandLineUsage) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> wrong = {
@@ -205,34 +233,6 @@ TEST_F(RunnerTest, CommandLineHelpAndVersion) {
   const CommandLineRun version = RunCommand({"--version"}, directory);
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, "paletki-script " + std::string(programs::Version()) + "\n");
-}
-
-TEST_F(RunnerTest, CommandLineUnreadableScript) {
-  const std::string missing = (directory / "missing.script").string();
-  CommandLineRun run = RunCommand({missing}, directory);
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, missing + ": cannot read the script: No such file or directory\n");
-  run = RunCommand({directory.string()}, directory);
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, directory.string() + ": cannot read the script: Is a directory\n");
-}
-
-TEST_F(RunnerTest, CommandLineMalformedScriptRunsNothing) {
-  const std::string script = WriteScript("bad.script", "snap 0 first.png\npress 0 Space\n\nkey 10 300\n");
-  const CommandLineRun run = RunCommand({script}, directory);
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, script + ":4: key code 300 is above 255\n");
-  EXPECT_FALSE(fs::exists(directory / "first.png"));
-}
-
-TEST_F(RunnerTest, CommandLineReportsAnUnwritableSnapshot) {
-  const std::string script =
-      WriteScript("unwritable.script", "press 0 Space\nsnap 0 no-such-directory/x.png\n");
-  const CommandLineRun run = RunCommand({script}, directory);
-  EXPECT_EQ(run.exitCode, runner::SnapshotFailedExitCode);
-  EXPECT_EQ(run.err, script + ":2: cannot write snapshot " +
-                         (directory / "no-such-directory/x.png").string() + ": No such file or directory\n");
 }
 
 // ---- Snapshots ----
