@@ -154,39 +154,19 @@ TEST(LiveKeyboard, CtrlPauseIsCtrlBreak) {
   }
 }
 
-// A held key, SDL repeating it after its own delay and at its own rate: only the PC's
-// repeats reach the game.
-TEST(LiveKeyboard, HeldKeysRepeatAtThePcsRateNotSdls) {
-  LiveKeys live;
-  live.Send({KeyDown(SDL_SCANCODE_S, SDLK_s), Text("s")}, 0);
-  for (Nanoseconds t = 660 * Ms; t < 1000 * Ms; t += 40 * Ms)
-    live.Send({KeyDown(SDL_SCANCODE_S, SDLK_s, KMOD_NONE, true), Text("s")}, t);
-  // The press, then the PC's repeats at 500, 592, 683, 775, 867 and 959 ms.
-  EXPECT_EQ(live.ReadAt(1000 * Ms), "115 115 115 115 115 115 115");
-  live.Send({KeyUp(SDL_SCANCODE_S, SDLK_s)}, 1000 * Ms);
-  EXPECT_EQ(live.ReadAt(3000 * Ms), "");
-}
-
 TEST(LiveKeyboard, AHeldCharacterRepeatsAsTyped) {
   LiveKeys live;
   live.Send({KeyDown(SDL_SCANCODE_P, SDLK_p, KMOD_LSHIFT | KMOD_CAPS), Text("p")}, 0);
   EXPECT_EQ(live.ReadAt(600 * Ms), "112 112 112");
 }
 
-TEST(LiveKeyboard, AModifierOrAnotherKeyEndsTheRepeatButAnUnknownKeyDoesNot) {
+// A key the PC did not have is no key of the PC keyboard: it leaves the repeat alone (what
+// ends a repeat on every host is in KeyAdaptersTest).
+TEST(LiveKeyboard, AKeyThePcHadNotLeavesTheRepeatAlone) {
   LiveKeys live;
   live.Send({KeyDown(SDL_SCANCODE_DOWN)}, 0);
   live.Send({KeyDown(SDL_SCANCODE_AUDIOPLAY, SDLK_AUDIOPLAY)}, 100 * Ms);
   EXPECT_EQ(live.ReadAt(500 * Ms), "0 80 0 80");
-  live.Send({KeyDown(SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL)}, 550 * Ms);
-  EXPECT_EQ(live.ReadAt(2000 * Ms), "");
-}
-
-TEST(LiveKeyboard, LosingTheFocusEndsTheRepeat) {
-  LiveKeys live;
-  live.Send({KeyDown(SDL_SCANCODE_UP)}, 0);
-  live.Send({FocusLost()}, 200 * Ms);
-  EXPECT_EQ(live.ReadAt(2000 * Ms), "0 72");
 }
 
 TEST(LiveKeyboard, AltWithKeypadDigits) {

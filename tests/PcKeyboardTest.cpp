@@ -1,5 +1,6 @@
-// The shared keyboard's rules beyond the key table: only the last key pressed repeats, and
-// what it repeats; the host's own keys; Alt with keypad digits.
+// The shared keyboard's rules beyond the key table: what a repeat types; the host's own
+// keys; Alt with keypad digits. Which key repeats and what ends it is KeyAdaptersTest's,
+// through every host's keys.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -39,62 +40,10 @@ std::string Press(PcKeyboard& keyboard, PcKey key, KeyModifiers modifiers,
   return Bytes(keyboard.Press(key, modifiers, character, now).key);
 }
 
-TEST(PcKeyboard, OnlyTheLastKeyPressedRepeats) {
-  PcKeyboard keyboard;
-  EXPECT_EQ(Press(keyboard, PcKey::Down, Plain, std::nullopt, 0), "0 80");
-  EXPECT_EQ(RepeatsUntil(keyboard, 600 * Ms), "0 80, 0 80");
-  // Up goes down while Down is still held: Up repeats, counted from its own press.
-  EXPECT_EQ(Press(keyboard, PcKey::Up, Plain, std::nullopt, 650 * Ms), "0 72");
-  EXPECT_EQ(RepeatsUntil(keyboard, 1149 * Ms), "");
-  EXPECT_EQ(RepeatsUntil(keyboard, 1150 * Ms), "0 72");
-  // Letting go of Down changes nothing; letting go of Up ends the repeats, and Down, still
-  // held, does not take them up again.
-  keyboard.Release(PcKey::Down);
-  EXPECT_EQ(RepeatsUntil(keyboard, 1242 * Ms), "0 72");
-  keyboard.Release(PcKey::Up);
-  EXPECT_FALSE(keyboard.NextRepeat());
-  EXPECT_EQ(RepeatsUntil(keyboard, 5000 * Ms), "");
-}
-
-TEST(PcKeyboard, AModifierPressedDuringARepeatEndsIt) {
-  PcKeyboard keyboard;
-  EXPECT_EQ(Press(keyboard, PcKey::W, Plain, 'w', 0), "119");
-  EXPECT_EQ(RepeatsUntil(keyboard, 500 * Ms), "119");
-  EXPECT_EQ(Press(keyboard, PcKey::LeftShift, Shift, std::nullopt, 550 * Ms), "");
-  EXPECT_FALSE(keyboard.NextRepeat());
-  keyboard.Release(PcKey::LeftShift);
-  EXPECT_EQ(RepeatsUntil(keyboard, 3000 * Ms), "");
-}
-
 TEST(PcKeyboard, ARepeatTypesWhatThePressTyped) {
   PcKeyboard keyboard;
   EXPECT_EQ(Press(keyboard, PcKey::H, Shift, 'H', 0), "72");
   EXPECT_EQ(RepeatsUntil(keyboard, 600 * Ms), "72, 72");
-}
-
-TEST(PcKeyboard, TheDesktopsRepeatsGiveNothing) {
-  PcKeyboard keyboard;
-  keyboard.Press(PcKey::S, Plain, 's', 0);
-  for (Nanoseconds t = 660 * Ms; t < 1000 * Ms; t += 40 * Ms) {
-    const auto down = keyboard.Press(PcKey::S, Plain, 's', t, true);
-    EXPECT_FALSE(down.key);
-    EXPECT_EQ(down.action, HostAction::None);
-  }
-  // Nor do they move the PC's own repeats.
-  EXPECT_EQ(RepeatsUntil(keyboard, 1000 * Ms), "115, 115, 115, 115, 115, 115");
-}
-
-TEST(PcKeyboard, KeysThatGiveNothingDoNotRepeat) {
-  PcKeyboard keyboard;
-  EXPECT_EQ(Press(keyboard, PcKey::F12, Plain, std::nullopt, 0), "");
-  EXPECT_FALSE(keyboard.NextRepeat());
-}
-
-TEST(PcKeyboard, LosingTheKeyboardEndsTheRepeat) {
-  PcKeyboard keyboard;
-  keyboard.Press(PcKey::Up, Plain, std::nullopt, 0);
-  keyboard.ReleaseAll();
-  EXPECT_EQ(RepeatsUntil(keyboard, 2000 * Ms), "");
 }
 
 struct HostKeyCase {
