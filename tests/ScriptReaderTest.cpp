@@ -133,6 +133,10 @@ TEST(ScriptReader, EmptyScriptIsFine) {
 TEST(ScriptReader, ClockRange) {
   EXPECT_EQ(Parsed("clock 00:00:00").timeline.clockAtStart, 0u);
   EXPECT_EQ(Parsed("clock 23:59:59").timeline.clockAtStart, 86399000u);
+  EXPECT_EQ(Parsed("clock 23:59:59.999").timeline.clockAtStart, 86399999u);
+  EXPECT_EQ(Parsed("clock 07:30:15.042").timeline.clockAtStart, ((7u * 60u + 30u) * 60u + 15u) * 1000u + 42u);
+  // A recording's first line, after comments and blank lines.
+  EXPECT_EQ(Parsed("# recorded\n\nformat 1\nclock 00:00:00.001\n").timeline.clockAtStart, 1u);
 }
 
 struct BadCase {
@@ -174,12 +178,34 @@ const BadCase BadCases[] = {
     {"ClockTwice", "clock 10:00:00\nclock 11:00:00\n", 2, "clock given twice"},
     {"ClockAfterTimed", "press 0 Space\nclock 10:00:00\n", 2, "clock must come before any timed directive"},
     {"ClockWithoutTime", "clock\n", 1, "clock needs a time of day HH:MM:SS"},
-    {"ClockHourRange", "clock 24:00:00\n", 1, "bad clock '24:00:00': want HH:MM:SS, 00:00:00 to 23:59:59"},
-    {"ClockMinuteRange", "clock 10:60:00\n", 1, "bad clock '10:60:00': want HH:MM:SS, 00:00:00 to 23:59:59"},
-    {"ClockSecondRange", "clock 10:00:60\n", 1, "bad clock '10:00:60': want HH:MM:SS, 00:00:00 to 23:59:59"},
-    {"ClockShape", "clock 9:00:00\n", 1, "bad clock '9:00:00': want HH:MM:SS, 00:00:00 to 23:59:59"},
-    {"ClockSeparators", "clock 10-00-00\n", 1, "bad clock '10-00-00': want HH:MM:SS, 00:00:00 to 23:59:59"},
+    {"ClockHourRange", "clock 24:00:00\n", 1,
+     "bad clock '24:00:00': want HH:MM:SS or HH:MM:SS.mmm, 00:00:00 to 23:59:59.999"},
+    {"ClockMinuteRange", "clock 10:60:00\n", 1,
+     "bad clock '10:60:00': want HH:MM:SS or HH:MM:SS.mmm, 00:00:00 to 23:59:59.999"},
+    {"ClockSecondRange", "clock 10:00:60\n", 1,
+     "bad clock '10:00:60': want HH:MM:SS or HH:MM:SS.mmm, 00:00:00 to 23:59:59.999"},
+    {"ClockShape", "clock 9:00:00\n", 1,
+     "bad clock '9:00:00': want HH:MM:SS or HH:MM:SS.mmm, 00:00:00 to 23:59:59.999"},
+    {"ClockSeparators", "clock 10-00-00\n", 1,
+     "bad clock '10-00-00': want HH:MM:SS or HH:MM:SS.mmm, 00:00:00 to 23:59:59.999"},
     {"ClockSurplus", "clock 10:00:00 pm\n", 1, "unexpected operand 'pm'"},
+    {"ClockMillisecondDigits", "clock 10:00:00.12\n", 1,
+     "bad clock '10:00:00.12': want HH:MM:SS or HH:MM:SS.mmm, 00:00:00 to 23:59:59.999"},
+    {"ClockMillisecondSeparator", "clock 10:00:00,123\n", 1,
+     "bad clock '10:00:00,123': want HH:MM:SS or HH:MM:SS.mmm, 00:00:00 to 23:59:59.999"},
+    {"ClockMillisecondSign", "clock 10:00:00.+12\n", 1,
+     "bad clock '10:00:00.+12': want HH:MM:SS or HH:MM:SS.mmm, 00:00:00 to 23:59:59.999"},
+    {"FormatNewer", "format 2\nkey 0 13\n", 1,
+     "written in script format 2 by a newer paletki; this one reads format 1 (replay it with a newer "
+     "paletki)"},
+    {"FormatMuchNewer", "# a recording\nformat 99999999999999999999\n", 2,
+     "bad format '99999999999999999999': want a number"},
+    {"FormatZero", "format 0\n", 1, "bad format '0': want a number"},
+    {"FormatWord", "format one\n", 1, "bad format 'one': want a number"},
+    {"FormatWithoutNumber", "format\n", 1, "format needs its number"},
+    {"FormatNotFirst", "clock 10:00:00\nformat 1\n", 2, "format must come first"},
+    {"FormatTwice", "format 1\nformat 1\n", 2, "format must come first"},
+    {"FormatSurplus", "format 1 2\n", 1, "unexpected operand '2'"},
     {"FirstErrorWins", "jump\nkey 0 999\n", 1, "unknown directive 'jump'"},
 };
 

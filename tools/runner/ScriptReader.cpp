@@ -70,7 +70,10 @@ class Reader {
 
   void Line(int number, std::string_view directive, Words& operands) {
     line_ = number;
-    if (directive == "clock") {
+    if (firstDirectiveLine_ == 0) firstDirectiveLine_ = number;
+    if (directive == "format") {
+      Format(operands);
+    } else if (directive == "clock") {
       Clock(operands);
     } else if (directive == "key") {
       Keys(operands, false);
@@ -90,6 +93,22 @@ class Reader {
   Script& Read() { return script_; }
 
  private:
+  // The script's format, from a recording; a script without it is of format 1.
+  void Format(Words& operands) {
+    if (line_ != firstDirectiveLine_) throw LineError{"format must come first"};
+    const auto given = operands.Next();
+    if (!given) throw LineError{"format needs its number"};
+    NoMore(operands);
+    const auto format = DecimalNumber(*given);
+    if (!format || *format == 0)
+      throw LineError{"bad format " + QuotedForMessage(*given) + ": want a number"};
+    if (*format > ScriptFormat) {
+      throw LineError{"written in script format " + std::string(*given) +
+                      " by a newer paletki; this one reads format " + std::to_string(ScriptFormat) +
+                      " (replay it with a newer paletki)"};
+    }
+  }
+
   void Clock(Words& operands) {
     if (sawClock_) throw LineError{"clock given twice"};
     if (sawTimed_) throw LineError{"clock must come before any timed directive"};
@@ -97,20 +116,25 @@ class Reader {
     if (!given) throw LineError{"clock needs a time of day HH:MM:SS"};
     NoMore(operands);
     const std::string_view text = *given;
-    const auto part = [&](std::size_t at, std::uint64_t limit) -> std::optional<std::uint64_t> {
-      const auto value = DecimalNumber(text.substr(at, 2));
+    const auto part = [&](std::size_t at, std::size_t digits,
+                          std::uint64_t limit) -> std::optional<std::uint64_t> {
+      const auto value = DecimalNumber(text.substr(at, digits));
       if (!value || *value > limit) return std::nullopt;
       return value;
     };
-    const bool shaped = text.size() == 8 && text[2] == ':' && text[5] == ':';
-    const auto hours = shaped ? part(0, 23) : std::nullopt;
-    const auto minutes = shaped ? part(3, 59) : std::nullopt;
-    const auto seconds = shaped ? part(6, 59) : std::nullopt;
-    if (!hours || !minutes || !seconds) {
-      throw LineError{"bad clock " + QuotedForMessage(text) + ": want HH:MM:SS, 00:00:00 to 23:59:59"};
+    // HH:MM:SS, or HH:MM:SS.mmm as a recording gives it, to the millisecond.
+    const bool milliseconds = text.size() == 12 && text[8] == '.';
+    const bool shaped = (text.size() == 8 || milliseconds) && text[2] == ':' && text[5] == ':';
+    const auto hours = shaped ? part(0, 2, 23) : std::nullopt;
+    const auto minutes = shaped ? part(3, 2, 59) : std::nullopt;
+    const auto seconds = shaped ? part(6, 2, 59) : std::nullopt;
+    const auto thousandths = milliseconds ? part(9, 3, 999) : std::optional<std::uint64_t>(0);
+    if (!hours || !minutes || !seconds || !thousandths) {
+      throw LineError{"bad clock " + QuotedForMessage(text) +
+                      ": want HH:MM:SS or HH:MM:SS.mmm, 00:00:00 to 23:59:59.999"};
     }
     script_.timeline.clockAtStart =
-        static_cast<std::uint32_t>(((*hours * 60 + *minutes) * 60 + *seconds) * 1000);
+        static_cast<std::uint32_t>(((*hours * 60 + *minutes) * 60 + *seconds) * 1000 + *thousandths);
     sawClock_ = true;
   }
 
@@ -204,6 +228,7 @@ class Reader {
 
   Script script_;
   int line_ = 0;
+  int firstDirectiveLine_ = 0;
   bool sawClock_ = false;
   bool sawTimed_ = false;
   std::uint64_t lastTime_ = 0;

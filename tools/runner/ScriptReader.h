@@ -1,7 +1,9 @@
 #pragma once
 // Reads a run script. One directive a line; "#" starts a comment; times are virtual
 // milliseconds from the start of the run and never decrease down the file:
-//   clock HH:MM:SS        time of day at virtual time 0 (once, before any timed directive)
+//   format N              the script format (a recording's first line); newer than
+//                         ScriptFormat is refused
+//   clock HH:MM:SS[.mmm]  time of day at virtual time 0 (once, before any timed directive)
 //   key T CODE [CODE...]  key codes 0-255 queued at T; 0 and the next code are one two-byte key
 //   press T NAME [NAME...] the same by name: Enter, Esc, Space, Up, Down, Left, Right, or a
 //                         printable character
@@ -9,6 +11,7 @@
 //   snap T FILE           the screen as drawn up to and including T, as a PNG
 //   end T                 stops the run at T
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +24,9 @@ namespace runner {
 // Each snapshot takes milliseconds to write (a PNG of the whole screen): a script of
 // millions of them would keep the runner busy for a day.
 inline constexpr std::size_t MostSnapshots = 10'000;
+
+// The newest script format this reader reads (and the hosts' recordings are written in).
+inline constexpr std::uint64_t ScriptFormat = 1;
 
 struct ScriptError {
   int line = 0;  // 1-based

@@ -1,0 +1,66 @@
+// A recording's lines read back as the timeline they were written from: the time of day to
+// the millisecond, every kind of keystroke, Ctrl-Break, the end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/runner/ScriptLines.h"
+#include "tools/runner/ScriptReader.h"
+
+namespace {
+
+using platform::Keystroke;
+using platform::TimedInput;
+
+bool SameKeys(const std::vector<Keystroke>& a, const std::vector<Keystroke>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].code != b[i].code || a[i].extended != b[i].extended ||
+        (a[i].extended && a[i].scanCode != b[i].scanCode))
+      return false;
+  }
+  return true;
+}
+
+TEST(ScriptLines, ReadBackAsTheTimelineTheyWereWrittenFrom) {
+  const std::vector<TimedInput> inputs = {
+      {0, false, {Keystroke::Character(' ')}},
+      {120, false, {Keystroke::Extended(80)}},  // Down: 0 and its scan code
+      {120, false, {Keystroke::Character(0)}},  // a character 0 of its own
+      {121, false, {Keystroke::Character(13)}},
+      {5000, true, {}},
+      {5000, false, {Keystroke::Character(255)}},
+  };
+  for (const std::uint32_t clock : {0u, 1u, 9u * 3600u * 1000u + 30u * 60u * 1000u + 7u, 86'399'999u}) {
+    std::string text = runner::RecordingHeader(clock);
+    for (const TimedInput& input : inputs)
+      text += runner::InputLines(input);
+    text += runner::EndLine(6000);
+    const runner::ScriptReading reading = runner::ParseScript(text, "recording.script");
+    ASSERT_FALSE(reading.error) << reading.error->message << "\n" << text;
+    const platform::VirtualTimeline& timeline = reading.script.timeline;
+    EXPECT_EQ(timeline.clockAtStart, clock);
+    EXPECT_EQ(timeline.endTime, 6000u);
+    ASSERT_EQ(timeline.inputs.size(), inputs.size()) << text;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      EXPECT_EQ(timeline.inputs[i].time, inputs[i].time) << i;
+      EXPECT_EQ(timeline.inputs[i].ctrlBreak, inputs[i].ctrlBreak) << i;
+      EXPECT_TRUE(SameKeys(timeline.inputs[i].keys, inputs[i].keys)) << i << "\n" << text;
+    }
+  }
+}
+
+TEST(ScriptLines, SeveralKeysOfOneInputAreALineEach) {
+  const TimedInput input{
+      7, true, {Keystroke::Character(0), Keystroke::Extended(72), Keystroke::Character('w')}};
+  EXPECT_EQ(runner::InputLines(input), "break 7\nkey 7 0\nkey 7 0 72\nkey 7 119\n");
+}
+
+TEST(ScriptLines, TheHeaderNamesTheFormatAndTheClockToTheMillisecond) {
+  EXPECT_EQ(runner::RecordingHeader(0), "format 1\nclock 00:00:00.000\n");
+  EXPECT_EQ(runner::RecordingHeader(86'399'999), "format 1\nclock 23:59:59.999\n");
+  EXPECT_EQ(runner::ClockText((13u * 3600u + 4u * 60u + 5u) * 1000u + 60u), "13:04:05.060");
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// A game's timeline as script lines, as the hosts write their recordings and ScriptReader
+// reads them back: the format and the time of day at the start, then each input as it
+// comes, then (when the program ended by other means than the game) where it ended. Every
+// piece is whole lines, so that a file cut short after any of them is still a script.
+#include <cstdint>
+#include <string>
+
+#include "platform/TimedInput.h"
+
+namespace runner {
+
+// "format 1" and "clock HH:MM:SS.mmm".
+std::string RecordingHeader(std::uint32_t clockAtStart);
+
+// The input's lines: "break T" for its Ctrl-Break, then "key T CODE [SCAN]" for each
+// keystroke, in order.
+std::string InputLines(const platform::TimedInput& input);
+
+// "end T".
+std::string EndLine(std::uint64_t time);
+
+// A time of day in milliseconds since midnight as HH:MM:SS.mmm.
+std::string ClockText(std::uint32_t milliseconds);
+
+}  // namespace runner
