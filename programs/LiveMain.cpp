@@ -1,5 +1,6 @@
 // The game on the real screen and keyboard.
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/live/LiveConsole.h"
 #include "platform/posix/Signals.h"
 #include "programs/LiveOptions.h"
+#include "programs/LiveRecording.h"
 #include "shell/MainProgram.h"
 
 int main(int argc, char** argv) {
@@ -16,11 +18,18 @@ int main(int argc, char** argv) {
   if (const auto exitCode =
           programs::ReadCommandLine(programs::LiveProgram(options), arguments, std::cout, std::cerr))
     return *exitCode;
+  // A recording that cannot be written stops the program before anything starts.
+  static std::unique_ptr<programs::LiveRecording> recording;
+  if (options.record.Any()) {
+    recording = programs::LiveRecording::Open(options.record);
+    if (!recording) return programs::UsageExitCode;
+  }
   platform::posix::InstallSignalHandlers();
   static platform::Surface surface;
   static platform::live::LiveConsole console(surface.Frame());
   console.SetScaling(options.integerScale ? platform::host::Scaling::WholeFactor
                                           : platform::host::Scaling::Fill);
+  if (recording) recording->Attach(console);
   platform::InstallPlatform(console, surface);
   MainProgram();
   return 0;

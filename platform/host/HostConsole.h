@@ -15,6 +15,7 @@
 // A host derives from it and supplies, besides Console's OpenDisplay (which calls
 // RequestRedisplay once the display is up), TimeOfDayMilliseconds, Write and EndProgram,
 // the hooks below. None of them may call back into the game.
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -55,6 +56,11 @@ class HostConsole : public Console, protected KeystrokeSink {
   void SetPictureObserver(std::function<void(std::uint64_t gameTime, const FrameBuffer& screen)> observer) {
     pictureObserver_ = std::move(observer);
   }
+  // Called with the game time when the host ends the program by other means than the game
+  // (its window closed, a signal), just before it ends.
+  void SetHostEndObserver(std::function<void(std::uint64_t gameTime)> observer) {
+    hostEndObserver_ = std::move(observer);
+  }
   // Hears of every input as it joins the game's timeline and as it is delivered.
   void SetTimelineObserver(InputTimeline::Observer* observer) { timeline_.SetObserver(observer); }
 
@@ -75,6 +81,12 @@ class HostConsole : public Console, protected KeystrokeSink {
   // The host's keyboard and controllers: the hooks report to it what goes down and up, and
   // the console hands on the repeats of held keys when they are due, waking for them.
   HostKeys& Keys() { return keys_; }
+  // Ends the program for a reason of the host's, not the game's.
+  [[noreturn]] void EndByHost(int exitCode) {
+    if (hostEndObserver_) hostEndObserver_(GameTime());
+    EndProgram(exitCode);
+    std::abort();  // EndProgram never returns
+  }
   // The host showed the frame buffer as it stands (from ShowPicture, or later while the
   // console blocks, for a host that paints at its own next chance).
   void PictureShown() {
@@ -157,6 +169,7 @@ class HostConsole : public Console, protected KeystrokeSink {
   std::optional<Nanoseconds> changeSeen_;
   std::function<void(const PresentTiming&)> observer_;
   std::function<void(std::uint64_t, const FrameBuffer&)> pictureObserver_;
+  std::function<void(std::uint64_t)> hostEndObserver_;
 };
 
 }  // namespace platform::host

@@ -44,6 +44,7 @@ host::Nanoseconds LiveConsole::Now() {
 
 void LiveConsole::HandleEvents() {
   if (posix::TakeInterrupt()) TakeBreak();
+  if (posix::TakeTermination()) EndByHost(0);
   SDL_Event event;
   while (display_.IsOpen() && SDL_PollEvent(&event))
     HandleEvent(event);
@@ -88,12 +89,12 @@ void LiveConsole::HandleEvent(const SDL_Event& event) {
   controllers_.Handle(event, now);
   switch (event.type) {
     case SDL_QUIT:
-      EndProgram(0);
+      EndByHost(0);
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          EndProgram(0);
+          EndByHost(0);
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:

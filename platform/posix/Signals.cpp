@@ -9,6 +9,11 @@ namespace platform::posix {
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t terminationDeferred = 0;
+volatile std::sig_atomic_t terminating = 0;
+
+// How long a deferred termination may take before the signal ends the program anyway.
+constexpr unsigned TerminationGraceSeconds = 1;
 
 void OnInterrupt(int) {
   interrupted = 1;
@@ -16,6 +21,12 @@ void OnInterrupt(int) {
 
 // Only async-signal-safe calls here: the game may be anywhere, also mid-drawing.
 void OnTerminate(int) {
+  if (!terminationDeferred || terminating) _exit(0);
+  terminating = 1;
+  alarm(TerminationGraceSeconds);
+}
+
+void OnGraceOver(int) {
   _exit(0);
 }
 
@@ -36,6 +47,15 @@ void InstallSignalHandlers() {
   // A reader that closed its end of stdout is no fault of the game: the write fails and is
   // let go, and the program ends with its own exit code, not by the signal.
   Install(SIGPIPE, SIG_IGN);
+}
+
+void DeferTermination() {
+  Install(SIGALRM, OnGraceOver);
+  terminationDeferred = 1;
+}
+
+bool TakeTermination() {
+  return terminating != 0;
 }
 
 bool TakeInterrupt() {

@@ -1,30 +1,113 @@
 #include "tools/runner/CommandLine.h"
 
+#include <filesystem>
 #include <variant>
 
+#include "platform/host/PictureLog.h"
 #include "programs/CommandLine.h"
 #include "programs/Quoting.h"
+#include "tools/runner/PngSnapshot.h"
 #include "tools/runner/ScriptFile.h"
 #include "tools/runner/ScriptReader.h"
 
 namespace runner {
+namespace {
+
+// A pictures log of a long game with many changes is far larger than a script.
+constexpr std::size_t MostPictureLogBytes = std::size_t{1} << 30;
+
+struct Files {
+  std::string script;
+  std::string frames;       // the pictures a host showed: their hashes
+  std::string pictures;     // and the pictures themselves
+  std::string differences;  // where both pictures go when they differ
+};
+
+std::optional<std::string> ReadOrSay(const std::string& name, const char* what, std::size_t mostBytes,
+                                     std::ostream& err) {
+  auto file = ReadScriptFile(name, mostBytes);
+  if (const auto* problem = std::get_if<ScriptFileProblem>(&file)) {
+    err << programs::EscapedForMessage(name) << ": cannot read the " << what << ": " << problem->message
+        << "\n";
+    return std::nullopt;
+  }
+  return std::move(std::get<std::string>(file));
+}
+
+platform::FrameBuffer PictureOf(const platform::FrameBuffer::Pixels& pixels) {
+  platform::FrameBuffer picture;
+  for (int y = 0; y < platform::ScreenHeight; ++y) {
+    for (int x = 0; x < platform::ScreenWidth; ++x)
+      picture.Plot(x, y, pixels[static_cast<std::size_t>(y * platform::ScreenWidth + x)]);
+  }
+  return picture;
+}
+
+// Says where the replay first differs from what the host showed, and keeps both pictures.
+void TellDifference(const Files& files, const std::vector<ShownPicture>& shown, const RunResult& result,
+                    std::ostream& err) {
+  const std::size_t index = *result.firstDifference;
+  const ShownPicture& picture = shown[index];
+  err << programs::EscapedForMessage(files.script) << ": the replay differs from picture " << index + 1
+      << " of " << shown.size() << " that the host showed (game time " << picture.gameTime << " ms, version "
+      << picture.version << "): ";
+  if (const auto& hash = result.pictureHashes[index]) {
+    err << "the host's hash " << HashText(picture.hash) << ", the replay's " << HashText(*hash) << "\n";
+  } else {
+    err << "the replay never stood there\n";
+  }
+  if (files.differences.empty()) return;
+  const std::filesystem::path folder(files.differences);
+  const std::string stem = "picture-" + std::to_string(index + 1);
+  if (result.firstDifferingPicture) {
+    const auto file = folder / (stem + "-replay.png");
+    if (const auto problem = WritePngSnapshot(PictureOf(*result.firstDifferingPicture), file)) {
+      err << "cannot write " << programs::EscapedForMessage(file.string()) << ": " << *problem << "\n";
+    } else {
+      err << "the replay's picture: " << programs::EscapedForMessage(file.string()) << "\n";
+    }
+  }
+  if (files.pictures.empty()) return;
+  const auto log = ReadOrSay(files.pictures, "pictures", MostPictureLogBytes, err);
+  const auto pixels = log ? platform::host::PictureFromLog(*log, index) : std::nullopt;
+  if (!pixels) {
+    if (log) err << programs::EscapedForMessage(files.pictures) << ": no picture " << index + 1 << " in it\n";
+    return;
+  }
+  const auto file = folder / (stem + "-shown.png");
+  if (const auto problem = WritePngSnapshot(PictureOf(*pixels), file)) {
+    err << "cannot write " << programs::EscapedForMessage(file.string()) << ": " << *problem << "\n";
+  } else {
+    err << "the host's picture: " << programs::EscapedForMessage(file.string()) << "\n";
+  }
+}
+
+}  // namespace
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                    const RunOptions& options) {
-  std::string path;
+  Files files;
   const programs::Program program = {
       .name = "paletki-script",
-      .forms = {"SCRIPT"},
+      .forms = {"[OPTION]... SCRIPT"},
       .description =
-          "Plays the game headless on a virtual clock, with the timed keys of SCRIPT, writes the\n"
-          "snapshots it asks for and prints what the game printed; the exit code is the game's.",
-      .options = {},
-      .operands = {{"SCRIPT", programs::Stores(path)}},
+          "Plays the game headless on a virtual clock, with the timed keys of SCRIPT (a recording\n"
+          "of a game too), writes the snapshots it asks for and prints what the game printed;\n"
+          "the exit code is the game's. With --frames, it prints its own picture's hash at each\n"
+          "picture a host showed, and says where the first one differs (exit code 4).",
+      .options = {{"--frames", "FILE", "the pictures a host showed (paletki --record-frames)",
+                   programs::Stores(files.frames)},
+                  {"--pictures", "FILE",
+                   "and the pictures themselves, for --differences (paletki --record-pictures)",
+                   programs::Stores(files.pictures)},
+                  {"--differences", "DIR", "where both pictures go when the replay differs",
+                   programs::Stores(files.differences)}},
+      .operands = {{"SCRIPT", programs::Stores(files.script)}},
   };
   if (const auto exitCode = programs::ReadCommandLine(program, arguments, out, err)) return *exitCode;
   // The file name is outside input too: messages show it escaped, as they show its words.
-  const std::string name = programs::EscapedForMessage(path);
-  const auto file = ReadScriptFile(path);
+  const std::string name = programs::EscapedForMessage(files.script);
+  const auto file = ReadScriptFile(files.script);
   if (const auto* problem = std::get_if<ScriptFileProblem>(&file)) {
     err << name << ": cannot read the script: " << problem->message << "\n";
     return UsageExitCode;
@@ -37,12 +120,37 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     err << DescribeError(*reading.error, name) << "\n";
     return UsageExitCode;
   }
+  std::vector<ShownPicture> shown;
+  RunOptions run = options;
+  if (!files.frames.empty()) {
+    const auto framesText = ReadOrSay(files.frames, "pictures' hashes", MostScriptBytes, err);
+    if (!framesText) return UsageExitCode;
+    auto read = ReadShownPictures(*framesText);
+    if (const auto* problem = std::get_if<ShownPicturesProblem>(&read)) {
+      err << programs::EscapedForMessage(files.frames) << ":" << problem->line << ": " << problem->message
+          << "\n";
+      return UsageExitCode;
+    }
+    shown = std::move(std::get<std::vector<ShownPicture>>(read));
+    run.shownPictures = &shown;
+  }
   ScriptInput input(text, name);
-  const RunResult result = RunScript(reading.script, input, options);
+  const RunResult result = RunScript(reading.script, input, run);
   out << result.output;
   if (result.reason == StopReason::WaitingForKey) out << "waiting for a key at " << result.time << " ms\n";
+  for (std::size_t i = 0; i < result.pictureHashes.size(); ++i) {
+    if (const auto& hash = result.pictureHashes[i]) {
+      out << ShownPictureLine({shown[i].gameTime, shown[i].version, *hash});
+    } else {
+      out << "frame " << shown[i].gameTime << " " << shown[i].version << " missing\n";
+    }
+  }
   out.flush();
   if (result.reason == StopReason::SnapshotFailed) err << result.error << "\n";
+  if (result.firstDifference) {
+    TellDifference(files, shown, result, err);
+    return ReplayDiffersExitCode;
+  }
   return result.exitCode;
 }
 

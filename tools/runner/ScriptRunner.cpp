@@ -129,10 +129,14 @@ RunResult RunScript(const Script& script, InputSource& input, const RunOptions& 
   auto surface = std::make_unique<platform::Surface>();
   console->SetDisplayAvailable(options.displayAvailable);
   SnapshotTaker snapshots(script, surface->Frame(), options.baseDirectory);
-  console->SetClockObserver([&](std::uint64_t, std::uint64_t to) {
+  const std::vector<ShownPicture> none;
+  PictureFollower pictures(options.shownPictures ? *options.shownPictures : none, surface->Frame());
+  console->SetClockObserver([&](std::uint64_t from, std::uint64_t to) {
+    pictures.At(from);
     console->FeedThrough(to);
     snapshots.TakeBefore(to);
   });
+  console->SetPollObserver([&] { pictures.At(console->Now()); });
 
   RunResult result;
   try {
@@ -159,6 +163,11 @@ RunResult RunScript(const Script& script, InputSource& input, const RunOptions& 
     result.error = failure.message;
   }
   result.output = console->Output();
+  if (options.shownPictures) {
+    result.pictureHashes = pictures.Hashes();
+    result.firstDifference = pictures.FirstDifference();
+    result.firstDifferingPicture = pictures.FirstDifferingPicture();
+  }
   return result;
 }
 

@@ -3,9 +3,12 @@
 // the script's input, and takes its snapshots on the way.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/runner/Script.h"
+#include "tools/runner/ShownPictures.h"
 
 namespace runner {
 
@@ -17,6 +20,9 @@ struct RunOptions {
   std::filesystem::path baseDirectory;
   // false: the graphics mode cannot be entered, as on a machine without a display.
   bool displayAvailable = true;
+  // The pictures a host showed in the game the script records: the run hashes its own
+  // picture at each of their points.
+  const std::vector<ShownPicture>* shownPictures = nullptr;
 };
 
 enum class StopReason {
@@ -32,6 +38,11 @@ struct RunResult {
   std::uint64_t time = 0;  // virtual milliseconds when the run stopped
   std::string output;      // everything the game wrote to the console
   std::string error;       // set for SnapshotFailed
+  // With shownPictures: the run's hash at each of them (nothing where it never stood), the
+  // first that differs, and the run's own picture there.
+  std::vector<std::optional<std::uint64_t>> pictureHashes;
+  std::optional<std::size_t> firstDifference;
+  std::optional<platform::FrameBuffer::Pixels> firstDifferingPicture;
 };
 
 RunResult RunScript(const Script& script, const RunOptions& options = {});

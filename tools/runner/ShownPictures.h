@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/FrameBuffer.h"
@@ -18,6 +21,20 @@ struct ShownPicture {
   std::uint64_t hash = 0;
   friend bool operator==(const ShownPicture&, const ShownPicture&) = default;
 };
+
+// A hash as 16 hex digits.
+std::string HashText(std::uint64_t hash);
+
+// A picture as a line of a pictures file (`--record-frames`): "frame GAMETIME VERSION HASH",
+// the hash in 16 hex digits.
+std::string ShownPictureLine(const ShownPicture& picture);
+
+// A pictures file read back; the first malformed line's number and what is wrong with it.
+struct ShownPicturesProblem {
+  int line = 0;
+  std::string message;
+};
+std::variant<std::vector<ShownPicture>, ShownPicturesProblem> ReadShownPictures(std::string_view text);
 
 // Follows a run on the virtual console and hashes its screen at each point where the host
 // showed a picture. The points come in the order shown, so in order of game time and
@@ -35,12 +52,19 @@ class PictureFollower {
   const std::vector<std::optional<std::uint64_t>>& Hashes() const { return hashes_; }
   // The first picture whose hash differs (or that the run never stood at), if any.
   std::optional<std::size_t> FirstDifference() const;
+  // The replay's own picture where it first differs from the one shown (none for a point
+  // the run never stood at).
+  const std::optional<platform::FrameBuffer::Pixels>& FirstDifferingPicture() const {
+    return firstDiffering_;
+  }
 
  private:
   const std::vector<ShownPicture>& shown_;
   const platform::FrameBuffer& screen_;
   std::vector<std::optional<std::uint64_t>> hashes_;
   std::size_t next_ = 0;
+  std::optional<std::size_t> firstDifference_;  // among the points passed
+  std::optional<platform::FrameBuffer::Pixels> firstDiffering_;
 };
 
 }  // namespace runner

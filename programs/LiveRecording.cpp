@@ -1,0 +1,81 @@
+#include "programs/LiveRecording.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/FrameHash.h"
+#include "platform/posix/Signals.h"
+#include "programs/Quoting.h"
+#include "tools/runner/ShownPictures.h"
+
+namespace programs {
+namespace {
+
+// Xlib ends the program with exit() when the X server goes away: the recording's end is
+// written then, as at every other end that is not the game's.
+platform::live::LiveConsole* endingConsole = nullptr;
+runner::ScriptRecorder* endingRecorder = nullptr;
+
+void EndAtExit() {
+  if (endingRecorder != nullptr && endingConsole != nullptr) endingRecorder->End(endingConsole->GameTime());
+}
+
+}  // namespace
+
+std::optional<LiveRecording::Output> LiveRecording::OpenOutput(const std::string& path, const char* what,
+                                                               bool& failed) {
+  if (path.empty() || failed) return std::nullopt;
+  std::string problem;
+  auto file = platform::posix::LineFile::Create(path, problem);
+  if (!file) {
+    std::fprintf(stderr, "paletki: cannot write the %s %s: %s\n", what, EscapedForMessage(path).c_str(),
+                 problem.c_str());
+    failed = true;
+    return std::nullopt;
+  }
+  return Output{path, what, std::move(file)};
+}
+
+std::unique_ptr<LiveRecording> LiveRecording::Open(const LiveRecordingFiles& files) {
+  std::unique_ptr<LiveRecording> recording(new LiveRecording());
+  bool failed = false;
+  recording->script_ = OpenOutput(files.script, "recording", failed);
+  recording->frames_ = OpenOutput(files.frames, "pictures' hashes", failed);
+  recording->pictures_ = OpenOutput(files.pictures, "pictures", failed);
+  if (failed) return nullptr;
+  return recording;
+}
+
+void LiveRecording::Attach(platform::live::LiveConsole& console) {
+  if (frames_ || pictures_) {
+    console.SetPictureObserver([this](std::uint64_t gameTime, const platform::FrameBuffer& screen) {
+      PictureShown(gameTime, screen);
+    });
+  }
+  if (!script_) return;
+  recorder_ = std::make_unique<runner::ScriptRecorder>(
+      console.ClockAtStart(), [this](std::string_view lines) { script_->Write(lines); });
+  console.SetTimelineObserver(recorder_.get());
+  console.SetHostEndObserver([this](std::uint64_t gameTime) { recorder_->End(gameTime); });
+  // SIGTERM lets the recording write its end first.
+  platform::posix::DeferTermination();
+  endingConsole = &console;
+  endingRecorder = recorder_.get();
+  std::atexit(EndAtExit);
+}
+
+void LiveRecording::PictureShown(std::uint64_t gameTime, const platform::FrameBuffer& screen) {
+  if (frames_ && !frames_->file->Failed())
+    frames_->Write(runner::ShownPictureLine({gameTime, screen.Version(), platform::HashFrame(screen)}));
+  if (pictures_ && !pictures_->file->Failed()) pictures_->Write(pictureLog_.Add(screen));
+}
+
+void LiveRecording::Output::Write(std::string_view text) const {
+  if (const auto problem = file->Write(text)) {
+    std::fprintf(stderr, "paletki: cannot write the %s %s: %s; it stops here, the game goes on\n", what,
+                 EscapedForMessage(path).c_str(), problem->c_str());
+  }
+}
+
+}  // namespace programs

@@ -1,0 +1,48 @@
+#pragma once
+// What `paletki --record FILE` and its companions write while the game is played: the
+// game's timeline as a script (a line for each input as the console takes it in, so that
+// whatever ends the program, the game's own end, the window closed, a signal, the X server
+// gone, leaves a whole script behind), the hash of every picture shown (--record-frames)
+// and, for tests, the pictures themselves (--record-pictures).
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/host/PictureLog.h"
+#include "platform/live/LiveConsole.h"
+#include "platform/posix/LineFile.h"
+#include "programs/LiveOptions.h"
+#include "tools/runner/ScriptRecorder.h"
+
+namespace programs {
+
+class LiveRecording {
+ public:
+  // Creates or empties the files: nullptr, after saying why on stderr, when one cannot be.
+  static std::unique_ptr<LiveRecording> Open(const LiveRecordingFiles& files);
+
+  // Records what `console` takes in and shows from now on, and where the host ends it.
+  void Attach(platform::live::LiveConsole& console);
+
+ private:
+  // One of the files; a failure to write it is told once, and the game goes on.
+  struct Output {
+    std::string path;
+    const char* what;
+    std::unique_ptr<platform::posix::LineFile> file;
+    void Write(std::string_view text) const;
+  };
+  static std::optional<Output> OpenOutput(const std::string& path, const char* what, bool& failed);
+
+  LiveRecording() = default;
+  void PictureShown(std::uint64_t gameTime, const platform::FrameBuffer& screen);
+
+  std::optional<Output> script_;
+  std::optional<Output> frames_;
+  std::optional<Output> pictures_;
+  std::unique_ptr<runner::ScriptRecorder> recorder_;
+  platform::host::PictureLogWriter pictureLog_;
+};
+
+}  // namespace programs
