@@ -1,7 +1,9 @@
 // The game on the real screen and keyboard.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -11,6 +13,7 @@
 #include "programs/LiveOptions.h"
 #include "programs/LiveRecording.h"
 #include "shell/MainProgram.h"
+#include "tools/runner/ScriptFile.h"
 
 int main(int argc, char** argv) {
   programs::LiveOptions options;
@@ -18,7 +21,18 @@ int main(int argc, char** argv) {
   if (const auto exitCode =
           programs::ReadCommandLine(programs::LiveProgram(options), arguments, std::cout, std::cerr))
     return *exitCode;
-  // A recording that cannot be written stops the program before anything starts.
+  // A recording that cannot be read, or cannot be written, stops the program before
+  // anything starts.
+  std::optional<platform::VirtualTimeline> replay;
+  if (!options.replay.empty()) {
+    if (!options.record.script.empty()) {
+      std::cerr << "paletki: --record and --replay cannot go together\n";
+      return programs::UsageExitCode;
+    }
+    auto script = runner::LoadScript(options.replay, std::cerr);
+    if (!script) return programs::UsageExitCode;
+    replay = std::move(script->timeline);
+  }
   static std::unique_ptr<programs::LiveRecording> recording;
   if (options.record.Any()) {
     recording = programs::LiveRecording::Open(options.record);
@@ -30,6 +44,7 @@ int main(int argc, char** argv) {
   console.SetScaling(options.integerScale ? platform::host::Scaling::WholeFactor
                                           : platform::host::Scaling::Fill);
   if (recording) recording->Attach(console);
+  if (replay) console.StartReplay(std::move(*replay));
   platform::InstallPlatform(console, surface);
   MainProgram();
   return 0;

@@ -14,6 +14,8 @@ Program LiveProgram(LiveOptions& options) {
                    Sets(options.integerScale)},
                   {"--record", "FILE", "records the game into FILE as it is played (a script for paletki-script)",
                    Stores(options.record.script)},
+                  {"--replay", "FILE", "plays the recording FILE back in real time (Escape ends it)",
+                   Stores(options.replay)},
                   {"--record-frames", "FILE", "writes the game time and hash of every picture shown into FILE",
                    Stores(options.record.frames)},
                   {"--record-pictures", "FILE", "writes every picture shown into FILE (for tests)",

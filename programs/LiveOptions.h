@@ -18,6 +18,7 @@ struct LiveRecordingFiles {
 struct LiveOptions {
   bool integerScale = false;  // the picture at the largest whole factor, not the largest 4:3 area
   LiveRecordingFiles record;  // where the game's recording goes, if anywhere
+  std::string replay;         // a recording to play back instead of the keys
 };
 
 // paletki's command line; its rows take their values into `options`.

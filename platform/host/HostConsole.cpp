@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/KeyCodes.h"
+
 namespace platform::host {
 namespace {
 constexpr Nanoseconds Never = std::numeric_limits<Nanoseconds>::max();
@@ -12,6 +14,14 @@ constexpr std::uint64_t MillisecondsPerDay = 24ull * 3600ull * 1000ull;
 
 HostConsole::HostConsole(const FrameBuffer& screen, std::uint32_t clockAtStart)
     : screen_(screen), clockAtStart_(clockAtStart) {}
+
+void HostConsole::StartReplay(VirtualTimeline timeline) {
+  replaying_ = true;
+  clockAtStart_ = timeline.clockAtStart;
+  replayEnd_ = timeline.endTime;
+  for (TimedInput& input : timeline.inputs)
+    timeline_.Add(std::move(input));
+}
 
 std::uint32_t HostConsole::TimeOfDayMilliseconds() {
   return static_cast<std::uint32_t>((clockAtStart_ + GameTime()) % MillisecondsPerDay);
@@ -41,22 +51,36 @@ void HostConsole::PollInput(bool polling) {
 void HostConsole::WaitForInput() {
   delays_.Restart();
   if (timeline_.Empty()) BlockForInput(Never);
-  if (!timeline_.Empty()) JumpToNextInput();
+  JumpToNextInput();
 }
 
 void HostConsole::BlockForInput(Nanoseconds deadline) {
+  if (replaying_) HoldAtReplayEnd();
   phase_ = Phase::Blocked;
   WaitUntil(deadline, true);
   phase_ = Phase::Running;
 }
 
 void HostConsole::JumpToNextInput() {
-  AdvanceClock(*timeline_.NextTime());
+  const std::uint64_t next = *timeline_.NextTime();
+  if (replaying_) {
+    // The wait takes as long as it did when it was recorded.
+    const auto gap = static_cast<Nanoseconds>(next - GameTime()) * NanosecondsPerMillisecond;
+    WaitUntil(*clockMovedAt_ + gap, false);
+  }
+  AdvanceClock(next);
 }
 
 void HostConsole::AdvanceClock(std::uint64_t time) {
+  if (replaying_ && replayEnd_ && time > *replayEnd_) HoldAtReplayEnd();
   timeline_.AdvanceTo(time);
   clockMovedAt_ = Now();
+}
+
+void HostConsole::HoldAtReplayEnd() {
+  ReplayOver(GameTime());
+  for (;;)
+    WaitUntil(Never, false);
 }
 
 std::uint64_t HostConsole::StampTime() {
@@ -85,11 +109,17 @@ void HostConsole::Take(TimedInput input) {
   timeline_.Add(std::move(input));
 }
 
+// In a replay the person's keys do not reach the game: Escape ends the program.
 void HostConsole::TakeKey(const Keystroke& key) {
+  if (replaying_) {
+    if (!key.extended && key.code == EscapeKey) EndByHost(0);
+    return;
+  }
   Take(TimedInput{0, false, {key}});
 }
 
 void HostConsole::TakeBreak() {
+  if (replaying_) EndByHost(0);
   Take(TimedInput{0, true, {}});
 }
 

@@ -74,6 +74,12 @@ class HostConsole : public Console, protected KeystrokeSink {
   std::uint64_t GameTime() const { return timeline_.Now(); }
   std::uint32_t ClockAtStart() const { return clockAtStart_; }
 
+  // Plays a recorded timeline back instead of the host's keys, before the game starts: the
+  // clock at its start, its inputs where they were taken in, its pauses and waits in real
+  // time. The person's Escape (or Ctrl-Break) ends the program; where the recording ends,
+  // the last picture stays until then (ReplayOver).
+  void StartReplay(VirtualTimeline timeline);
+
  protected:
   void PollInput(bool polling) override;
   void WaitForInput() override;
@@ -100,6 +106,10 @@ class HostConsole : public Console, protected KeystrokeSink {
   // The whole picture is to be shown again at the next chance (the window was exposed,
   // resized, restored or switched between full screen and a window), changed or not.
   void RequestRedisplay() { redisplay_ = true; }
+
+  // The replay has come to the end of its recording at this game time; the picture stays
+  // and the console waits for the person to end the program.
+  virtual void ReplayOver(std::uint64_t /*gameTime*/) {}
 
   // --- What a host supplies ---
 
@@ -147,6 +157,8 @@ class HostConsole : public Console, protected KeystrokeSink {
   // Moves the game clock to the next input on the timeline and delivers it.
   void JumpToNextInput();
   void AdvanceClock(std::uint64_t time);
+  // A replay's recording holds nothing more: shows the last picture until the person ends.
+  [[noreturn]] void HoldAtReplayEnd();
   // The time at which the virtual console would take in a key that comes now.
   std::uint64_t StampTime();
   void Take(TimedInput input);
@@ -161,6 +173,8 @@ class HostConsole : public Console, protected KeystrokeSink {
   std::uint64_t pauseEnd_ = 0;               // game time at the end of the pause under way
   std::uint64_t lastStamp_ = 0;              // no key is stamped earlier than the one before it
   std::optional<Nanoseconds> clockMovedAt_;  // when the game clock last moved (or the first service)
+  bool replaying_ = false;
+  std::optional<std::uint64_t> replayEnd_;  // the recording's end
   HostKeys keys_{*this};
   DelaySchedule delays_;
   PresentSchedule presents_;

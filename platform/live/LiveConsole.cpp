@@ -78,6 +78,12 @@ bool LiveConsole::ShowPicture(const FrameBuffer& screen, bool whole) {
   return true;
 }
 
+void LiveConsole::ReplayOver(std::uint64_t gameTime) {
+  std::fprintf(stderr,
+               "paletki: the replay is over at game time %llu ms; Escape or closing the window ends it\n",
+               static_cast<unsigned long long>(gameTime));
+}
+
 void LiveConsole::HandleEvent(const SDL_Event& event) {
   // Every event goes to the keyboard, which also needs to know what came between a key
   // and its text.

@@ -30,6 +30,7 @@ class LiveConsole : public host::HostConsole {
   void WaitForEvent(host::Nanoseconds until) override;
   void SleepUntil(host::Nanoseconds deadline) override;
   bool ShowPicture(const FrameBuffer& screen, bool whole) override;
+  void ReplayOver(std::uint64_t gameTime) override;
 
  private:
   // The last stretch of every wait is slept on the clock alone: SDL's event wait counts

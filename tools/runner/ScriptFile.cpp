@@ -7,6 +7,9 @@
 #include <cstring>
 #include <memory>
 
+#include "programs/Quoting.h"
+#include "tools/runner/ScriptReader.h"
+
 namespace runner {
 namespace {
 
@@ -45,6 +48,20 @@ std::variant<std::string, ScriptFileProblem> ReadScriptFile(const std::string& p
   }
   if (std::ferror(in.get())) return ScriptFileProblem{std::strerror(errno)};
   return text;
+}
+
+std::optional<Script> LoadScript(const std::string& path, std::ostream& err) {
+  const auto file = ReadScriptFile(path);
+  if (const auto* problem = std::get_if<ScriptFileProblem>(&file)) {
+    err << programs::EscapedForMessage(path) << ": cannot read the script: " << problem->message << "\n";
+    return std::nullopt;
+  }
+  ScriptReading reading = ParseScript(std::get<std::string>(file), path);
+  if (reading.error) {
+    err << DescribeError(*reading.error, path) << "\n";
+    return std::nullopt;
+  }
+  return std::move(reading.script);
 }
 
 }  // namespace runner

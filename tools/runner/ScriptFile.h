@@ -4,8 +4,12 @@
 // about 3 MB, so 64 MiB is far beyond any real script, and a file that goes on past it
 // (/dev/zero, a wrong file) is refused before it can fill the memory.
 #include <cstddef>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <variant>
+
+#include "tools/runner/Script.h"
 
 namespace runner {
 
@@ -17,5 +21,9 @@ struct ScriptFileProblem {
 
 std::variant<std::string, ScriptFileProblem> ReadScriptFile(const std::string& path,
                                                             std::size_t mostBytes = MostScriptBytes);
+
+// The script at `path`, read and parsed; nothing, after telling `err` why ("SCRIPT: cannot
+// read the script: ...", "SCRIPT:LINE: ..."), when it cannot be run.
+std::optional<Script> LoadScript(const std::string& path, std::ostream& err);
 
 }  // namespace runner
