@@ -221,14 +221,14 @@ TEST_F(RunnerTest, CommandLineUsage) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "paletki-script: " + problem +
-                           "\nusage: paletki-script SCRIPT\nTry 'paletki-script --help' for more.\n");
+                           "\nusage: paletki-script [OPTION]... SCRIPT\nTry 'paletki-script --help' for more.\n");
   }
 }
 
 TEST_F(RunnerTest, CommandLineHelpAndVersion) {
   const CommandLineRun help = RunCommand({"--help"}, directory);
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out.rfind("usage: paletki-script SCRIPT\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("usage: paletki-script [OPTION]... SCRIPT\n", 0), 0u) << help.out;
   EXPECT_EQ(help.err, "");
   const CommandLineRun version = RunCommand({"--version"}, directory);
   EXPECT_EQ(version.exitCode, 0);

@@ -53,8 +53,11 @@ void TellDifference(const Files& files, const std::vector<ShownPicture>& shown, 
       << picture.version << "): ";
   if (const auto& hash = result.pictureHashes[index]) {
     err << "the host's hash " << HashText(picture.hash) << ", the replay's " << HashText(*hash) << "\n";
+  } else if (result.firstDifferingPicture) {
+    err << "the replay never stood there; its first picture past it is at game time "
+        << result.firstDifferingPoint.first << " ms, version " << result.firstDifferingPoint.second << "\n";
   } else {
-    err << "the replay never stood there\n";
+    err << "the replay ended before it\n";
   }
   if (files.differences.empty()) return;
   const std::filesystem::path folder(files.differences);

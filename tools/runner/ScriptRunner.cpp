@@ -167,6 +167,7 @@ RunResult RunScript(const Script& script, InputSource& input, const RunOptions& 
     result.pictureHashes = pictures.Hashes();
     result.firstDifference = pictures.FirstDifference();
     result.firstDifferingPicture = pictures.FirstDifferingPicture();
+    result.firstDifferingPoint = pictures.FirstDifferingPoint();
   }
   return result;
 }

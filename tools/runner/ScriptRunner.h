@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/runner/Script.h"
@@ -43,6 +44,7 @@ struct RunResult {
   std::vector<std::optional<std::uint64_t>> pictureHashes;
   std::optional<std::size_t> firstDifference;
   std::optional<platform::FrameBuffer::Pixels> firstDifferingPicture;
+  std::pair<std::uint64_t, std::uint64_t> firstDifferingPoint{};  // its game time and version
 };
 
 RunResult RunScript(const Script& script, const RunOptions& options = {});

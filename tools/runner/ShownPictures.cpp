@@ -76,7 +76,12 @@ void PictureFollower::At(std::uint64_t gameTime) {
   const auto here = std::make_tuple(gameTime, screen_.Version());
   // Points already passed were never stood at: they stay without a hash.
   while (next_ < shown_.size() && std::make_tuple(shown_[next_].gameTime, shown_[next_].version) < here) {
-    if (!firstDifference_) firstDifference_ = next_;
+    if (!firstDifference_) {
+      // The replay's first picture past the point stands in for it.
+      firstDifference_ = next_;
+      firstDiffering_ = screen_.Data();
+      firstDifferingAt_ = {gameTime, screen_.Version()};
+    }
     ++next_;
   }
   std::optional<std::uint64_t> hash;
@@ -85,6 +90,7 @@ void PictureFollower::At(std::uint64_t gameTime) {
     if (*hash != shown_[next_].hash && !firstDifference_) {
       firstDifference_ = next_;
       firstDiffering_ = screen_.Data();
+      firstDifferingAt_ = {gameTime, screen_.Version()};
     }
     hashes_[next_++] = hash;
   }

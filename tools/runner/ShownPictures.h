@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -52,11 +53,12 @@ class PictureFollower {
   const std::vector<std::optional<std::uint64_t>>& Hashes() const { return hashes_; }
   // The first picture whose hash differs (or that the run never stood at), if any.
   std::optional<std::size_t> FirstDifference() const;
-  // The replay's own picture where it first differs from the one shown (none for a point
-  // the run never stood at).
+  // The replay's own picture where it first differs from the one shown (for a point the
+  // run never stood at, its first picture past it), and the game time and version of it.
   const std::optional<platform::FrameBuffer::Pixels>& FirstDifferingPicture() const {
     return firstDiffering_;
   }
+  std::pair<std::uint64_t, std::uint64_t> FirstDifferingPoint() const { return firstDifferingAt_; }
 
  private:
   const std::vector<ShownPicture>& shown_;
@@ -65,6 +67,7 @@ class PictureFollower {
   std::size_t next_ = 0;
   std::optional<std::size_t> firstDifference_;  // among the points passed
   std::optional<platform::FrameBuffer::Pixels> firstDiffering_;
+  std::pair<std::uint64_t, std::uint64_t> firstDifferingAt_{};
 };
 
 }  // namespace runner
