@@ -1,9 +1,9 @@
 #pragma once
 // The real game on the shared host console (HostConsole: its waits, pacing and key repeats)
-// with the live host's keyboard and controllers, on a clock that moves only when the
-// console waits. The test's actions happen at their times: SDL key events handed to the
-// live keyboard, SDL's virtual controllers plugged in, moved and pulled out. The run stops
-// at `end`.
+// with the live host's keyboard, on a clock that moves only when the console waits. The
+// test's actions happen at their times: SDL key events handed to the live keyboard, or
+// whatever else a test hands the host's keys (game controllers through a host's adapter,
+// tests/ControllerAdapters.h). The run stops at `end`.
 #include <SDL.h>
 
 #include <functional>
@@ -15,7 +15,6 @@
 #include "platform/FrameBuffer.h"
 #include "platform/VirtualConsole.h"
 #include "platform/host/HostConsole.h"
-#include "platform/live/LiveControllers.h"
 #include "platform/live/LiveKeyboard.h"
 
 namespace scripted_host {
@@ -37,7 +36,8 @@ class ScriptedHost : public platform::host::HostConsole {
   // which keys come too.
   Nanoseconds runningCost = 0;
   platform::live::LiveKeyboard keyboard{Keys()};
-  platform::live::LiveControllers controllers{Keys()};
+  // Where a test's own adapters hand what goes down and up.
+  using HostConsole::Keys;
 
   // Runs `action` when the clock reaches `time` (actions of one time in the order given).
   void At(Nanoseconds time, std::function<void()> action) { actions_.emplace(time, std::move(action)); }
@@ -55,13 +55,6 @@ class ScriptedHost : public platform::host::HostConsole {
       if (text) Send({sdl_events::Text(text)});
       Send({sdl_events::KeyUp(scancode, symbol)});
     });
-  }
-  // Lets SDL see its virtual controllers' new state and hands the events over now.
-  void PumpControllers() {
-    SDL_PumpEvents();
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-      controllers.Handle(event, clock);
   }
 
   bool OpenDisplay() override {

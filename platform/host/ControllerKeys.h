@@ -21,8 +21,6 @@ class ControllerKeys {
  public:
   explicit ControllerKeys(ControllerSide side) : side_(side) {}
 
-  ControllerSide Side() const { return side_; }
-
   // The input went down at `now`: the keystroke it types.
   Keystroke Press(ControllerButton button, Nanoseconds now);
   void Release(ControllerButton button);

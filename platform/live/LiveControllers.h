@@ -1,15 +1,14 @@
 #pragma once
-// Up to two game controllers through SDL's GameController API, as keys of the game
-// (host::HostKeys): the first controller plugged in plays the right side, the second the
-// left. The d-pad and the left stick are Up and Down; A, B, Start and Back are buttons.
-// A controller may be plugged in or pulled out at any time: a free side is taken by the
-// next one plugged in (or by one that waited for a side), and a side keeps its controller
-// while the other comes and goes.
+// Game controllers through SDL's GameController API, handed to the shared rules
+// (host::ControllerSides: which controller plays which side, the d-pad and the stick as one
+// direction, plugging in and pulling out). Every controller plugged in is opened, so that
+// one waiting for a side is known when a side comes free.
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
+#include "platform/host/ControllerSides.h"
 #include "platform/host/HostKeys.h"
 #include "platform/host/Nanoseconds.h"
 
@@ -17,12 +16,7 @@ namespace platform::live {
 
 class LiveControllers {
  public:
-  // The stick counts as a direction beyond this deflection (of 32767), and lets go of it
-  // below the smaller one, so that a stick held near the edge does not flicker.
-  static constexpr std::int16_t StickPressed = 16000;
-  static constexpr std::int16_t StickReleased = 8000;
-
-  explicit LiveControllers(host::HostKeys& keys) : keys_(keys) {}
+  explicit LiveControllers(host::HostKeys& keys) : sides_(keys) {}
   LiveControllers(const LiveControllers&) = delete;
   LiveControllers& operator=(const LiveControllers&) = delete;
 
@@ -33,35 +27,21 @@ class LiveControllers {
   // Takes the controller events among any events, at `now`.
   void Handle(const SDL_Event& event, host::Nanoseconds now);
 
-  // Which side's slot holds the controller with this SDL instance id, or -1.
-  int SlotOf(SDL_JoystickID id) const;
+  // Which side's slot the controller with this SDL instance id plays (0 right, 1 left), or -1.
+  int SlotOf(SDL_JoystickID id) const { return sides_.SlotOf(id); }
 
  private:
-  struct Slot {
-    SDL_GameController* controller = nullptr;
-    SDL_JoystickID id = -1;
-    bool padUp = false;
-    bool padDown = false;
-    int stick = 0;  // -1 up, 0 middle, 1 down
-    bool up = false;
-    bool down = false;
+  struct Open {
+    SDL_JoystickID id;
+    SDL_GameController* controller;
   };
 
-  // The window lost the focus: SDL passes on no presses until it is back, so nothing may
-  // go on repeating either; a direction held meanwhile counts from its next press.
-  void LetGoOfEverything();
   void Attach(int deviceIndex);
   void Detach(SDL_JoystickID id);
-  // Gives free slots to controllers that are plugged in but have none.
-  void AttachWaiting();
-  void Button(Slot& slot, std::size_t index, std::uint8_t button, bool pressed, host::Nanoseconds now);
-  void Stick(Slot& slot, std::size_t index, std::int16_t value, host::Nanoseconds now);
-  // Up and Down from the d-pad and the stick together: a press when either starts, a
-  // release when both have ended.
-  void UpdateDirections(Slot& slot, std::size_t index, host::Nanoseconds now);
+  void Button(SDL_JoystickID id, std::uint8_t button, bool pressed, host::Nanoseconds now);
 
-  host::HostKeys& keys_;
-  std::array<Slot, host::HostKeys::ControllerSlots> slots_{};
+  host::ControllerSides sides_;
+  std::vector<Open> open_;
   bool started_ = false;
 };
 

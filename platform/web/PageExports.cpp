@@ -71,7 +71,16 @@ EMSCRIPTEN_KEEPALIVE void paletki_key_up() {
   if (attached != nullptr) attached->KeyWentUp(code.data());
 }
 
-// The page lost the keyboard (another window or tab took it).
+// One gamepad as the page saw it at an animation frame (js/gamepads.js): whether a gamepad
+// of the standard mapping is at this index, its buttons' pressed bits in that mapping's
+// order, its left stick's vertical axis. Returns 1 when anything of it changed for the game.
+EMSCRIPTEN_KEEPALIVE int paletki_gamepad(int index, int connected, int pressed, double stickY) {
+  if (attached == nullptr) return 0;
+  const platform::web::GamepadState state{connected != 0, static_cast<std::uint32_t>(pressed), stickY};
+  return attached->GamepadSeen(index, state) ? 1 : 0;
+}
+
+// The page lost the keyboard and the gamepads (another window or tab took the focus).
 EMSCRIPTEN_KEEPALIVE void paletki_keys_released() {
   if (attached != nullptr) attached->KeysReleased();
 }

@@ -12,6 +12,7 @@
 #include "platform/FrameBuffer.h"
 #include "platform/host/HostConsole.h"
 #include "platform/host/Nanoseconds.h"
+#include "platform/web/BrowserGamepads.h"
 #include "platform/web/BrowserKeys.h"
 
 namespace platform::web {
@@ -29,7 +30,14 @@ class WebConsole : public host::HostConsole {
   // From the page's key events, while the game is suspended.
   KeyAction KeyWentDown(const BrowserKey& key);
   void KeyWentUp(std::string_view code);
-  void KeysReleased() { Keys().KeyboardLost(); }
+  // The page lost the focus: nothing of the keyboard or the gamepads is held any more.
+  void KeysReleased() {
+    Keys().KeyboardLost();
+    gamepads_.LetGoOfEverything();
+  }
+  // A gamepad as the page saw it at its animation frame; true when anything of it changed
+  // for the game.
+  bool GamepadSeen(int index, const GamepadState& state) { return gamepads_.Update(index, state, Now()); }
   // Keystrokes waiting in the key buffer (the page's tests look at it).
   std::size_t KeysWaiting() const { return WaitingKeys().Size(); }
 
@@ -52,6 +60,7 @@ class WebConsole : public host::HostConsole {
 
   std::optional<std::uint32_t> fixedClock_;
   host::Nanoseconds resumedAt_;
+  BrowserGamepads gamepads_{Keys()};
 };
 
 }  // namespace platform::web

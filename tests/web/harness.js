@@ -88,14 +88,17 @@ async function launchBrowser() {
   return browser;
 }
 
-// Everything a test needs: the server, the browser, and the game's page at `query`.
-async function openGame(query = '', viewport = {width: 1400, height: 1000}) {
+// Everything a test needs: the server, the browser, and the game's page at `query`;
+// `beforeLoad`, if given, runs in the page before any of its own scripts (stand-ins for what
+// headless Chromium cannot have, such as gamepads).
+async function openGame(query = '', viewport = {width: 1400, height: 1000}, beforeLoad = null) {
   const server = await startServer();
   const browser = await launchBrowser();
   const page = await browser.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   await page.setViewport(viewport);
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.goto(server.url + query);
   await waitFor(page, () => document.body.dataset.state === 'running' &&
                             performance.getEntriesByName('paletki-first-picture').length > 0,
