@@ -27,8 +27,9 @@ class ControllerSides {
 
   // How far the stick is pushed: -1 all the way up, 1 all the way down, as the Gamepad API
   // gives it (SDL's axis is its value over 32767). It is a direction from StickPressed on
-  // (16000 on SDL's scale) and lets go of it below StickReleased (8000): SDL's values and
-  // the browser's both fall on the same side of these as they always did.
+  // and lets go of it below StickReleased: 16000 and 8000 on SDL's scale, so that every SDL
+  // value falls on the same side of them as of those, and the browser's are taken as they
+  // come.
   static constexpr double StickPressed = 16000.0 / 32767.0;
   static constexpr double StickReleased = 8000.0 / 32767.0;
   // Controllers beyond the two sides that may wait for one; more are not taken.
