@@ -246,6 +246,28 @@ INSTANTIATE_TEST_SUITE_P(Positions, ControllerStick,
                                   std::get<1>(param.param).name;
                          });
 
+// Controllers beyond the two sides wait in the order they came, up to a bound: the
+// outside world can plug in any number, the rules keep no more than that.
+TEST(ControllerSides, AtMostEightWaitInTheOrderTheyCame) {
+  using platform::host::ControllerSides;
+  recording::RecordingConsole console;
+  platform::host::HostKeys keys{console};
+  ControllerSides sides(keys);
+  for (ControllerSides::Id id = 0;
+       id < 2 + static_cast<ControllerSides::Id>(ControllerSides::MostWaiting) + 5; ++id)
+    sides.PlugIn(id);
+  const auto last = static_cast<ControllerSides::Id>(1 + ControllerSides::MostWaiting);
+  for (ControllerSides::Id gone = 0; gone < last - 1; ++gone) {
+    sides.PullOut(gone);
+    EXPECT_EQ(sides.SlotOf(gone + 2), static_cast<int>(gone % 2)) << gone;
+  }
+  // The ninth waiting one and those after it were never taken in.
+  sides.PullOut(last - 1);
+  sides.PullOut(last);
+  EXPECT_EQ(sides.SlotOf(last + 1), -1);
+  EXPECT_EQ(sides.SlotOf(last + 2), -1);
+}
+
 // SDL reports more axes than the game reads; the page reads only the left stick's vertical.
 TEST(LiveControllers, OnlyTheLeftSticksVerticalAxisSteers) {
   recording::RecordingConsole console;

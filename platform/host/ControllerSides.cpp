@@ -5,7 +5,8 @@
 namespace platform::host {
 
 void ControllerSides::PlugIn(Id id) {
-  if (SlotOf(id) >= 0 || std::find(waiting_.begin(), waiting_.end(), id) != waiting_.end()) return;
+  const auto waitingEnd = waiting_.begin() + static_cast<std::ptrdiff_t>(waitingCount_);
+  if (SlotOf(id) >= 0 || std::find(waiting_.begin(), waitingEnd, id) != waitingEnd) return;
   for (Slot& slot : slots_) {
     if (slot.taken) continue;
     slot = Slot{};
@@ -13,19 +14,22 @@ void ControllerSides::PlugIn(Id id) {
     slot.id = id;
     return;
   }
-  if (waiting_.size() < MostWaiting) waiting_.push_back(id);
+  if (waitingCount_ < MostWaiting) waiting_[waitingCount_++] = id;
 }
 
 void ControllerSides::PullOut(Id id) {
-  waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), id), waiting_.end());
+  const auto waitingEnd = waiting_.begin() + static_cast<std::ptrdiff_t>(waitingCount_);
+  waitingCount_ = static_cast<std::size_t>(std::remove(waiting_.begin(), waitingEnd, id) - waiting_.begin());
   const int found = SlotOf(id);
   if (found < 0) return;
   const auto index = static_cast<std::size_t>(found);
   keys_.ControllerGone(index);
   slots_[index] = Slot{};
-  if (waiting_.empty()) return;
-  const Id next = waiting_.front();
-  waiting_.erase(waiting_.begin());
+  if (waitingCount_ == 0) return;
+  const Id next = waiting_[0];
+  std::copy(waiting_.begin() + 1, waiting_.begin() + static_cast<std::ptrdiff_t>(waitingCount_),
+            waiting_.begin());
+  --waitingCount_;
   PlugIn(next);
 }
 

@@ -11,7 +11,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/host/ControllerKeys.h"
 #include "platform/host/HostKeys.h"
@@ -73,7 +72,8 @@ class ControllerSides {
 
   HostKeys& keys_;
   std::array<Slot, HostKeys::ControllerSlots> slots_{};
-  std::vector<Id> waiting_;  // in the order they came
+  std::array<Id, MostWaiting> waiting_{};  // in the order they came
+  std::size_t waitingCount_ = 0;
 };
 
 }  // namespace platform::host
