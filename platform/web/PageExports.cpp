@@ -22,7 +22,7 @@ std::array<std::array<char, KeyTextSize>, 2> keyTexts;
 PagePicture picture;
 // The rectangles handed to the page: what changed, and where the picture goes.
 std::array<int, 4> changed;
-std::array<int, 4> layout;
+std::array<int, 6> layout;
 
 // Modifier bits of paletki_key_down, as the page packs them.
 constexpr int CtrlBit = 1;
@@ -104,10 +104,20 @@ EMSCRIPTEN_KEEPALIVE const int* paletki_update_picture() {
   return platform::web::changed.data();
 }
 
-// Where the picture goes in an area of this many device pixels: x, y, width, height.
-EMSCRIPTEN_KEEPALIVE const int* paletki_fit_picture(int width, int height) {
-  const platform::host::PictureRect rect = platform::host::FitPicture(width, height, platform::host::Scaling::WholeFactor);
-  platform::web::layout = {rect.x, rect.y, rect.width, rect.height};
+// Where the picture goes in an area of this many device pixels, the largest 4:3 area or
+// (wholeFactor) the largest whole multiple: x, y, width and height, and the whole factors
+// across and down by which the page first scales it up (nearest-neighbour) before the
+// browser scales it linearly to that size.
+EMSCRIPTEN_KEEPALIVE const int* paletki_fit_picture(int width, int height, int wholeFactor) {
+  using platform::host::PrescaleFactor;
+  const platform::host::PictureRect rect = platform::host::FitPicture(
+      width, height, wholeFactor != 0 ? platform::host::Scaling::WholeFactor : platform::host::Scaling::Fill);
+  platform::web::layout = {rect.x,
+                           rect.y,
+                           rect.width,
+                           rect.height,
+                           PrescaleFactor(platform::ScreenWidth, rect.width),
+                           PrescaleFactor(platform::ScreenHeight, rect.height)};
   return platform::web::layout.data();
 }
 }

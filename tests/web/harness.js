@@ -73,11 +73,12 @@ function chromiumPath() {
   throw new Error('chromium is not on PATH (tools/install-deps.sh --web --test installs it)');
 }
 
-// Chromium as this machine runs it: headless, no network of its own, a fresh profile.
-async function launchBrowser() {
+// Chromium as this machine runs it: headless, no network of its own, a fresh profile; and
+// any further switches.
+async function launchBrowser(switches = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'paletki-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, ...switches];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args, pipe: true});
   const close = browser.close.bind(browser);

@@ -1,84 +1,246 @@
-// The picture on the page: scaled by the largest whole factor of device pixels that fits,
-// centred on black, each game pixel a sharp square; F11, Alt+Enter and a double click
-// switch it to full screen and back without a key reaching the game.
+// The picture on the page: by default the largest 4:3 area of device pixels that fits,
+// centred on black, with sharp pixels: each device pixel is its game pixel's colour, but
+// where it straddles a game pixel's edge, where it mixes the two (at most one device pixel
+// at each edge), as computed here from the runner's picture; as a choice remembered by the
+// browser, the largest whole factor, each game pixel a square. F11, Alt+Enter and a double
+// click switch it to full screen and back without a key reaching the game.
 'use strict';
 
 const assert = require('node:assert/strict');
 const test = require('node:test');
-const {openGame, runnerPictures, waitFor, waitForPicture, press} = require('./harness.js');
+const {openGame, startServer, launchBrowser, runnerPictures, waitFor, waitForPicture, press} = require('./harness.js');
 
 const Title = runnerPictures('snap 0 title.png\n').title;
+// A browser that has seen the keys' help: the picture has the whole page.
+const HelpSeen = () => localStorage.setItem('paletki-help-seen', 'yes');
 
-function canvasBox(page) {
-  return page.$eval('#screen', (canvas) => {
-    const box = canvas.getBoundingClientRect();
+function viewBox(page) {
+  return page.$eval('#view', (view) => {
+    const box = view.getBoundingClientRect();
     return {x: box.x, y: box.y, width: box.width, height: box.height};
   });
 }
 
-test('the picture takes the largest whole factor that fits, centred', async (t) => {
-  const cases = [
-    {name: 'twice', viewport: {width: 1400, height: 1000}, box: {x: 60, y: 20, width: 1280, height: 960}},
-    {name: 'once', viewport: {width: 1000, height: 700}, box: {x: 180, y: 110, width: 640, height: 480}},
-    {name: 'narrower than the picture', viewport: {width: 500, height: 400},
-     box: {x: 0, y: 12.5, width: 500, height: 375}},
-    // 1.5 device pixels to a CSS pixel: 1500 x 1200 device pixels hold the picture twice.
-    {name: 'high density', viewport: {width: 1000, height: 800, deviceScaleFactor: 1.5},
-     box: {x: 73 + 1 / 3, y: 80, width: 853 + 1 / 3, height: 640}},
-  ];
-  const game = await openGame('', cases[0].viewport);
-  try {
-    for (const c of cases) {
-      await t.test(c.name, async () => {
-        await game.page.setViewport(c.viewport);
-        await waitFor(game.page,
-                      (width) => Math.abs(document.getElementById('screen').getBoundingClientRect().width - width) < 0.01,
-                      `layout for ${c.name}`, c.box.width);
-        const box = await canvasBox(game.page);
-        for (const side of ['x', 'y', 'width', 'height']) {
-          assert.ok(Math.abs(box[side] - c.box[side]) < 0.01, `${side} is ${box[side]}, not ${c.box[side]}`);
-        }
-      });
-    }
-    assert.equal(await game.page.$eval('#screen', (canvas) => getComputedStyle(canvas).imageRendering), 'pixelated');
-  } finally {
-    await game.close();
+// The picture's place in an area of this many device pixels, by the rule as written here:
+// the largest 4:3 area (to the nearest pixel along the side that does not limit it), or the
+// largest whole factor where one fits; centred.
+function expectedPlace(width, height, wholeFactor) {
+  const factor = Math.min(Math.floor(width / 640), Math.floor(height / 480));
+  let w = width;
+  let h = height;
+  if (wholeFactor && factor >= 1) {
+    w = 640 * factor;
+    h = 480 * factor;
+  } else if (width * 3 >= height * 4) {
+    w = Math.round(height * 4 / 3);
+  } else {
+    h = Math.round(width * 3 / 4);
   }
-});
+  return {x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), width: w, height: h};
+}
 
-test('each game pixel is a sharp square of the screen', async () => {
-  const game = await openGame('', {width: 1400, height: 1000});
-  try {
-    await waitForPicture(game.page, Title, 'the title screen');
-    // The edges of the "MENU" button's outline: white, cyan and black side by side.
-    const places = [[268, 48], [268, 70], [269, 70], [270, 70], [267, 70], [305, 67], [372, 92], [373, 92]];
-    const seen = await game.page.evaluate(async (points) => {
-      const context = document.getElementById('screen').getContext('2d');
-      return points.map(([x, y]) => [...context.getImageData(x, y, 1, 1).data.slice(0, 3)]);
-    }, places);
-    const shot = await game.page.screenshot({encoding: 'base64'});
-    const onScreen = await game.page.evaluate(async (base64, points) => {
+async function waitForLayout(page, viewport, wholeFactor) {
+  const ratio = viewport.deviceScaleFactor || 1;
+  const place = expectedPlace(Math.round(viewport.width * ratio), Math.round(viewport.height * ratio), wholeFactor);
+  await waitFor(page, (width) => Math.abs(document.getElementById('view').getBoundingClientRect().width - width) < 0.02,
+                `the layout of ${viewport.width} x ${viewport.height}`, place.width / ratio);
+  return place;
+}
+
+// Until the view shows all it has been given (its worker, where it has one, has drawn it),
+// and a frame more.
+async function viewDrawn(page) {
+  await waitFor(page, () => view.worker === null || view.drawn === view.sent, 'the view drawn');
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+// Compares a screenshot of the page with the picture scaled here from the runner's: the
+// picture scaled up by the smallest whole factors that reach its place (nearest
+// neighbour), then sampled linearly at each device pixel's centre. A device pixel of one
+// game pixel must be its colour; a mixed one must lie between the colours it mixes, near
+// the mix (the browser's linear filter holds its weights to a few bits). The browser may
+// put the picture a device pixel off where a CSS position is not whole: the best of the
+// places within a pixel counts. Returns the problems found there.
+async function sharpnessProblems(page, place, png) {
+  await viewDrawn(page);
+  const shot = await page.screenshot({encoding: 'base64'});
+  return page.evaluate(async (shotBase64, titleBase64, place) => {
+    const decode = async (base64) => {
       const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
       const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
                                              {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
       const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
       context.drawImage(bitmap, 0, 0);
-      // The 2 x 2 block of each game pixel, at (60, 20) + 2 (x, y).
-      return points.map(([x, y]) => [...context.getImageData(60 + 2 * x, 20 + 2 * y, 2, 2).data]);
-    }, shot, places);
-    places.forEach(([x, y], i) => {
-      const block = onScreen[i];
-      for (let corner = 0; corner < 4; ++corner) {
-        assert.deepEqual(block.slice(corner * 4, corner * 4 + 3), seen[i], `game pixel (${x}, ${y}), corner ${corner}`);
+      return context.getImageData(0, 0, bitmap.width, bitmap.height);
+    };
+    const screen = await decode(shotBase64);
+    const title = await decode(titleBase64);
+    // Along one axis: the game pixels an output pixel takes, and the second one's weight.
+    const samples = (game, output) => {
+      const factor = Math.ceil(output / game);
+      const texels = game * factor;
+      const result = [];
+      for (let i = 0; i < output; ++i) {
+        const at = Math.min(Math.max((i + 0.5) * texels / output - 0.5, 0), texels - 1);
+        const texel = Math.floor(at);
+        const first = Math.floor(texel / factor);
+        const second = Math.floor(Math.min(texel + 1, texels - 1) / factor);
+        result.push({first, second, weight: second === first ? 0 : at - texel});
       }
+      return result;
+    };
+    const columns = samples(640, place.width);
+    const rows = samples(480, place.height);
+    const gamePixel = (x, y, c) => title.data[4 * (y * 640 + x) + c];
+    const check = (dx, dy) => {
+      const problems = [];
+      for (let y = 0; y < place.height && problems.length < 5; ++y) {
+        const row = rows[y];
+        for (let x = 0; x < place.width && problems.length < 5; ++x) {
+          const column = columns[x];
+          const i = 4 * ((place.y + dy + y) * screen.width + place.x + dx + x);
+          for (let c = 0; c < 3; ++c) {
+            const mixes = [[column.first, row.first, (1 - column.weight) * (1 - row.weight)],
+                           [column.second, row.first, column.weight * (1 - row.weight)],
+                           [column.first, row.second, (1 - column.weight) * row.weight],
+                           [column.second, row.second, column.weight * row.weight]].filter(([, , w]) => w > 0);
+            const values = mixes.map(([gx, gy]) => gamePixel(gx, gy, c));
+            const expected = mixes.reduce((sum, [gx, gy, w]) => sum + w * gamePixel(gx, gy, c), 0);
+            const seen = screen.data[i + c];
+            const low = Math.min(...values) - 2;
+            const high = Math.max(...values) + 2;
+            const allowed = mixes.length === 1 || low + 4 === high ? 2 : 40;
+            if (seen < low || seen > high || Math.abs(seen - expected) > allowed) {
+              problems.push(`device pixel (${x}, ${y}) channel ${c}: ${seen}, not ${expected.toFixed(1)}`);
+              break;
+            }
+          }
+        }
+      }
+      return problems;
+    };
+    let best = null;
+    for (const [dx, dy] of [[0, 0], [1, 0], [0, 1], [1, 1], [-1, 0], [0, -1], [-1, -1], [1, -1], [-1, 1]]) {
+      const problems = check(dx, dy);
+      if (!best || problems.length < best.length) best = problems;
+      if (problems.length === 0) break;
+    }
+    return best;
+  }, shot, png.toString('base64'), place);
+}
+
+test('the picture fills the largest 4:3 area, centred, with sharp pixels', async (t) => {
+  // Device pixels of a laptop, a desktop window, a small window, and a tablet held either way.
+  const cases = [
+    {width: 1366, height: 768},
+    {width: 1400, height: 1000},
+    {width: 1000, height: 700},
+    {width: 500, height: 400},
+    {width: 844, height: 390, deviceScaleFactor: 2},
+    {width: 600, height: 900, deviceScaleFactor: 2},
+  ];
+  const game = await openGame('', cases[0], HelpSeen);
+  try {
+    await waitForPicture(game.page, Title, 'the title screen');
+    for (const viewport of cases) {
+      const name = `${viewport.width} x ${viewport.height} at ${viewport.deviceScaleFactor || 1}`;
+      await t.test(name, async () => {
+        await game.page.setViewport(viewport);
+        const place = await waitForLayout(game.page, viewport, false);
+        const ratio = viewport.deviceScaleFactor || 1;
+        const box = await viewBox(game.page);
+        for (const side of ['x', 'y', 'width', 'height']) {
+          assert.ok(Math.abs(box[side] * ratio - place[side]) < 0.05, `${side} is ${box[side] * ratio}, not ${place[side]}`);
+        }
+        assert.deepEqual(await sharpnessProblems(game.page, place, Title), []);
+      });
+    }
+    assert.deepEqual(game.problems, []);
+  } finally {
+    await game.close();
+  }
+});
+
+// A browser that cannot hand a canvas to a worker: the page draws the view itself.
+test('without a worker\'s canvas the page draws the view itself, as sharply', async () => {
+  const viewport = {width: 1000, height: 700};
+  const server = await startServer();
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(viewport);
+    await page.evaluateOnNewDocument(() => {
+      delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+      localStorage.setItem('paletki-help-seen', 'yes');
     });
+    await page.goto(server.url);
+    await waitForPicture(page, Title, 'the title screen');
+    assert.equal(await page.evaluate(() => view.worker), null);
+    const place = await waitForLayout(page, viewport, false);
+    assert.deepEqual(await sharpnessProblems(page, place, Title), []);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
+
+test('the whole-factor setting: every game pixel a square, remembered by the browser', async () => {
+  const viewport = {width: 1400, height: 1000};
+  const game = await openGame('', viewport, HelpSeen);
+  const {page} = game;
+  const choice = async () => {
+    // The choice shows while the mouse moves over the page.
+    await page.mouse.move(700, 500);
+    await page.mouse.move(710, 505);
+    await waitFor(page, () => !document.getElementById('whole-factor').hidden, 'the scaling choice');
+    await page.click('#whole-factor');
+  };
+  try {
+    await waitForPicture(page, Title, 'the title screen');
+    assert.equal(await page.$eval('#whole-factor', (button) => button.getAttribute('aria-pressed')), 'false');
+    await choice();
+    let place = await waitForLayout(page, viewport, true);
+    assert.deepEqual(place, {x: 60, y: 20, width: 1280, height: 960});
+    assert.equal(await page.$eval('#whole-factor', (button) => button.getAttribute('aria-pressed')), 'true');
+    assert.equal(await page.$eval('#view', (view) => getComputedStyle(view).imageRendering), 'pixelated');
+    // The choice goes a few seconds after the mouse stops.
+    await waitFor(page, () => document.getElementById('whole-factor').hidden, 'the scaling choice hidden');
+    assert.deepEqual(await sharpnessProblems(page, place, Title), []);
+    // The choice took no key from the game, and the browser remembers it.
+    assert.equal(await page.evaluate(() => Module._paletki_keys_waiting()), 0);
+    await page.reload();
+    await waitFor(page, () => document.body.dataset.state === 'running', 'the game running again');
+    place = await waitForLayout(page, viewport, true);
+    assert.equal(place.width, 1280);
+    // And back.
+    await choice();
+    place = await waitForLayout(page, viewport, false);
+    assert.equal(place.width, 1333);
+    assert.equal(await page.evaluate(() => localStorage.getItem('paletki-whole-factor')), 'no');
+    assert.deepEqual(game.problems, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test('the picture is an image with a name, for the browser\'s accessibility tree', async () => {
+  const game = await openGame('', {width: 1000, height: 700}, HelpSeen);
+  try {
+    const snapshot = await game.page.accessibility.snapshot();
+    const images = [];
+    const walk = (node) => {
+      if (node.role === 'img' || node.role === 'image') images.push(node.name);
+      for (const child of node.children || []) walk(child);
+    };
+    walk(snapshot);
+    assert.deepEqual(images, ['Obraz gry Paletki']);
   } finally {
     await game.close();
   }
 });
 
 test('F11, Alt+Enter and a double click switch full screen on and off', async () => {
-  const game = await openGame('', {width: 1000, height: 700});
+  const game = await openGame('', {width: 1000, height: 700}, HelpSeen);
   const {page} = game;
   const fullScreen = () => page.evaluate(() => (document.fullscreenElement ? document.fullscreenElement.id : null));
   const toggles = [

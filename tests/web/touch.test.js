@@ -1,8 +1,9 @@
 // The touch controls, in Chromium with touch emulation: on a device whose pointer is a
-// finger they stand beside the picture (below it on a tall screen), never over it, and the
-// picture keeps its whole-factor scaling in the room left; a held touch repeats at the PC's
-// own rate, exactly as a held key; the first real key hides them and the picture takes their
-// room; and a whole match can be played with them alone. Without touch they are not there.
+// finger they stand beside the picture (below it on a phone held upright, the picture across
+// the whole width above them), never over it, each at least 48 CSS pixels across and high,
+// Escape well apart from Enter; a held touch repeats at the PC's own rate, exactly as a held
+// key; the first real key hides them and the picture takes their room; and a whole match
+// can be played with them alone. Without touch they are not there.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -14,7 +15,7 @@ const Codes = ['KeyW', 'KeyS', 'Escape', 'Enter', 'ArrowUp', 'ArrowDown'];
 const Phone = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true};
 
 function canvasBox(page) {
-  return page.$eval('#screen', (canvas) => {
+  return page.$eval('#view', (canvas) => {
     const box = canvas.getBoundingClientRect();
     return {x: box.x, y: box.y, width: box.width, height: box.height};
   });
@@ -24,39 +25,71 @@ function overlap(a, b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// How far apart two boxes are: the shortest line between their edges.
+function distance(a, b) {
+  const across = Math.max(0, a.x - (b.x + b.width), b.x - (a.x + a.width));
+  const down = Math.max(0, a.y - (b.y + b.height), b.y - (a.y + a.height));
+  return Math.hypot(across, down);
+}
+
+const HelpSeen = () => localStorage.setItem('paletki-help-seen', 'yes');
+
 const controlsShown = (page) => page.$eval('#touch', (touch) => !touch.hidden);
 
 test('the touch controls stand beside the picture, never over it', async (t) => {
   const cases = [
     {name: 'phone, landscape', viewport: Phone},
-    {name: 'phone, portrait', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}},
+    {name: 'phone, portrait', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+     upright: true},
+    {name: 'tablet, portrait', viewport: {width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
+     upright: true},
     {name: 'tablet, landscape',
      viewport: {width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true}},
     {name: 'small, landscape', viewport: {width: 640, height: 360, deviceScaleFactor: 1, isMobile: true, hasTouch: true}},
   ];
-  const game = await openGame('', cases[0].viewport);
-  try {
-    for (const c of cases) {
-      await t.test(c.name, async () => {
-        await game.page.setViewport(c.viewport);
-        await waitFor(game.page, () => !document.getElementById('touch').hidden, 'the touch controls');
-        // The layout follows the resize within a frame.
-        await game.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
-        const picture = await canvasBox(game.page);
-        assert.ok(picture.x >= 0 && picture.y >= 0 && picture.x + picture.width <= c.viewport.width + 0.01 &&
-                  picture.y + picture.height <= c.viewport.height + 0.01, `the picture ${JSON.stringify(picture)}`);
-        // A whole factor of device pixels while the picture fits at least once.
-        const factor = picture.width * c.viewport.deviceScaleFactor / 640;
-        if (factor >= 1) assert.ok(Math.abs(factor - Math.round(factor)) < 0.01, `a factor of ${factor}`);
-        for (const code of Codes) {
-          const box = await controlBox(game.page, code);
-          assert.ok(box.width >= 40 && box.height >= 40, `${code} is ${box.width} x ${box.height}`);
-          assert.ok(!overlap(box, picture), `${code} ${JSON.stringify(box)} covers the picture ${JSON.stringify(picture)}`);
-        }
-      });
+  // With the keys' help and without it: the help too takes its room beside the picture.
+  for (const helpSeen of [false, true]) {
+    const game = await openGame('', cases[0].viewport, helpSeen ? HelpSeen : null);
+    try {
+      for (const c of cases) {
+        await t.test(`${c.name}${helpSeen ? '' : ', with the help'}`, async () => {
+          await game.page.setViewport(c.viewport);
+          await waitFor(game.page, () => !document.getElementById('touch').hidden, 'the touch controls');
+          // The layout follows the resize within a frame.
+          await game.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+          const picture = await canvasBox(game.page);
+          assert.ok(picture.x >= 0 && picture.y >= 0 && picture.x + picture.width <= c.viewport.width + 0.01 &&
+                    picture.y + picture.height <= c.viewport.height + 0.01, `the picture ${JSON.stringify(picture)}`);
+          const boxes = {};
+          for (const code of Codes) {
+            const box = await controlBox(game.page, code);
+            boxes[code] = box;
+            assert.ok(box.width >= 48 && box.height >= 48, `${code} is ${box.width} x ${box.height}`);
+            assert.ok(!overlap(box, picture), `${code} ${JSON.stringify(box)} covers the picture ${JSON.stringify(picture)}`);
+          }
+          // Escape and Enter: not side by side, at least a control's size apart.
+          assert.ok(distance(boxes.Escape, boxes.Enter) >= 48,
+                    `Escape ${JSON.stringify(boxes.Escape)} beside Enter ${JSON.stringify(boxes.Enter)}`);
+          if (c.upright) {
+            // The whole width, at the top, and every control below it.
+            assert.ok(Math.abs(picture.width - c.viewport.width) < 0.01, `the picture is ${picture.width} wide`);
+            assert.ok(picture.y <= 1, `the picture starts at ${picture.y}`);
+            for (const code of Codes) {
+              assert.ok(boxes[code].y >= picture.y + picture.height, `${code} is not below the picture`);
+            }
+          }
+          const helpShown = await game.page.$eval('#help', (help) => !help.hidden);
+          assert.equal(helpShown, !helpSeen);
+          if (helpShown) {
+            const help = await game.page.$eval('#help', (element) => element.getBoundingClientRect().toJSON());
+            assert.ok(!overlap(help, picture), `the help ${JSON.stringify(help)} covers the picture`);
+            for (const code of Codes) assert.ok(!overlap(help, boxes[code]), `the help covers ${code}`);
+          }
+        });
+      }
+    } finally {
+      await game.close();
     }
-  } finally {
-    await game.close();
   }
 });
 
@@ -71,8 +104,9 @@ test('without a touch screen there are no touch controls', async () => {
 });
 
 test('a real key hides the touch controls, and the picture takes their room', async () => {
-  // A large touch screen: twice the picture fits beside the controls' columns only without them.
-  const game = await openGame('', {width: 1400, height: 1000, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  // A large touch screen: the picture is larger without the controls' columns.
+  const game = await openGame('', {width: 1400, height: 1000, deviceScaleFactor: 1, isMobile: true, hasTouch: true},
+                              HelpSeen);
   const {page} = game;
   try {
     assert.equal(await controlsShown(page), true);
@@ -80,11 +114,12 @@ test('a real key hides the touch controls, and the picture takes their room', as
     // Shift: a key of the keyboard that types nothing; the title screen goes on waiting.
     await page.keyboard.press('Shift');
     await waitFor(page, () => document.getElementById('touch').hidden, 'the controls hidden');
-    await waitFor(page, (width) => document.getElementById('screen').getBoundingClientRect().width > width,
+    await waitFor(page, (width) => document.getElementById('view').getBoundingClientRect().width > width,
                   'a larger picture', before.width);
-    assert.equal(before.width, 640);
+    // 1400 less two columns of 160: 1080 across, 810 high.
+    assert.deepEqual(before, {x: 160, y: 95, width: 1080, height: 810});
     const after = await canvasBox(page);
-    assert.deepEqual(after, {x: 60, y: 20, width: 1280, height: 960});
+    assert.deepEqual(after, {x: 33, y: 0, width: 1333, height: 1000});
     assert.equal(await page.evaluate(() => Module._paletki_keys_waiting()), 0);
     assert.deepEqual(game.problems, []);
   } finally {

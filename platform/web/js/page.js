@@ -1,8 +1,9 @@
 // The page around the game (placed before Emscripten's runtime in paletki.js): it resumes
 // the suspended game when its pause is over or a key arrives, hands key events to the
-// game, presents the frame buffer on the canvas from animation frames, scales the canvas
-// by whole factors, switches full screen, and says plainly when the game has ended. The
-// touch controls (js/touch.js) and the offline copy (js/offline.js) come after it.
+// game, presents the frame buffer on the canvas from animation frames, switches full
+// screen, and says plainly when the game has ended. The picture's size and sharpness
+// (js/layout.js), the touch controls (js/touch.js), the keys' help (js/help.js) and the
+// offline copy (js/offline.js) come after it.
 'use strict';
 // Emscripten's minifier reads this file: it knows no syntax newer than ES2019 (no ?. or ??).
 
@@ -116,6 +117,7 @@ function present() {
   }
   page.canvas.getContext('2d').putImageData(page.image, 0, 0, HEAP32[changed], HEAP32[changed + 1], width,
                                             HEAP32[changed + 3]);
+  showPicture(HEAP32[changed], HEAP32[changed + 1], width, HEAP32[changed + 3]);
   if (!page.presented) performance.mark('paletki-first-picture');
   page.presented = true;
 }
@@ -125,34 +127,6 @@ Module['paletkiShowPicture'] = function () {
   page.framePending = true;
   requestAnimationFrame(present);
 };
-
-// The picture's size: the largest whole factor of device pixels that fits its area (the
-// page, or the screen in full screen, less the touch controls' room), centred on black.
-function layOut() {
-  const ratio = window.devicePixelRatio || 1;
-  let width = ScreenWidth;
-  let height = ScreenHeight;
-  if (page.ready) {
-    const rect = _paletki_fit_picture(Math.floor(page.area.clientWidth * ratio),
-                                      Math.floor(page.area.clientHeight * ratio));
-    width = HEAP32[(rect >> 2) + 2];
-    height = HEAP32[(rect >> 2) + 3];
-  }
-  page.canvas.style.width = width / ratio + 'px';
-  page.canvas.style.height = height / ratio + 'px';
-}
-
-window.addEventListener('resize', layOut);
-document.addEventListener('fullscreenchange', layOut);
-// A window moved to a screen of another pixel density, or a zoom: no resize event then.
-function watchDensity() {
-  const density = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-  density.addEventListener('change', () => {
-    layOut();
-    watchDensity();
-  }, {once: true});
-}
-watchDensity();
 
 function toggleFullScreen() {
   if (document.fullscreenElement) {
@@ -183,6 +157,7 @@ function keyDown(code, key, modifiers) {
   if (action === KeyAction.ToggleFullScreen) toggleFullScreen();
   if (action !== KeyAction.Browser) {
     page.keysTaken = true;
+    keyTaken();
     if (page.wakeOnKey) resume();
   }
   return action;
