@@ -3,12 +3,17 @@
 // pacing of the star field and of the disc grid, the main thread's busy time, and the
 // latency from a key to the picture that shows it. Each run is a fresh browser on a fresh
 // server; the table gives the median of the runs and their spread beside each target.
-// Not a test: it never fails on a slow machine (bench/run-web.sh runs it).
+// Then the picture on common screens, one run each: its share of the screen's limiting
+// side and the widest blur of a game pixel's edge (paletki-bench picture-figures, on a
+// screenshot of the title screen), beside the pacing and the main thread's busy time there.
+// Not a test: it never fails on a slow machine (bench/run-web.sh runs it), but a run that
+// goes wrong ends it with an error.
 //
 //   NODE_PATH=build/browser-tests/node_modules PALETKI_WEB_SITE=build-web/site \
-//   PALETKI_SCRIPT=build/paletki-script node bench/web/figures.js [RUNS]
+//   PALETKI_SCRIPT=build/paletki-script PALETKI_BENCH=build/paletki-bench node bench/web/figures.js [RUNS]
 'use strict';
 
+const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -18,6 +23,7 @@ const {watchPage} = require('./page-watch.js');
 const {traced, pageThread, busyMilliseconds} = require('./trace.js');
 
 const site = path.resolve(process.env.PALETKI_WEB_SITE);
+const benchProgram = path.resolve(process.env.PALETKI_BENCH);
 const Runs = Number(process.argv[2] || 5);
 const Title = runnerPictures('snap 0 title.png\n').title;
 const StarFieldPauses = 800 * 3;
@@ -149,19 +155,52 @@ async function waitForFirstPoint(page) {
   }
 }
 
-async function oneRun() {
+// The screens the picture is measured on, in CSS pixels and device pixels to a CSS pixel.
+const Screens = [
+  {width: 1366, height: 768}, {width: 1280, height: 800}, {width: 1920, height: 1080}, {width: 2560, height: 1440},
+  {width: 3840, height: 2160}, {width: 390, height: 844, deviceScaleFactor: 3},
+  {width: 844, height: 390, deviceScaleFactor: 3}, {width: 820, height: 1180, deviceScaleFactor: 2},
+];
+
+// The picture's share of the limiting side and its widest blur, from a screenshot of the
+// title screen.
+async function pictureFigures(page) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'paletki-bench-'));
+  try {
+    const file = path.join(work, 'title.png');
+    await page.screenshot({path: file});
+    const lines = childProcess.execFileSync(benchProgram, ['picture-figures', file], {encoding: 'utf8'});
+    const figures = Object.fromEntries(lines.trim().split('\n').map((line) => line.split(' ')).map(([k, v]) => [k, +v]));
+    return {share: figures.picture_share, blur: figures.picture_widest_blur_px};
+  } finally {
+    fs.rmSync(work, {recursive: true, force: true});
+  }
+}
+
+// One run in a fresh browser: everything at 1400 x 1000 (full), or on `viewport` the
+// picture's figures, the pacing and the disc grid's busy time alone.
+async function oneRun(viewport = {width: 1400, height: 1000}, full = true) {
   const server = await startServer();
   const browser = await launchBrowser();
   const figures = {};
   try {
     const page = await browser.newPage();
-    await page.setViewport({width: 1400, height: 1000});
+    await page.setViewport(viewport);
     await page.evaluateOnNewDocument(watchPage);
+    // A browser that has seen the keys' help: the picture keeps its place throughout.
+    await page.evaluateOnNewDocument(() => localStorage.setItem('paletki-help-seen', 'yes'));
     await page.goto(server.url + '?clock=12:00:00.00');
     await waitFor(page, () => document.body.dataset.state === 'running' && window.benchWatch.puts.length > 0,
                   'the first picture');
     await sleep(300);
     figures.startUp = await titleComplete(page);
+    if (!full) {
+      Object.assign(figures, await pictureFigures(page));
+      await press(page, 'Space', 'ArrowDown');
+      await sleep(300);
+      await pacing(page, figures);
+      return figures;
+    }
 
     // A second visit: the site from the service worker's cache, if the page has one.
     if (fs.existsSync(path.join(site, ServiceWorker))) {
@@ -185,42 +224,50 @@ async function oneRun() {
         page, 'menu', menuKeys, 150,
         (key, probe, before) => probe === (key === 'ArrowUp' || before !== 2 ? 2 : 3), () => true);
 
-    await watchSuspensions(page);
-    await press(page, 'Enter');
-    let span = await stretch(page, 'Enter', 3);
-    figures.starField = (span.end - span.start) / StarFieldPauses;
-
-    // The serve; then each side's keys in turn while the ball travels toward one of them.
-    await press(page, 'Enter');
-    await sleep(200);
-    const rallyKeys = [];
-    for (let i = 0; i < 4; ++i) rallyKeys.push('w', 'ArrowUp', 's', 'ArrowDown');
-    const side = (key) => (key === 'w' || key === 's' ? 0 : 1);
-    figures.rallyLatency = await latencies(
-        page, 'paddles', rallyKeys, 100,
-        (key, probe, before) => before !== undefined && probe[side(key)] !== before[side(key)],
-        (other, key) => side(other) === side(key));
-
-    await waitForFirstPoint(page);
-    // The point's last frame and its pause (at most 200 ms), then the wait for a key.
-    await sleep(500);
-    let escapeMark;
-    const events = await traced(page, async () => {
-      await press(page, 'Escape');
-      span = await stretch(page, 'Escape', 1);
-      escapeMark = await page.evaluate(() => performance.getEntriesByName('bench-key-Escape').pop().startTime);
+    await pacing(page, figures, async () => {
+      // Each side's keys in turn while the ball travels toward one of them.
+      const rallyKeys = [];
+      for (let i = 0; i < 4; ++i) rallyKeys.push('w', 'ArrowUp', 's', 'ArrowDown');
+      const side = (key) => (key === 'w' || key === 's' ? 0 : 1);
+      figures.rallyLatency = await latencies(
+          page, 'paddles', rallyKeys, 100,
+          (key, probe, before) => before !== undefined && probe[side(key)] !== before[side(key)],
+          (other, key) => side(other) === side(key));
     });
-    figures.discGrid = (span.end - span.start) / DiscGridPauses;
-    figures.discGridResumes = await page.evaluate(
-        (from, to) => window.benchWatch.suspensions.filter((s) => s.at >= from && s.at < to).length, span.start, span.end);
-    const thread = pageThread(events, 'bench-key-Escape', escapeMark);
-    figures.discGridBusy = busyMilliseconds(events, thread, span.start, span.end) / (span.end - span.start);
     figures.frame = await framePeriod(page);
   } finally {
     await browser.close();
     server.close();
   }
   return figures;
+}
+
+// From the main menu on "2 Graczy": the star field, the serve (then `inRally`), the first
+// point, and the disc grid after Escape, with the main thread's busy time during it.
+async function pacing(page, figures, inRally = async () => {}) {
+  await watchSuspensions(page);
+  await press(page, 'Enter');
+  let span = await stretch(page, 'Enter', 3);
+  figures.starField = (span.end - span.start) / StarFieldPauses;
+
+  await press(page, 'Enter');
+  await sleep(200);
+  await inRally();
+
+  await waitForFirstPoint(page);
+  // The point's last frame and its pause (at most 200 ms), then the wait for a key.
+  await sleep(500);
+  let escapeMark;
+  const events = await traced(page, async () => {
+    await press(page, 'Escape');
+    span = await stretch(page, 'Escape', 1);
+    escapeMark = await page.evaluate(() => performance.getEntriesByName('bench-key-Escape').pop().startTime);
+  });
+  figures.discGrid = (span.end - span.start) / DiscGridPauses;
+  figures.discGridResumes = await page.evaluate(
+      (from, to) => window.benchWatch.suspensions.filter((s) => s.at >= from && s.at < to).length, span.start, span.end);
+  const thread = pageThread(events, 'bench-key-Escape', escapeMark);
+  figures.discGridBusy = busyMilliseconds(events, thread, span.start, span.end) / (span.end - span.start);
 }
 
 function median(values) {
@@ -286,6 +333,20 @@ function row(name, values, format, target, limit) {
         `<= ${(frame + ServeFrameDelay).toFixed(1)} ms`, frame + ServeFrameDelay),
   ];
   for (const line of lines) console.log(line);
+
+  console.log('');
+  console.log('| screen (CSS px)   | share of the limiting side | widest blur | star field | disc grid | main thread, disc grid |');
+  console.log('|-------------------|----------------------------|-------------|------------|-----------|------------------------|');
+  console.log('| target            | >= 99 %                    | <= 1 px     | <= 1.01    | <= 1.01   | <= 20 %                |');
+  for (const viewport of Screens) {
+    const figures = await oneRun(viewport, false);
+    process.stderr.write(`${viewport.width} x ${viewport.height} done\n`);
+    const name = `${viewport.width} x ${viewport.height}` +
+                 (viewport.deviceScaleFactor ? ` at ${viewport.deviceScaleFactor}x` : '');
+    console.log(`| ${name.padEnd(17)} | ${percent(figures.share).padStart(26)} | ${`${figures.blur} px`.padStart(11)} | ` +
+                `${ratio(figures.starField).padStart(10)} | ${ratio(figures.discGrid).padStart(9)} | ` +
+                `${percent(figures.discGridBusy).padStart(22)} |`);
+  }
 })().catch((error) => {
   console.error(error);
   process.exit(1);
