@@ -70,6 +70,20 @@ TEST_F(IconTest, WholeMultiplesShowEveryGamePixelAsASharpSquare) {
   }
 }
 
+// The maskable web icon: the icon's scene in its middle half, as sharp (its corners within
+// the circle of 80 % that a launcher's shape keeps).
+TEST_F(IconTest, TheMaskableIconHoldsTheSceneInItsMiddle) {
+  const icon::RgbImage maskable = icon::ScaleScene(Screen(), 512, icon::MaskableScene);
+  const icon::RgbImage scene = icon::ScaleScene(Screen(), 256);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const std::uint8_t* got = maskable.At(128 + x, 128 + y);
+      const std::uint8_t* want = scene.At(x, y);
+      ASSERT_TRUE(got[0] == want[0] && got[1] == want[1] && got[2] == want[2]) << x << ", " << y;
+    }
+  }
+}
+
 // Smaller sizes average the pixels they cover: the picture's mean colour stays, and the
 // paddle and the ball are still there at 16 x 16.
 TEST_F(IconTest, SmallerSizesKeepTheColoursAndTheObjects) {

@@ -15,7 +15,7 @@ const {site, Timeout, startServer, launchBrowser, runnerPictures, waitFor, waitF
     require('./harness.js');
 
 const SiteFiles = ['index.html', 'paletki.js', 'paletki.wasm', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
-                   'service-worker.js'];
+                   'icon-maskable-192.png', 'icon-maskable-512.png', 'service-worker.js'];
 
 // The page with its service worker in charge: the site's files are kept.
 async function openKept(url) {
@@ -41,25 +41,36 @@ test('Chromium finds the site installable, with the game\'s icons', async () => 
     assert.deepEqual(manifest.errors, []);
     const {installabilityErrors} = await client.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
-    // Each icon: a square PNG of the size it names, with the court's magenta paddle in it.
-    const icons = await page.evaluate(async () => {
-      const described = await (await fetch('manifest.webmanifest')).json();
-      return Promise.all(described.icons.map(async (icon) => {
-        const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
-        const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-        context.drawImage(bitmap, 0, 0);
-        const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-        let paddle = false;
-        for (let i = 0; i < pixels.length; i += 4) {
-          paddle = paddle || (pixels[i] === 0xaa && pixels[i + 1] === 0 && pixels[i + 2] === 0xaa);
-        }
-        return {sizes: icon.sizes, width: bitmap.width, height: bitmap.height, paddle};
-      }));
-    });
-    assert.deepEqual(icons.map((icon) => icon.sizes), ['192x192', '512x512']);
+    // The app's identity is its own, not the address it was first installed from; it is a
+    // picture wider than high, and so is the screen it wants.
+    const {appId} = await client.send('Page.getAppId');
+    assert.equal(appId, new URL('/paletki', server.url).href);
+    const described = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    assert.equal(described.orientation, 'landscape');
+    // Each icon: a square PNG of the size it names, opaque, with the court's magenta paddle
+    // in it; in a maskable one, within the middle circle that every launcher's shape keeps.
+    const icons = await page.evaluate(async (list) => Promise.all(list.map(async (icon) => {
+      const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      let paddle = false;
+      let opaque = true;
+      for (let i = 0; i < pixels.length; i += 4) {
+        const x = (i / 4) % bitmap.width - bitmap.width / 2;
+        const y = Math.floor(i / 4 / bitmap.width) - bitmap.height / 2;
+        const kept = icon.purpose !== 'maskable' || Math.hypot(x, y) <= 0.4 * bitmap.width;
+        paddle = paddle || (kept && pixels[i] === 0xaa && pixels[i + 1] === 0 && pixels[i + 2] === 0xaa);
+        opaque = opaque && pixels[i + 3] === 255;
+      }
+      return {sizes: icon.sizes, purpose: icon.purpose, width: bitmap.width, height: bitmap.height, paddle, opaque};
+    })), described.icons);
+    assert.deepEqual(icons.map((icon) => `${icon.sizes} ${icon.purpose}`),
+                     ['192x192 any', '512x512 any', '192x192 maskable', '512x512 maskable']);
     for (const icon of icons) {
       assert.equal(`${icon.width}x${icon.height}`, icon.sizes);
-      assert.ok(icon.paddle, `no paddle in the ${icon.sizes} icon`);
+      assert.ok(icon.paddle, `no paddle in the ${icon.sizes} ${icon.purpose} icon`);
+      assert.ok(icon.opaque, `the ${icon.sizes} ${icon.purpose} icon is not opaque`);
     }
     assert.deepEqual(problems, []);
   } finally {

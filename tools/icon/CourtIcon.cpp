@@ -43,24 +43,23 @@ void DrawIconScene(platform::Surface& surface) {
   });
 }
 
-RgbImage ScaleScene(const platform::FrameBuffer& screen, int size) {
+RgbImage ScaleScene(const platform::FrameBuffer& screen, int size, const SceneSquare& square) {
   RgbImage image;
   image.size = size;
   image.pixels.reserve(static_cast<std::size_t>(size * size * 3));
-  // In units of 1 / (SceneSize * size) of a game pixel, game pixel g spans [g * size,
-  // (g + 1) * size) and icon pixel i spans [i * SceneSize, (i + 1) * SceneSize).
-  const long whole = static_cast<long>(SceneSize) * SceneSize;
+  // In units of 1 / (side * size) of a game pixel, game pixel g spans [g * size,
+  // (g + 1) * size) and icon pixel i spans [i * side, (i + 1) * side).
+  const int side = square.side;
+  const long whole = static_cast<long>(side) * side;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       long sums[3] = {0, 0, 0};
-      for (int gameY = y * SceneSize / size; gameY < SceneSize && gameY * size < (y + 1) * SceneSize;
-           ++gameY) {
-        const long high = Overlap(y * SceneSize, SceneSize, gameY * size, size);
-        for (int gameX = x * SceneSize / size; gameX < SceneSize && gameX * size < (x + 1) * SceneSize;
-             ++gameX) {
-          const long weight = high * Overlap(x * SceneSize, SceneSize, gameX * size, size);
+      for (int gameY = y * side / size; gameY < side && gameY * size < (y + 1) * side; ++gameY) {
+        const long high = Overlap(y * side, side, gameY * size, size);
+        for (int gameX = x * side / size; gameX < side && gameX * size < (x + 1) * side; ++gameX) {
+          const long weight = high * Overlap(x * side, side, gameX * size, size);
           const platform::Rgb& colour =
-              platform::DefaultPalette[screen.At(SceneLeft + gameX, SceneTop + gameY)];
+              platform::DefaultPalette[screen.At(square.left + gameX, square.top + gameY)];
           sums[0] += weight * colour.red;
           sums[1] += weight * colour.green;
           sums[2] += weight * colour.blue;

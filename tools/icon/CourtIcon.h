@@ -17,6 +17,19 @@ inline constexpr int SceneLeft = 50;
 inline constexpr int SceneTop = 40;
 inline constexpr int SceneSize = 64;
 
+// A square of the screen, `side` game pixels across from (left, top).
+struct SceneSquare {
+  int left = SceneLeft;
+  int top = SceneTop;
+  int side = SceneSize;
+};
+
+// For a maskable web icon, which a launcher cuts to a shape of its own and keeps whole only
+// within the middle circle of 80 % of its side: the icon's scene in the middle of a square
+// of the screen twice as wide, its corners within that circle.
+inline constexpr SceneSquare MaskableScene{SceneLeft - SceneSize / 2, SceneTop - SceneSize / 2,
+                                           2 * SceneSize};
+
 // The sizes of the hicolor icon theme's application icons that desktops look for.
 inline constexpr std::array<int, 8> IconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
 
@@ -31,9 +44,9 @@ struct RgbImage {
   const std::uint8_t* At(int x, int y) const { return &pixels[static_cast<std::size_t>((y * size + x) * 3)]; }
 };
 
-// The scene's square at `size` x `size`: each icon pixel is the average colour of the
-// game pixels it covers, so whole multiples keep every game pixel a sharp square and
-// smaller sizes stay faithful in colour.
-RgbImage ScaleScene(const platform::FrameBuffer& screen, int size);
+// The scene's square (or another square of the screen) at `size` x `size`: each icon pixel
+// is the average colour of the game pixels it covers, so whole multiples keep every game
+// pixel a sharp square and smaller sizes stay faithful in colour.
+RgbImage ScaleScene(const platform::FrameBuffer& screen, int size, const SceneSquare& square = {});
 
 }  // namespace icon

@@ -1,6 +1,7 @@
 // paletki-web-icons DIRECTORY: writes the game's icon in the sizes the web app's manifest
 // names, as DIRECTORY/icon-N.png: whole multiples of the icon's scene, every game pixel a
-// sharp square.
+// sharp square; and as DIRECTORY/icon-maskable-N.png, the scene in the middle of the court
+// around it, for launchers that cut icons to a shape of their own.
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -28,11 +29,15 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(argv[1], error);
   for (const int size : WebIconSizes) {
-    const std::filesystem::path file =
-        std::filesystem::path(argv[1]) / ("icon-" + std::to_string(size) + ".png");
-    if (error || !icon::WritePng(icon::ScaleScene(surface.Frame(), size), file)) {
-      std::fprintf(stderr, "paletki-web-icons: cannot write %s\n", file.c_str());
-      return 1;
+    for (const bool maskable : {false, true}) {
+      const std::filesystem::path file =
+          std::filesystem::path(argv[1]) /
+          ((maskable ? "icon-maskable-" : "icon-") + std::to_string(size) + ".png");
+      const icon::SceneSquare square = maskable ? icon::MaskableScene : icon::SceneSquare{};
+      if (error || !icon::WritePng(icon::ScaleScene(surface.Frame(), size, square), file)) {
+        std::fprintf(stderr, "paletki-web-icons: cannot write %s\n", file.c_str());
+        return 1;
+      }
     }
   }
   return 0;
