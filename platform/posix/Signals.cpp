@@ -30,6 +30,15 @@ void OnGraceOver(int) {
   _exit(0);
 }
 
+void OnQuit(int) {
+  _exit(QuitExitCode);
+}
+
+bool IgnoredAtStart(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 void Install(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -44,6 +53,8 @@ void Install(int signal, void (*handler)(int)) {
 void InstallSignalHandlers() {
   Install(SIGINT, OnInterrupt);
   Install(SIGTERM, OnTerminate);
+  if (!IgnoredAtStart(SIGHUP)) Install(SIGHUP, OnTerminate);
+  Install(SIGQUIT, OnQuit);
   // A reader that closed its end of stdout is no fault of the game: the write fails and is
   // let go, and the program ends with its own exit code, not by the signal.
   Install(SIGPIPE, SIG_IGN);
