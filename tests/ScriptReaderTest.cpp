@@ -261,7 +261,7 @@ TEST(ScriptReader, CheckedThenReadAsTheRunGoesIsTheWholeScript) {
       EXPECT_EQ(checked.script.snapshots[i].line, whole.snapshots[i].line) << text;
     }
 
-    runner::ScriptInput input(text, "test.script");
+    runner::ScriptInput input(text);
     for (const platform::TimedInput& want : whole.timeline.inputs) {
       const std::optional<platform::TimedInput> got = input.Next();
       ASSERT_TRUE(got) << text;

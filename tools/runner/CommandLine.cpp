@@ -137,7 +137,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     shown = std::move(std::get<std::vector<ShownPicture>>(read));
     run.shownPictures = &shown;
   }
-  ScriptInput input(text, name);
+  ScriptInput input(text);
   const RunResult result = RunScript(reading.script, input, run);
   out << result.output;
   if (result.reason == StopReason::WaitingForKey) out << "waiting for a key at " << result.time << " ms\n";

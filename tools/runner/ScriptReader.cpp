@@ -238,7 +238,7 @@ class Reader {
 // A script's text read a line at a time into its Reader.
 class LineByLine {
  public:
-  LineByLine(std::string_view text, std::string_view name) : text_(text), reader_(name), name_(name) {}
+  LineByLine(std::string_view text, std::string_view name) : text_(text), reader_(name) {}
 
   // Reads on to the next line that holds a directive; false at the end of the text or at a
   // malformed line, where the reading stops.
@@ -268,7 +268,7 @@ class LineByLine {
   ScriptReading Reading() {
     if (!error_) return ScriptReading{std::move(reader_.Read()), std::nullopt};
     ScriptReading failed;
-    failed.script.name = std::string(name_);
+    failed.script.name = std::move(reader_.Read().name);
     failed.error = error_;
     return failed;
   }
@@ -276,7 +276,6 @@ class LineByLine {
  private:
   std::string_view text_;
   Reader reader_;
-  std::string_view name_;
   std::size_t start_ = 0;
   int number_ = 0;
   std::optional<ScriptError> error_;
@@ -302,8 +301,7 @@ class ScriptInput::Lines : public LineByLine {
   using LineByLine::LineByLine;
 };
 
-ScriptInput::ScriptInput(std::string_view text, std::string_view name)
-    : lines_(std::make_unique<Lines>(text, name)) {}
+ScriptInput::ScriptInput(std::string_view text) : lines_(std::make_unique<Lines>(text, "")) {}
 
 ScriptInput::~ScriptInput() = default;
 

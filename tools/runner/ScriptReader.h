@@ -50,7 +50,7 @@ ScriptReading CheckScript(std::string_view text, std::string_view name);
 // `text` must outlive it.
 class ScriptInput : public InputSource {
  public:
-  ScriptInput(std::string_view text, std::string_view name);
+  explicit ScriptInput(std::string_view text);
   ~ScriptInput() override;
   std::optional<platform::TimedInput> Next() override;
 

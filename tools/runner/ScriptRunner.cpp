@@ -83,6 +83,8 @@ class InputFeed {
   std::optional<platform::TimedInput> next_;
 };
 
+// The virtual console with the feed's input: what is due from the start at once, the rest
+// before the clock moves on to it.
 class FedConsole : public platform::VirtualConsole {
  public:
   FedConsole(const platform::VirtualTimeline& timeline, InputFeed& feed)
