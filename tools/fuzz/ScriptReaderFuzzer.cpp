@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the runner's script reader. Whatever the text, the reader
-// returns: either a script that keeps the promises of the format, or an error that names a
-// line of the text and says what is wrong with it.
+// returns: either a script that keeps the promises of the format, and says the same when
+// read in two goes as the runner reads it, or an error that names a line of the text and
+// says what is wrong with it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -48,5 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(snapshot.line >= 1 && snapshot.line <= LineCount(text));
     last = snapshot.time;
   }
+  // Read in two goes, as the runner reads it, the script says the same.
+  const runner::ScriptReading checked = runner::CheckScript(text, "fuzz");
+  Require(!checked.error && checked.script.timeline.inputs.empty());
+  Require(checked.script.snapshots.size() == script.snapshots.size());
+  Require(checked.script.timeline.endTime == script.timeline.endTime);
+  Require(checked.script.timeline.clockAtStart == script.timeline.clockAtStart);
+  runner::ScriptInput input(text);
+  for (const platform::TimedInput& want : script.timeline.inputs) {
+    const auto got = input.Next();
+    Require(got && got->time == want.time && got->ctrlBreak == want.ctrlBreak &&
+            got->keys.size() == want.keys.size());
+  }
+  Require(!input.Next());
   return 0;
 }
