@@ -6,8 +6,10 @@
 # is reported and ends the benchmark with exit code 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/install-deps.sh --test
 build=${PALETKI_BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# peak-memory is built with the tests, which measure the runner with it too.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALETKI_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target paletki-script peak-memory >/dev/null
 runner=$PWD/$build/paletki-script
 peak=$PWD/$build/peak-memory
