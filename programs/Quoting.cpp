@@ -1,7 +1,5 @@
 #include "programs/Quoting.h"
 
-#include <cstdio>
-
 namespace programs {
 namespace {
 
@@ -13,9 +11,11 @@ std::string Escaped(std::string_view text, bool inQuotes) {
       escaped += '\\';
       escaped += c;
     } else if (byte < 0x20 || byte >= 0x7f) {
-      char code[5];
-      std::snprintf(code, sizeof code, "\\x%02X", byte);
-      escaped += code;
+      // By hand: the web build, which shows a refused recording's message, has no printf.
+      constexpr char Digits[] = "0123456789ABCDEF";
+      escaped += "\\x";
+      escaped += Digits[byte >> 4];
+      escaped += Digits[byte & 0xF];
     } else {
       escaped += c;
     }

@@ -1,7 +1,5 @@
 #include "tools/runner/ScriptLines.h"
 
-#include <cstdio>
-
 #include "tools/runner/ScriptReader.h"
 
 namespace runner {
@@ -30,9 +28,16 @@ std::string EndLine(std::uint64_t time) {
 std::string ClockText(std::uint32_t milliseconds) {
   constexpr std::uint32_t Day = 24u * 3600u * 1000u;
   milliseconds %= Day;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02u:%02u:%02u.%03u", milliseconds / 3600000u,
-                milliseconds / 60000u % 60u, milliseconds / 1000u % 60u, milliseconds % 1000u);
+  // Digits by hand: the web build has no room for printf.
+  std::string text = "00:00:00.000";
+  const auto put = [&text](std::size_t end, std::uint32_t value, int digits) {
+    for (int i = 1; i <= digits; ++i, value /= 10)
+      text[end - static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+  };
+  put(2, milliseconds / 3600000u, 2);
+  put(5, milliseconds / 60000u % 60u, 2);
+  put(8, milliseconds / 1000u % 60u, 2);
+  put(12, milliseconds % 1000u, 3);
   return text;
 }
 

@@ -20,10 +20,6 @@ namespace {
 // can never overflow.
 constexpr std::uint64_t LargestTime = 1'000'000'000'000'000ull;
 
-struct LineError {
-  std::string message;
-};
-
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -64,57 +60,57 @@ std::optional<std::uint64_t> DecimalNumber(std::string_view word) {
   return value;
 }
 
+// Each step returns false at the first thing wrong, which it keeps: no exceptions, since
+// the web page, which reads the recordings it plays back, is built without them.
 class Reader {
  public:
   explicit Reader(std::string_view name) { script_.name = std::string(name); }
 
-  void Line(int number, std::string_view directive, Words& operands) {
+  bool Line(int number, std::string_view directive, Words& operands) {
     line_ = number;
     if (firstDirectiveLine_ == 0) firstDirectiveLine_ = number;
-    if (directive == "format") {
-      Format(operands);
-    } else if (directive == "clock") {
-      Clock(operands);
-    } else if (directive == "key") {
-      Keys(operands, false);
-    } else if (directive == "press") {
-      Keys(operands, true);
-    } else if (directive == "break") {
-      Break(operands);
-    } else if (directive == "snap") {
-      Snap(operands);
-    } else if (directive == "end") {
-      End(operands);
-    } else {
-      throw LineError{"unknown directive " + QuotedForMessage(directive)};
-    }
+    if (directive == "format") return Format(operands);
+    if (directive == "clock") return Clock(operands);
+    if (directive == "key") return Keys(operands, false);
+    if (directive == "press") return Keys(operands, true);
+    if (directive == "break") return Break(operands);
+    if (directive == "snap") return Snap(operands);
+    if (directive == "end") return End(operands);
+    return Fail("unknown directive " + QuotedForMessage(directive));
   }
 
   Script& Read() { return script_; }
+  // What is wrong with the line that Line refused.
+  const std::string& Problem() const { return problem_; }
 
  private:
-  // The script's format, from a recording; a script without it is of format 1.
-  void Format(Words& operands) {
-    if (line_ != firstDirectiveLine_) throw LineError{"format must come first"};
-    const auto given = operands.Next();
-    if (!given) throw LineError{"format needs its number"};
-    NoMore(operands);
-    const auto format = DecimalNumber(*given);
-    if (!format || *format == 0)
-      throw LineError{"bad format " + QuotedForMessage(*given) + ": want a number"};
-    if (*format > ScriptFormat) {
-      throw LineError{"written in script format " + std::string(*given) +
-                      " by a newer paletki; this one reads format " + std::to_string(ScriptFormat) +
-                      " (replay it with a newer paletki)"};
-    }
+  bool Fail(std::string problem) {
+    problem_ = std::move(problem);
+    return false;
   }
 
-  void Clock(Words& operands) {
-    if (sawClock_) throw LineError{"clock given twice"};
-    if (sawTimed_) throw LineError{"clock must come before any timed directive"};
+  // The script's format, from a recording; a script without it is of format 1.
+  bool Format(Words& operands) {
+    if (line_ != firstDirectiveLine_) return Fail("format must come first");
     const auto given = operands.Next();
-    if (!given) throw LineError{"clock needs a time of day HH:MM:SS"};
-    NoMore(operands);
+    if (!given) return Fail("format needs its number");
+    if (!NoMore(operands)) return false;
+    const auto format = DecimalNumber(*given);
+    if (!format || *format == 0) return Fail("bad format " + QuotedForMessage(*given) + ": want a number");
+    if (*format > ScriptFormat) {
+      return Fail("written in script format " + std::string(*given) +
+                  " by a newer paletki; this one reads format " + std::to_string(ScriptFormat) +
+                  " (replay it with a newer paletki)");
+    }
+    return true;
+  }
+
+  bool Clock(Words& operands) {
+    if (sawClock_) return Fail("clock given twice");
+    if (sawTimed_) return Fail("clock must come before any timed directive");
+    const auto given = operands.Next();
+    if (!given) return Fail("clock needs a time of day HH:MM:SS");
+    if (!NoMore(operands)) return false;
     const std::string_view text = *given;
     const auto part = [&](std::size_t at, std::size_t digits,
                           std::uint64_t limit) -> std::optional<std::uint64_t> {
@@ -130,87 +126,106 @@ class Reader {
     const auto seconds = shaped ? part(6, 2, 59) : std::nullopt;
     const auto thousandths = milliseconds ? part(9, 3, 999) : std::optional<std::uint64_t>(0);
     if (!hours || !minutes || !seconds || !thousandths) {
-      throw LineError{"bad clock " + QuotedForMessage(text) +
-                      ": want HH:MM:SS or HH:MM:SS.mmm, 00:00:00 to 23:59:59.999"};
+      return Fail("bad clock " + QuotedForMessage(text) +
+                  ": want HH:MM:SS or HH:MM:SS.mmm, 00:00:00 to 23:59:59.999");
     }
     script_.timeline.clockAtStart =
         static_cast<std::uint32_t>(((*hours * 60 + *minutes) * 60 + *seconds) * 1000 + *thousandths);
     sawClock_ = true;
+    return true;
   }
 
-  void Keys(Words& operands, bool byName) {
+  bool Keys(Words& operands, bool byName) {
     const char* what = byName ? "press" : "key";
-    const std::uint64_t time = Time(operands, what);
+    const auto time = Time(operands, what);
+    if (!time) return false;
     auto word = operands.Next();
     if (!word) {
-      throw LineError{std::string(what) +
-                      (byName ? " needs at least one key name" : " needs at least one key code")};
+      return Fail(std::string(what) +
+                  (byName ? " needs at least one key name" : " needs at least one key code"));
     }
-    platform::TimedInput input{time, false, {}};
+    platform::TimedInput input{*time, false, {}};
     input.keys.reserve(1 + Count(operands));  // a line of millions of keys is held once, not grown
     for (; word; word = operands.Next()) {
       if (byName) {
         const auto key = platform::KeystrokeNamed(*word);
-        if (!key) throw LineError{"unknown key name " + QuotedForMessage(*word)};
+        if (!key) return Fail("unknown key name " + QuotedForMessage(*word));
         input.keys.push_back(*key);
         continue;
       }
-      const std::uint8_t code = Code(*word);
-      const auto scanCode = code == 0 ? operands.Next() : std::nullopt;
-      input.keys.push_back(scanCode ? platform::Keystroke::Extended(Code(*scanCode))
-                                    : platform::Keystroke::Character(code));
+      const auto code = Code(*word);
+      if (!code) return false;
+      const auto scanWord = *code == 0 ? operands.Next() : std::nullopt;
+      if (!scanWord) {
+        input.keys.push_back(platform::Keystroke::Character(*code));
+        continue;
+      }
+      const auto scanCode = Code(*scanWord);
+      if (!scanCode) return false;
+      input.keys.push_back(platform::Keystroke::Extended(*scanCode));
     }
     script_.timeline.inputs.push_back(std::move(input));
+    return true;
   }
 
-  void Break(Words& operands) {
-    const std::uint64_t time = Time(operands, "break");
-    NoMore(operands);
-    script_.timeline.inputs.push_back(platform::TimedInput{time, true, {}});
+  bool Break(Words& operands) {
+    const auto time = Time(operands, "break");
+    if (!time || !NoMore(operands)) return false;
+    script_.timeline.inputs.push_back(platform::TimedInput{*time, true, {}});
+    return true;
   }
 
-  void Snap(Words& operands) {
-    const std::uint64_t time = Time(operands, "snap");
+  bool Snap(Words& operands) {
+    const auto time = Time(operands, "snap");
+    if (!time) return false;
     const auto file = operands.Next();
-    if (!file) throw LineError{"snap needs a file name"};
-    NoMore(operands);
+    if (!file) return Fail("snap needs a file name");
+    if (!NoMore(operands)) return false;
     if (snapshots_ == MostSnapshots) {
-      throw LineError{"more than " + std::to_string(MostSnapshots) +
-                      " snapshots: each takes milliseconds to write, and a script of millions would "
-                      "keep the runner busy for a day"};
+      return Fail("more than " + std::to_string(MostSnapshots) +
+                  " snapshots: each takes milliseconds to write, and a script of millions would "
+                  "keep the runner busy for a day");
     }
     ++snapshots_;
-    script_.snapshots.push_back(ScriptSnapshot{time, std::string(*file), line_});
+    script_.snapshots.push_back(ScriptSnapshot{*time, std::string(*file), line_});
+    return true;
   }
 
-  void End(Words& operands) {
-    if (script_.timeline.endTime) throw LineError{"end given twice"};
-    const std::uint64_t time = Time(operands, "end");
-    NoMore(operands);
-    script_.timeline.endTime = time;
+  bool End(Words& operands) {
+    if (script_.timeline.endTime) return Fail("end given twice");
+    const auto time = Time(operands, "end");
+    if (!time || !NoMore(operands)) return false;
+    script_.timeline.endTime = *time;
+    return true;
   }
 
   // The first operand, the time, which must not be before the previous directive's.
-  std::uint64_t Time(Words& operands, const char* directive) {
+  std::optional<std::uint64_t> Time(Words& operands, const char* directive) {
     const auto word = operands.Next();
-    if (!word) throw LineError{std::string(directive) + " needs a time"};
+    if (!word) return Refused(std::string(directive) + " needs a time");
     const auto time = DecimalNumber(*word);
-    if (!time) throw LineError{"bad time " + QuotedForMessage(*word) + ": want milliseconds, digits only"};
-    if (*time > LargestTime) throw LineError{"time " + std::string(*word) + " is too large"};
+    if (!time) return Refused("bad time " + QuotedForMessage(*word) + ": want milliseconds, digits only");
+    if (*time > LargestTime) return Refused("time " + std::string(*word) + " is too large");
     if (sawTimed_ && *time < lastTime_) {
-      throw LineError{"time " + std::to_string(*time) + " is before the previous directive's " +
-                      std::to_string(lastTime_)};
+      return Refused("time " + std::to_string(*time) + " is before the previous directive's " +
+                     std::to_string(lastTime_));
     }
     sawTimed_ = true;
     lastTime_ = *time;
-    return *time;
+    return time;
   }
 
-  std::uint8_t Code(std::string_view word) {
+  std::optional<std::uint8_t> Code(std::string_view word) {
     const auto code = DecimalNumber(word);
-    if (!code) throw LineError{"bad key code " + QuotedForMessage(word) + ": want 0 to 255"};
-    if (*code > 255) throw LineError{"key code " + std::string(word) + " is above 255"};
+    if (!code) return Refused("bad key code " + QuotedForMessage(word) + ": want 0 to 255");
+    if (*code > 255) return Refused("key code " + std::string(word) + " is above 255");
     return static_cast<std::uint8_t>(*code);
+  }
+
+  // Fail for a step that gives a value.
+  std::nullopt_t Refused(std::string problem) {
+    Fail(std::move(problem));
+    return std::nullopt;
   }
 
   // How many words are left, at most one key each.
@@ -221,12 +236,13 @@ class Reader {
     return count;
   }
 
-  static void NoMore(Words& operands) {
-    if (const auto surplus = operands.Next())
-      throw LineError{"unexpected operand " + QuotedForMessage(*surplus)};
+  bool NoMore(Words& operands) {
+    if (const auto surplus = operands.Next()) return Fail("unexpected operand " + QuotedForMessage(*surplus));
+    return true;
   }
 
   Script script_;
+  std::string problem_;
   int line_ = 0;
   int firstDirectiveLine_ = 0;
   bool sawClock_ = false;
@@ -251,12 +267,8 @@ class LineByLine {
       start_ = stop + 1;
       const auto directive = words.Next();
       if (!directive) continue;
-      try {
-        reader_.Line(number_, *directive, words);
-        return true;
-      } catch (const LineError& error) {
-        error_ = ScriptError{number_, error.message};
-      }
+      if (reader_.Line(number_, *directive, words)) return true;
+      error_ = ScriptError{number_, reader_.Problem()};
     }
     return false;
   }

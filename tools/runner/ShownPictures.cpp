@@ -1,7 +1,5 @@
 #include "tools/runner/ShownPictures.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <tuple>
 
 #include "platform/FrameHash.h"
@@ -27,8 +25,10 @@ std::optional<std::uint64_t> Number(std::string_view word, int base) {
 }  // namespace
 
 std::string HashText(std::uint64_t hash) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+  constexpr char Digits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (std::size_t i = 16; i-- > 0; hash >>= 4)
+    text[i] = Digits[hash & 0xF];
   return text;
 }
 
