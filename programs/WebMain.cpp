@@ -1,4 +1,6 @@
-// The game in a browser page, with the page's `clock` parameter when it gives one.
+// The game in a browser page, with the page's `clock` parameter when it gives one (the time
+// of day at game time 0, for its tests), its timeline kept for the page to save, and a
+// recording played back when the page was given one.
 #include <emscripten/console.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "platform/web/PageExports.h"
 #include "platform/web/PageImports.h"
 #include "platform/web/WebConsole.h"
+#include "programs/WebRecording.h"
 #include "shell/MainProgram.h"
 
 namespace {
@@ -33,10 +36,12 @@ std::optional<std::uint32_t> ClockFromPage() {
 }  // namespace
 
 int main() {
-  const std::optional<std::uint32_t> fixedClock = ClockFromPage();
+  const std::optional<std::uint32_t> clock = ClockFromPage();
   static platform::Surface surface;
-  static platform::web::WebConsole console(surface.Frame(), fixedClock);
+  static platform::web::WebConsole console(surface.Frame(), clock);
   platform::web::AttachToPage(console);
+  programs::KeepWebRecording(console);
+  if (!programs::StartWebReplay(console)) return 0;
   platform::InstallPlatform(console, surface);
   MainProgram();
   return 0;

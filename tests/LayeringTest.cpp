@@ -185,7 +185,7 @@ std::vector<Rule> Rules() {
        [](const Include& include) { return !IsSdl(include); }},
       {"Emscripten only in the web host and its program",
        {""},
-       {"platform/web", "programs/WebMain.cpp"},
+       {"platform/web", "programs/WebMain.cpp", "programs/WebRecording.cpp"},
        [](const Include& include) { return !IsEmscripten(include); }},
   };
 }

@@ -109,23 +109,29 @@ void HostConsole::Take(TimedInput input) {
   timeline_.Add(std::move(input));
 }
 
-// In a replay the person's keys do not reach the game: Escape ends the program.
+// In a replay the person's keys do not reach the game: Escape (or Ctrl-Break) ends the
+// program, at the console's next service, from within the game's own flow (a page hands
+// its keys over while the game is suspended).
 void HostConsole::TakeKey(const Keystroke& key) {
   if (replaying_) {
-    if (!key.extended && key.code == EscapeKey) EndByHost(0);
+    if (!key.extended && key.code == EscapeKey) replayInterrupted_ = true;
     return;
   }
   Take(TimedInput{0, false, {key}});
 }
 
 void HostConsole::TakeBreak() {
-  if (replaying_) EndByHost(0);
+  if (replaying_) {
+    replayInterrupted_ = true;
+    return;
+  }
   Take(TimedInput{0, true, {}});
 }
 
 void HostConsole::Service() {
   if (!clockMovedAt_) clockMovedAt_ = Now();
   HandleEvents();
+  if (replayInterrupted_) EndByHost(0);
   keys_.TypeDueRepeats(Now());
   PresentIfDue(Now());
 }

@@ -174,6 +174,7 @@ class HostConsole : public Console, protected KeystrokeSink {
   std::uint64_t lastStamp_ = 0;              // no key is stamped earlier than the one before it
   std::optional<Nanoseconds> clockMovedAt_;  // when the game clock last moved (or the first service)
   bool replaying_ = false;
+  bool replayInterrupted_ = false;          // the person ended the replay
   std::optional<std::uint64_t> replayEnd_;  // the recording's end
   HostKeys keys_{*this};
   DelaySchedule delays_;

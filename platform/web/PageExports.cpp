@@ -99,7 +99,10 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* paletki_picture() {
 // height, a width of 0 when nothing did.
 EMSCRIPTEN_KEEPALIVE const int* paletki_update_picture() {
   platform::host::PictureRect rect;
-  if (attached != nullptr) rect = platform::web::picture.Update(attached->Frame());
+  if (attached != nullptr) {
+    rect = platform::web::picture.Update(attached->Frame());
+    if (rect.width > 0) attached->PicturePainted();
+  }
   platform::web::changed = {rect.x, rect.y, rect.width, rect.height};
   return platform::web::changed.data();
 }

@@ -12,9 +12,8 @@ namespace {
 constexpr double NanosecondsPerMillisecondDouble = 1e6;
 }
 
-WebConsole::WebConsole(const FrameBuffer& screen, std::optional<std::uint32_t> fixedClock)
-    : HostConsole(screen, static_cast<std::uint32_t>(paletki_time_of_day())),
-      fixedClock_(fixedClock),
+WebConsole::WebConsole(const FrameBuffer& screen, std::optional<std::uint32_t> clockAtStart)
+    : HostConsole(screen, clockAtStart.value_or(static_cast<std::uint32_t>(paletki_time_of_day()))),
       resumedAt_(Now()) {}
 
 host::Nanoseconds WebConsole::Now() {
@@ -25,11 +24,6 @@ bool WebConsole::OpenDisplay() {
   // The canvas is there from the start; the first present shows all of it.
   RequestRedisplay();
   return true;
-}
-
-std::uint32_t WebConsole::TimeOfDayMilliseconds() {
-  if (fixedClock_) return *fixedClock_;
-  return HostConsole::TimeOfDayMilliseconds();
 }
 
 void WebConsole::Write(std::string_view text) {
@@ -68,6 +62,10 @@ void WebConsole::SleepUntil(host::Nanoseconds deadline) {
 bool WebConsole::ShowPicture(const FrameBuffer&, bool) {
   paletki_show_picture();
   return true;
+}
+
+void WebConsole::ReplayOver(std::uint64_t gameTime) {
+  paletki_replay_over(static_cast<double>(gameTime));
 }
 
 void WebConsole::Suspend(std::optional<host::Nanoseconds> wakeAt, bool wakeOnKey) {

@@ -19,11 +19,11 @@ namespace platform::web {
 
 class WebConsole : public host::HostConsole {
  public:
-  // fixedClock: a time of day (ms since midnight) that stands still, for tests.
-  WebConsole(const FrameBuffer& screen, std::optional<std::uint32_t> fixedClock);
+  // clockAtStart: the time of day (ms since midnight) at game time 0, when the page gives
+  // one (its tests); else the page's time of day now.
+  WebConsole(const FrameBuffer& screen, std::optional<std::uint32_t> clockAtStart);
 
   bool OpenDisplay() override;
-  std::uint32_t TimeOfDayMilliseconds() override;
   void Write(std::string_view text) override;
   [[noreturn]] void EndProgram(int exitCode) override;
 
@@ -40,6 +40,8 @@ class WebConsole : public host::HostConsole {
   bool GamepadSeen(int index, const GamepadState& state) { return gamepads_.Update(index, state, Now()); }
   // Keystrokes waiting in the key buffer (the page's tests look at it).
   std::size_t KeysWaiting() const { return WaitingKeys().Size(); }
+  // The page painted the frame buffer as it stands, while the game is suspended.
+  void PicturePainted() { PictureShown(); }
 
  protected:
   host::Nanoseconds Now() override;
@@ -51,6 +53,7 @@ class WebConsole : public host::HostConsole {
   void WaitForEvent(host::Nanoseconds until) override;
   void SleepUntil(host::Nanoseconds deadline) override;
   bool ShowPicture(const FrameBuffer& screen, bool whole) override;
+  void ReplayOver(std::uint64_t gameTime) override;
 
  private:
   // Longest stretch the game runs without giving the page its turn (key events, pictures).
@@ -58,7 +61,6 @@ class WebConsole : public host::HostConsole {
 
   void Suspend(std::optional<host::Nanoseconds> wakeAt, bool wakeOnKey);
 
-  std::optional<std::uint32_t> fixedClock_;
   host::Nanoseconds resumedAt_;
   BrowserGamepads gamepads_{Keys()};
 };

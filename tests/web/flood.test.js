@@ -5,15 +5,12 @@
 
 const assert = require('node:assert/strict');
 const test = require('node:test');
-const {Timeout, openGame, runnerPictures, waitForPicture, press} = require('./harness.js');
+const {Timeout, openGame, replayPicture, waitForPicture, press} = require('./harness.js');
 
 const Presses = 1000;
 
 test('a flood of keys leaves the page responsive and the key buffer bounded', async () => {
-  // The flood's keys are x, which the serve's wait for Enter reads and drops: the court is
-  // the runner's without them.
-  const pictures = runnerPictures('clock 12:00:00\npress 100 Space\npress 200 Down\npress 300 Enter\nsnap 4000 court.png\n');
-  const game = await openGame('?clock=12:00:00.30');
+  const game = await openGame('?clock=12:00:00');
   const {page} = game;
   try {
     // After the page's own key handler: the buffer after each key, and whether the star
@@ -55,7 +52,9 @@ test('a flood of keys leaves the page responsive and the key buffer bounded', as
     assert.ok(flood.most <= 15, `the key buffer held ${flood.most} keystrokes`);
     if (flood.duringStarField) assert.equal(flood.most, 15, 'a whole flood during the star field fills the buffer');
 
-    await waitForPicture(page, pictures.court, 'the court after the flood');
+    // The flood's keys are x, which the serve's wait for Enter reads and drops; the court is
+    // the runner's for the page's own recording, the flood in it.
+    await waitForPicture(page, await replayPicture(page), 'the court after the flood');
     await press(page, 'Enter');
     // The serve: the light blue ball appears on the field.
     await page.waitForFunction(() => {

@@ -1,6 +1,7 @@
 // Helpers for the browser tests: the web version served from a static server of the test's
 // own on 127.0.0.1 (port 0), in Debian's Chromium, headless, driven through the DevTools
-// protocol with puppeteer-core; the pictures compared with the headless runner's.
+// protocol with puppeteer-core; the pictures compared with the headless runner's, for a
+// script of the test's or for the page's own recording.
 // Nothing here sleeps for a fixed time to let the game catch up: every wait polls for the
 // state it expects and gives up only after a generous timeout.
 'use strict';
@@ -136,6 +137,17 @@ function runnerPictures(script) {
   }
 }
 
+// The page's own recording so far, as the game keeps it (js/recording.js).
+function pageRecording(page) {
+  return page.evaluate(() => recordingText());
+}
+
+// The runner's picture where the page's recording leaves the game: the recording replayed
+// headless, with the time of day the page started at, to where its keys run out.
+async function replayPicture(page) {
+  return runnerPictures((await pageRecording(page)) + 'snap 999999999999999 replay.png\n').replay;
+}
+
 // Pixels of the canvas that differ from a PNG (decoded by the browser itself, without
 // colour conversion), and the first of them.
 function pictureDifference(page, png) {
@@ -245,6 +257,7 @@ async function touchClient(page) {
 }
 
 module.exports = {
-  site, Timeout, openGame, launchBrowser, startServer, waitFor, runnerPictures, pictureDifference, waitForPicture,
+  site, Timeout, openGame, launchBrowser, startServer, waitFor, runnerPictures, pageRecording, replayPicture,
+  pictureDifference, waitForPicture,
   canvasColours, waitForColours, press, KeysWaiting, controlBox, touchDown, touchUp, tap,
 };

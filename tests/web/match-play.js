@@ -73,4 +73,4 @@ async function playWholeMatch(page, keys) {
   assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
 }
 
-module.exports = {playWholeMatch};
+module.exports = {playWholeMatch, waitForPoint};

@@ -11,7 +11,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
-const {site, Timeout, startServer, launchBrowser, runnerPictures, waitFor, waitForPicture, press} =
+const {site, Timeout, startServer, launchBrowser, runnerPictures, replayPicture, waitFor, waitForPicture, press} =
     require('./harness.js');
 
 const SiteFiles = ['index.html', 'paletki.js', 'paletki.wasm', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
@@ -80,10 +80,9 @@ test('Chromium finds the site installable, with the game\'s icons', async () => 
 });
 
 test('after its first load the game starts and plays offline', async () => {
-  const pictures = runnerPictures('clock 12:00:00\nsnap 50 title.png\npress 100 Space\npress 200 Down\n' +
-                                  'press 300 Enter\nsnap 4000 court.png\n');
+  const pictures = runnerPictures('snap 50 title.png\n');
   const server = await startServer();
-  const {browser, page, problems} = await openKept(server.url + '?clock=12:00:00.30');
+  const {browser, page, problems} = await openKept(server.url + '?clock=12:00:00');
   try {
     // The server is gone and the browser has no network.
     server.close();
@@ -92,7 +91,7 @@ test('after its first load the game starts and plays offline', async () => {
     await waitFor(page, () => document.body.dataset.state === 'running', 'the game running offline');
     await waitForPicture(page, pictures.title, 'the title screen offline');
     await press(page, 'Space', 'ArrowDown', 'Enter');
-    await waitForPicture(page, pictures.court, 'the court after the star field, offline');
+    await waitForPicture(page, await replayPicture(page), 'the court after the star field, offline');
     assert.deepEqual(problems, []);
   } finally {
     await browser.close();

@@ -25,6 +25,35 @@ mergeInto(LibraryManager.library, {
     if (length < capacity) stringToUTF8(clock, buffer, capacity);
     return length;
   },
+  // The recording to play back: its file's name (which 0) in UTF-8, or its bytes (which 1),
+  // kept by the page as a string of one character per byte.
+  paletki_replay_text: function (which, buffer, capacity) {
+    const replay = Module['paletkiReplay'];
+    if (!replay) return -1;
+    if (which === 0) {
+      const length = lengthBytesUTF8(replay.name);
+      if (length < capacity) stringToUTF8(replay.name, buffer, capacity);
+      return length;
+    }
+    const bytes = replay.bytes;
+    if (bytes.length < capacity) {
+      for (let i = 0; i < bytes.length; ++i) HEAPU8[buffer + i] = bytes.charCodeAt(i);
+      HEAPU8[buffer + bytes.length] = 0;
+    }
+    return bytes.length;
+  },
+  paletki_replay_refused: function (text, length) {
+    Module['paletkiReplayRefused'](UTF8ToString(text, length));
+  },
+  paletki_replay_over: function (gameTime) {
+    Module['paletkiReplayOver'](gameTime);
+  },
+  paletki_keeps_pictures: function () {
+    return Module['paletkiKeepsPictures'] ? 1 : 0;
+  },
+  paletki_picture_kept: function (line, lineLength, picture, pictureLength) {
+    Module['paletkiPictureKept'](UTF8ToString(line, lineLength), HEAPU8.slice(picture, picture + pictureLength));
+  },
   paletki_time_of_day: function () {
     const now = new Date();
     return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();

@@ -1,11 +1,12 @@
 // The page around the game (placed before Emscripten's runtime in paletki.js): it resumes
 // the suspended game when its pause is over or a key arrives, hands key events to the
 // game, presents the frame buffer on the canvas from animation frames, switches full
-// screen, and says plainly when the game has ended. The picture's size and sharpness
-// (js/layout.js), the touch controls (js/touch.js), the keys' help (js/help.js) and the
-// offline copy (js/offline.js) come after it.
+// screen, and says plainly when the game has ended. The recordings (js/recording.js), the
+// picture's size and sharpness (js/layout.js), the touch controls (js/touch.js), the keys'
+// help (js/help.js) and the offline copy (js/offline.js) come after it.
 'use strict';
-// Emscripten's minifier reads this file: it knows no syntax newer than ES2019 (no ?. or ??).
+// Emscripten's minifier reads this file: it knows no syntax newer than ES2019 (no ?. or ??),
+// nor a destructuring in a for-of loop.
 
 const page = {
   stage: document.getElementById('stage'),
@@ -24,6 +25,8 @@ const page = {
   keysTaken: false,
   framePending: false,
   image: null,
+  // Whether the page plays a recording back rather than the game with the person's keys.
+  replaying: false,
 };
 
 // The game's own values (platform/web/BrowserKeys.h, KeyAction).
@@ -35,7 +38,9 @@ function setState(state) {
   document.body.dataset.state = state;
 }
 
-function showNotice(title, detail, buttonText) {
+// A notice over the picture: a title, a detail, and buttons. `buttons` is the text of the
+// one that starts the page afresh, or a list of {id, text, action}; the first takes the focus.
+function showNotice(title, detail, buttons) {
   page.notice.replaceChildren();
   const heading = document.createElement('p');
   heading.textContent = title;
@@ -45,11 +50,12 @@ function showNotice(title, detail, buttonText) {
     text.textContent = detail;
     page.notice.append(text);
   }
-  if (buttonText) {
+  if (typeof buttons === 'string') buttons = [{id: 'restart', text: buttons, action: () => location.reload()}];
+  for (const wanted of buttons || []) {
     const button = document.createElement('button');
-    button.id = 'restart';
-    button.textContent = buttonText;
-    button.addEventListener('click', () => location.reload());
+    button.id = wanted.id;
+    button.textContent = wanted.text;
+    button.addEventListener('click', wanted.action);
     page.notice.append(button);
   }
   page.notice.hidden = false;
@@ -86,9 +92,15 @@ Module['paletkiEnded'] = function (exitCode) {
   document.body.dataset.exitCode = String(exitCode);
   present();
   setState('ended');
+  const again = {id: 'restart', text: 'Zagraj jeszcze raz', action: () => location.reload()};
+  if (page.replaying) {
+    showNotice('Odtwarzanie nagrania zakończone.', page.consoleText, [again]);
+    return;
+  }
   const title = exitCode === 255 ? 'Gra przerwana klawiszami Ctrl+Break (kod wyjścia 255).'
                                  : 'Gra zakończona (kod wyjścia ' + exitCode + ').';
-  showNotice(title, page.consoleText, 'Zagraj jeszcze raz');
+  // The game's recording, to attach to a report of what happened in it (js/recording.js).
+  showNotice(title, page.consoleText, [again, {id: 'save', text: 'Zapisz nagranie gry', action: saveRecording}]);
 };
 
 function failed(what) {
@@ -170,6 +182,13 @@ function keyUp(code) {
 }
 
 window.addEventListener('keydown', (event) => {
+  // Ctrl+S saves the game's recording; the game never sees it (keys with Ctrl are not the
+  // game's but for Ctrl+Break).
+  if (event.ctrlKey && !event.altKey && event.code === 'KeyS') {
+    event.preventDefault();
+    saveRecording();
+    return;
+  }
   // A real keyboard: the touch controls are not needed.
   keyboardUsed();
   const modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0) |

@@ -1,0 +1,98 @@
+#include "programs/WebRecording.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/FrameHash.h"
+#include "platform/host/PictureLog.h"
+#include "platform/web/PageImports.h"
+#include "programs/Quoting.h"
+#include "tools/runner/ScriptFile.h"
+#include "tools/runner/ScriptReader.h"
+#include "tools/runner/ScriptRecorder.h"
+#include "tools/runner/ShownPictures.h"
+
+namespace programs {
+namespace {
+
+std::string recording;
+std::unique_ptr<runner::ScriptRecorder> recorder;
+platform::host::PictureLogWriter pictureLog;
+
+// One of the page's texts about the replay: nothing when it has none, or one longer than
+// any script may be.
+std::optional<std::string> ReplayText(int which, std::size_t mostBytes, bool& tooLong) {
+  const int length = paletki_replay_text(which, nullptr, 0);
+  if (length < 0) return std::nullopt;
+  if (static_cast<std::size_t>(length) > mostBytes) {
+    tooLong = true;
+    return std::nullopt;
+  }
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  if (paletki_replay_text(which, text.data(), length + 1) != length) return std::nullopt;
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+void Refuse(const std::string& message) {
+  paletki_replay_refused(message.data(), static_cast<int>(message.size()));
+}
+
+}  // namespace
+
+void KeepWebRecording(platform::web::WebConsole& console) {
+  recorder = std::make_unique<runner::ScriptRecorder>(console.ClockAtStart(),
+                                                      [](std::string_view lines) { recording += lines; });
+  console.SetTimelineObserver(recorder.get());
+  if (paletki_keeps_pictures() != 1) return;
+  // Handed to the page as they come: the game's memory has no room for a long game's.
+  console.SetPictureObserver([](std::uint64_t gameTime, const platform::FrameBuffer& screen) {
+    const std::string line =
+        runner::ShownPictureLine({gameTime, screen.Version(), platform::HashFrame(screen)});
+    const std::string picture = pictureLog.Add(screen);
+    paletki_picture_kept(line.data(), static_cast<int>(line.size()), picture.data(),
+                         static_cast<int>(picture.size()));
+  });
+}
+
+bool StartWebReplay(platform::web::WebConsole& console) {
+  bool tooLong = false;
+  const std::optional<std::string> name = ReplayText(0, MostPathBytes * 4, tooLong);
+  const std::string shown = EscapedForMessage(name.value_or("recording"));
+  const std::optional<std::string> text = ReplayText(1, runner::MostScriptBytes, tooLong);
+  if (tooLong) {
+    Refuse(shown + ": cannot read the script: it is larger than 64 MiB, far more than any script");
+    return false;
+  }
+  if (!text) return true;
+  runner::ScriptReading reading = runner::ParseScript(*text, shown);
+  if (reading.error) {
+    Refuse(runner::DescribeError(*reading.error, shown));
+    return false;
+  }
+  // The page keeps no recording of a replay: the recording is the one it plays.
+  console.SetTimelineObserver(nullptr);
+  recording.clear();
+  console.StartReplay(std::move(reading.script.timeline));
+  return true;
+}
+
+}  // namespace programs
+
+extern "C" {
+
+// The running game's recording, a script of `paletki_recording_length` bytes, for the page
+// to save.
+EMSCRIPTEN_KEEPALIVE const char* paletki_recording() {
+  return programs::recording.data();
+}
+EMSCRIPTEN_KEEPALIVE int paletki_recording_length() {
+  return static_cast<int>(programs::recording.size());
+}
+}
