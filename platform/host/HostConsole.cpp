@@ -95,10 +95,11 @@ std::uint64_t HostConsole::StampTime() {
     case Phase::Pausing:
       time = pauseEnd_;
       break;
-    case Phase::Blocked:
-      time = now + std::max<std::uint64_t>(
-                       1, static_cast<std::uint64_t>((Now() - *clockMovedAt_) / NanosecondsPerMillisecond));
+    case Phase::Blocked: {
+      const Nanoseconds waited = Now() - clockMovedAt_.value_or(Now());
+      time = now + std::max<std::uint64_t>(1, static_cast<std::uint64_t>(waited / NanosecondsPerMillisecond));
       break;
+    }
   }
   lastStamp_ = std::max(time, lastStamp_);
   return lastStamp_;

@@ -15,9 +15,12 @@ source "$(dirname "$0")/recording_helpers.bash"
 e2e_setup "$@"
 e2e_private_server 1024x768x24
 
-# Waits until the two sides have POINTS point marks between them.
+# Waits until the two sides have POINTS point marks between them. A rally that runs long
+# may be one that still paddles play for ever (the serve comes from the time of day): the
+# paddles then go to a stop, up and down by turns, each side's keys moving its own only while
+# the ball comes to it.
 wait_for_points() {
-  local points=$1 deadline=$((SECONDS + E2E_TIMEOUT)) left right
+  local points=$1 deadline=$((SECONDS + E2E_TIMEOUT)) long=$((SECONDS + 10)) away=(Up w) left right
   while :; do
     e2e_game_running || e2e_fail "the game ended during a rally"
     e2e_capture_picture "$WORK/seen.png"
@@ -25,6 +28,11 @@ wait_for_points() {
     right=$(match_marks "${MATCH_RIGHT_MARKS[@]}")
     ((left + right >= points)) && return 0
     ((SECONDS < deadline)) || e2e_fail "no point within ${E2E_TIMEOUT}s (score $left:$right); $(match_why_no_point)"
+    if ((SECONDS > long)); then
+      E2E_KEY_DELAY=10 e2e_keys "${away[@]}" "${away[@]}" "${away[@]}" "${away[@]}" "${away[@]}" "${away[@]}"
+      [[ ${away[0]} == Up ]] && away=(Down s) || away=(Up w)
+      long=$((SECONDS + 10))
+    fi
     sleep 0.1
   done
 }

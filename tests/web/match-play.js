@@ -1,6 +1,8 @@
 // A whole two-player match played in the page, whatever gives the keys (real key events, the
 // touch controls): "2 Graczy" from the menu, a serve for every rally and a key after every
-// point, nobody moving a paddle, until a side has five points; the victory screen with its
+// point, nobody moving a paddle (but to end a rally that the still paddles would play for
+// ever: the serve comes from the time of day at the game's time, which the page's keys
+// decide), until a side has five points; the victory screen with its
 // grid and the winner's message, then the title screen again, as the runner draws it after
 // a match.
 'use strict';
@@ -26,8 +28,15 @@ async function marks(page) {
   return {left: count(left), right: count(right)};
 }
 
-async function waitForPoint(page, points) {
+// A rally of still paddles that has not ended by then may go on for ever.
+const LongRally = 10_000;
+
+// Waits for the next point; `moveAway(up)`, if given, moves the paddles to a stop (up or
+// down, by turns) whenever the rally has run long.
+async function waitForPoint(page, points, moveAway) {
   const deadline = Date.now() + Timeout;
+  let longAt = Date.now() + LongRally;
+  let up = true;
   for (;;) {
     const score = await marks(page);
     if (score.left + score.right > points) {
@@ -35,19 +44,24 @@ async function waitForPoint(page, points) {
       return score;
     }
     assert.ok(Date.now() < deadline, `no point within ${Timeout / 1000} s (score ${score.left}:${score.right})`);
+    if (moveAway && Date.now() > longAt) {
+      await moveAway(up);
+      up = !up;
+      longAt = Date.now() + LongRally;
+    }
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
 
-// keys: start() from the title screen into the match, serve(), next() after a point, and
-// close() on the victory screen.
+// keys: start() from the title screen into the match, serve(), next() after a point,
+// close() on the victory screen, and moveAway(up) for a rally that runs long.
 async function playWholeMatch(page, keys) {
   await keys.start();
   await waitForColours(page, Blue, [[45, 35], [595, 295]], 'court');
   await keys.serve();
   let score = {left: 0, right: 0};
   while (score.left < 5 && score.right < 5) {
-    score = await waitForPoint(page, score.left + score.right);
+    score = await waitForPoint(page, score.left + score.right, keys.moveAway);
     if (score.left < 5 && score.right < 5) {
       await keys.next();
       await keys.serve();
