@@ -94,10 +94,14 @@ e2e_wait_for_exit
   e2e_fail "an unwritable recording: stderr '$(cat -A "$WORK/game.err")'"
 echo "PASS: an unwritable recording"
 
-# Recordings --replay refuses, with the runner's messages and exit code.
+# Recordings --replay refuses, with the runner's messages and exit code: of a newer format,
+# not a script, cut short inside a line, larger than any script, edited into nonsense.
 printf 'format 2\nclock 10:00:00.000\nkey 100 13\n' >"$WORK/newer.script"
 printf '\x89PNG\r\n' >"$WORK/picture.script"
-for refused in newer.script picture.script; do
+printf 'format 1\nclock 10:00:00.000\nkey 100 13\nkey 123' >"$WORK/cut.script"
+head -c $((65 << 20)) /dev/zero | tr '\0' '#' >"$WORK/huge.script"
+printf 'format 1\nclock 10:00:00.000\nkey 900 13\nkey 100 32\n' >"$WORK/edited.script"
+for refused in newer.script picture.script cut.script huge.script edited.script; do
   e2e_start_game --replay "$refused"
   e2e_wait_for_exit
   [[ $EXIT_CODE == 2 ]] || e2e_fail "--replay $refused: exit code $EXIT_CODE"
