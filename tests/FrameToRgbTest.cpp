@@ -10,6 +10,7 @@
 #include <ostream>
 #include <vector>
 
+#include "PixelOutput.h"
 #include "platform/FrameBuffer.h"
 #include "platform/Palette.h"
 #include "platform/host/ChangedSpan.h"
@@ -28,7 +29,8 @@ using platform::host::PictureRect;
 using platform::host::PixelBuffer;
 using platform::host::PixelPalette;
 
-constexpr std::uint32_t Untouched = 0xDEADBEEF;
+using pixel_output::Untouched;
+using Output = pixel_output::PixelOutput;
 
 // The 16 colours as 0x00RRGGBB.
 constexpr std::array<std::uint32_t, 16> Xrgb{
@@ -70,23 +72,6 @@ FrameBuffer Pattern() {
   }
   return screen;
 }
-
-// An output buffer with room around the picture and rows longer than its width.
-struct Output {
-  int width;
-  int height;
-  int stride;
-  std::vector<std::uint32_t> pixels;
-
-  Output(int w, int h, int padding) : width(w), height(h), stride(w + padding) {
-    pixels.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h), Untouched);
-  }
-  PixelBuffer Target() { return {pixels.data(), stride}; }
-  std::uint32_t At(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
-                  static_cast<std::size_t>(x)];
-  }
-};
 
 struct SpanCase {
   int factor;

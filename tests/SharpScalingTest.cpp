@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "PixelOutput.h"
 #include "platform/FrameBuffer.h"
 #include "platform/Palette.h"
 #include "platform/host/FrameToRgb.h"
@@ -30,10 +31,10 @@ using platform::ScreenWidth;
 using platform::host::AxisSample;
 using platform::host::FitPicture;
 using platform::host::PictureRect;
-using platform::host::PixelBuffer;
 using platform::host::Scaling;
 
-constexpr std::uint32_t Untouched = 0xDEADBEEF;
+using pixel_output::Untouched;
+using Image = pixel_output::PixelOutput;
 
 // Every pixel's colour depends on its place; long runs of one colour beside single pixels.
 FrameBuffer Pattern() {
@@ -46,19 +47,6 @@ FrameBuffer Pattern() {
   }
   return screen;
 }
-
-struct Image {
-  int width;
-  int height;
-  std::vector<std::uint32_t> pixels;
-  Image(int w, int h)
-      : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Untouched) {}
-  PixelBuffer Target() { return {pixels.data(), width}; }
-  std::uint32_t At(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)];
-  }
-};
 
 int Channel(std::uint32_t pixel, int shift) {
   return static_cast<int>((pixel >> shift) & 0xFF);
