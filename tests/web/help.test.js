@@ -1,7 +1,8 @@
 // The keys' help: on a browser's first visit it stands beside the picture, never over it,
 // saying in Polish what each screen waits for; the first key that reaches the game (or a
 // touch control) takes it away, the picture takes its room, and the browser does not show
-// it again. A key the game does not take (a browser's own) leaves it.
+// it again. A key the game does not take (a browser's own) leaves it; a gamepad's button
+// takes it away too.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -59,6 +60,30 @@ test('on a phone held upright the help is below the picture, and a touch control
     await tap(page, 'Enter');
     await waitFor(page, () => document.getElementById('help').hidden, 'the help gone');
     assert.equal(await page.evaluate(() => localStorage.getItem('paletki-help-seen')), 'yes');
+    assert.deepEqual(game.problems, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test('a gamepad\'s button takes the help away', async () => {
+  // A stand-in for the Gamepad API (headless Chromium has no gamepads): one pad of the
+  // standard mapping, its A button down.
+  const game = await openGame('', {width: 1024, height: 768}, () => {
+    const buttons = [];
+    for (let i = 0; i < 17; ++i) buttons.push({pressed: i === 0, touched: i === 0, value: i === 0 ? 1 : 0});
+    const pad = {id: 'test gamepad', index: 0, connected: true, mapping: 'standard', timestamp: 0, buttons,
+                 axes: [0, 0, 0, 0]};
+    navigator.getGamepads = () => [window.padPlugged ? pad : null];
+  });
+  const {page} = game;
+  try {
+    assert.equal(await helpShown(page), true);
+    await page.evaluate(() => {
+      window.padPlugged = true;
+      window.dispatchEvent(new Event('gamepadconnected'));
+    });
+    await waitFor(page, () => document.getElementById('help').hidden, 'the help gone');
     assert.deepEqual(game.problems, []);
   } finally {
     await game.close();

@@ -43,6 +43,7 @@ function readGamepads() {
   gamepads.reported = pads.length;
   if (changed) {
     page.keysTaken = true;
+    keyTaken();
     if (page.wakeOnKey) resume();
   }
   if (connected) readGamepadsSoon();

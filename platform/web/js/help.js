@@ -1,8 +1,8 @@
 // The keys' help (after js/layout.js in paletki.js): on a browser's first visit, a short
 // help beside the picture, never over it (it takes its room from the picture's area, as the
 // touch controls do): what the title screen, the menus, a match and the victory screen
-// wait for. It goes once a key has reached the game, and the picture takes its room; the
-// browser remembers not to show it again.
+// wait for. It goes once a key (or a gamepad's button) has reached the game, and the
+// picture takes its room; the browser remembers not to show it again.
 'use strict';
 
 const help = {
@@ -11,7 +11,7 @@ const help = {
 
 const HelpSeenSetting = 'paletki-help-seen';
 
-// A key reached the game (js/page.js).
+// A key, a touch control or a gamepad's button reached the game (js/page.js, js/gamepads.js).
 function keyTaken() {
   if (help.element.hidden) return;
   help.element.hidden = true;
