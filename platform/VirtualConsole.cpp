@@ -43,6 +43,7 @@ void VirtualConsole::WaitForInput() {
 }
 
 void VirtualConsole::JumpToNextInput() {
+  if (timeline_.Empty()) AwaitInput();
   const std::optional<std::uint64_t> next = timeline_.NextTime();
   if (!next) throw RunStopped{RunStopped::Reason::WaitingForKey, Now()};
   AdvanceTo(*next);
@@ -55,6 +56,7 @@ void VirtualConsole::AdvanceTo(std::uint64_t time) {
     stoppedAt_ = *endTime_;  // nothing more is delivered
     throw RunStopped{RunStopped::Reason::EndReached, *stoppedAt_};
   }
+  if (time > now) BeforeClockMoves(now, time);
   if (time > now && observer_) observer_(now, time);
   timeline_.AdvanceTo(time);
 }

@@ -66,6 +66,13 @@ class VirtualConsole : public Console, private InputTimeline::Observer {
   // Called for each input as it is delivered, once its keys are in the key buffer;
   // keysDropped of them did not fit.
   virtual void OnInputDelivered(const TimedInput& /*input*/, std::size_t /*keysDropped*/) {}
+  // For a console whose input arrives while the game runs (online play): called before the
+  // clock moves from `from` to `to`, it may wait there until it holds every input up to
+  // `to` (adding them with AddInput); and called when the game waits for input that is not
+  // there yet, it may wait until some is added. Without any then, the run stops.
+  virtual void BeforeClockMoves(std::uint64_t /*from*/, std::uint64_t /*to*/) {}
+  virtual void AwaitInput() {}
+  bool InputQueued() const { return !timeline_.Empty(); }
 
  private:
   void InputDelivered(const TimedInput& input, std::size_t keysDropped) override {
