@@ -83,7 +83,8 @@ DecodeResult DecodeBody(MessageType type, Reader& in) {
     case MessageType::Welcome: {
       Welcome welcome;
       std::array<std::uint8_t, RoomCode::Length> letters = in.Array<RoomCode::Length>();
-      const std::optional<RoomCode> code = RoomCode::Parse({reinterpret_cast<const char*>(letters.data()), letters.size()});
+      const std::optional<RoomCode> code =
+          RoomCode::Parse({reinterpret_cast<const char*>(letters.data()), letters.size()});
       const std::uint8_t role = in.U8();
       welcome.token = in.Array<16>();
       const std::uint8_t present = in.U8();
@@ -132,15 +133,18 @@ DecodeResult DecodeBody(MessageType type, Reader& in) {
         input.time = in.U32();
         const std::uint8_t flags = in.U8();
         const std::uint8_t keys = in.U8();
-        if (flags > 1 || keys > MaxKeysPerInput || (keys == 0 && flags == 0)) return Bad("input field out of range");
+        if (flags > 1 || keys > MaxKeysPerInput || (keys == 0 && flags == 0))
+          return Bad("input field out of range");
         input.ctrlBreak = flags == 1;
         for (std::uint8_t k = 0; k < keys; ++k) {
           const std::uint8_t kind = in.U8();
           const std::uint8_t value = in.U8();
           if (kind > 1) return Bad("no such kind of key");
-          input.keys.push_back(kind == 1 ? platform::Keystroke::Extended(value) : platform::Keystroke::Character(value));
+          input.keys.push_back(kind == 1 ? platform::Keystroke::Extended(value)
+                                         : platform::Keystroke::Character(value));
         }
-        if (!inputs.inputs.empty() && input.time < inputs.inputs.back().time) return Bad("inputs out of order");
+        if (!inputs.inputs.empty() && input.time < inputs.inputs.back().time)
+          return Bad("inputs out of order");
         if (input.time > inputs.completeTo || input.time == Final) return Bad("input beyond its completion");
         inputs.inputs.push_back(std::move(input));
       }
@@ -227,7 +231,9 @@ Bytes EncodeStart(const Start& start) {
 
 Bytes EncodeInputs(const Inputs& inputs) {
   Writer out(MessageType::Inputs);
-  out.U8(static_cast<std::uint8_t>(inputs.side)).U32(inputs.completeTo).U8(static_cast<std::uint8_t>(inputs.inputs.size()));
+  out.U8(static_cast<std::uint8_t>(inputs.side))
+      .U32(inputs.completeTo)
+      .U8(static_cast<std::uint8_t>(inputs.inputs.size()));
   for (const TimedKeys& input : inputs.inputs) {
     out.U32(input.time).U8(input.ctrlBreak ? 1 : 0).U8(static_cast<std::uint8_t>(input.keys.size()));
     for (const platform::Keystroke& key : input.keys)
@@ -237,7 +243,12 @@ Bytes EncodeInputs(const Inputs& inputs) {
 }
 
 Bytes EncodeHash(const PictureHash& hash) {
-  return Writer(MessageType::Hash).U8(static_cast<std::uint8_t>(hash.side)).U32(hash.time).U64(hash.version).U64(hash.hash).Done();
+  return Writer(MessageType::Hash)
+      .U8(static_cast<std::uint8_t>(hash.side))
+      .U32(hash.time)
+      .U64(hash.version)
+      .U64(hash.hash)
+      .Done();
 }
 
 Bytes EncodePing(const Ping& ping) {
@@ -265,7 +276,10 @@ Bytes EncodeWelcome(const Welcome& welcome) {
 }
 
 Bytes EncodePeer(const PeerChange& change) {
-  return Writer(MessageType::Peer).U8(static_cast<std::uint8_t>(change.side)).U8(static_cast<std::uint8_t>(change.state)).Done();
+  return Writer(MessageType::Peer)
+      .U8(static_cast<std::uint8_t>(change.side))
+      .U8(static_cast<std::uint8_t>(change.state))
+      .Done();
 }
 
 Bytes EncodeEnded(const Ended& ended) {

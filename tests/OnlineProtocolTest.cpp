@@ -38,11 +38,13 @@ TEST(OnlineProtocol, RoomCodesAreSixteenLettersOfTheAlphabet) {
 
 TEST(OnlineProtocol, ANewCodeTakesFiveBitsALetterFromEightyRandomBits) {
   EXPECT_EQ(online::RoomCode::FromRandomBits({}).Text(), "aaaaaaaaaaaaaaaa");
-  EXPECT_EQ(online::RoomCode::FromRandomBits({0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}).Text(),
-            "9999999999999999");
+  EXPECT_EQ(
+      online::RoomCode::FromRandomBits({0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}).Text(),
+      "9999999999999999");
   // 1, 2, 3 ... in successive 5-bit groups, lowest bits first.
-  EXPECT_EQ(online::RoomCode::FromRandomBits({0x41, 0x0c, 0x52, 0xcc, 0x41, 0x41, 0x0c, 0x52, 0xcc, 0x41}).Text(),
-            "bcdefghibcdefghi");
+  EXPECT_EQ(
+      online::RoomCode::FromRandomBits({0x41, 0x0c, 0x52, 0xcc, 0x41, 0x41, 0x0c, 0x52, 0xcc, 0x41}).Text(),
+      "bcdefghibcdefghi");
 }
 
 TEST(OnlineProtocol, WhatAClientSendsIsWrittenAsTheRelayReadsIt) {
@@ -54,7 +56,8 @@ TEST(OnlineProtocol, WhatAClientSendsIsWrittenAsTheRelayReadsIt) {
             Concat({{1, 2}, CodeBytes(), Bytes(token.begin(), token.end()), {1}}));
   EXPECT_EQ(online::EncodeStart({43'200'000, 70}), (Bytes{1, 3, 0, 0x00, 0x2e, 0x93, 0x02, 70, 0}));
   online::Inputs inputs{online::Side::Left, 0x01020304, {}};
-  inputs.inputs.push_back({0x0102, true, {platform::Keystroke::Character('w'), platform::Keystroke::Extended(72)}});
+  inputs.inputs.push_back(
+      {0x0102, true, {platform::Keystroke::Character('w'), platform::Keystroke::Extended(72)}});
   EXPECT_EQ(online::EncodeInputs(inputs), (Bytes{1, 4, 1, 4, 3, 2, 1, 1, 2, 1, 0, 0, 1, 2, 0, 'w', 1, 72}));
   EXPECT_EQ(online::EncodeHash({online::Side::Right, 100, 2, 0x0807060504030201}),
             (Bytes{1, 5, 0, 100, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
@@ -82,12 +85,14 @@ TEST(OnlineProtocol, TheRelaysMessagesAreRead) {
 TEST(OnlineProtocol, ForwardedMessagesReadBackAsWritten) {
   online::Inputs inputs{online::Side::Right, 500, {}};
   for (std::uint32_t i = 0; i < online::MaxInputsPerMessage; ++i) {
-    inputs.inputs.push_back({100 + i, i == 3, std::vector<platform::Keystroke>(online::MaxKeysPerInput,
-                                                                               platform::Keystroke::Extended(80))});
+    inputs.inputs.push_back(
+        {100 + i, i == 3,
+         std::vector<platform::Keystroke>(online::MaxKeysPerInput, platform::Keystroke::Extended(80))});
   }
   const std::vector<online::ServerMessage> messages = {
       online::Start{86'399'999, 1000}, inputs, online::Inputs{online::Side::Left, online::Final, {}},
-      online::PictureHash{online::Side::Left, 4'000'000'000u, ~0ull, 12345}, online::Ping{online::Side::Right, 9, true}};
+      online::PictureHash{online::Side::Left, 4'000'000'000u, ~0ull, 12345},
+      online::Ping{online::Side::Right, 9, true}};
   for (const online::ServerMessage& message : messages) {
     Bytes bytes;
     if (auto* m = std::get_if<online::Start>(&message)) bytes = online::EncodeStart(*m);
@@ -107,7 +112,8 @@ struct BadMessage {
 };
 
 TEST(OnlineProtocol, BadMessagesAreRefusedWithAReason) {
-  const Bytes goodInputs = online::EncodeInputs({online::Side::Left, 20, {{10, false, {platform::Keystroke::Character('s')}}}});
+  const Bytes goodInputs =
+      online::EncodeInputs({online::Side::Left, 20, {{10, false, {platform::Keystroke::Character('s')}}}});
   auto changed = [&](std::size_t at, std::uint8_t value) {
     Bytes bytes = goodInputs;
     bytes[at] = value;
@@ -129,8 +135,10 @@ TEST(OnlineProtocol, BadMessagesAreRefusedWithAReason) {
       {"too many keys", changed(13, 17)},
       {"a key of no kind", changed(14, 2)},
       {"an input beyond its completion", changed(8, 21)},
-      {"inputs out of order", online::EncodeInputs({online::Side::Left, 20, {{10, true, {}}, {9, true, {}}}})},
-      {"an input at the final time", online::EncodeInputs({online::Side::Left, online::Final, {{online::Final, true, {}}}})},
+      {"inputs out of order",
+       online::EncodeInputs({online::Side::Left, 20, {{10, true, {}}, {9, true, {}}}})},
+      {"an input at the final time",
+       online::EncodeInputs({online::Side::Left, online::Final, {{online::Final, true, {}}}})},
       {"a start past midnight", online::EncodeStart({online::DayMilliseconds, 50})},
       {"a start without delay", online::EncodeStart({0, 0})},
       {"a start of too long a delay", online::EncodeStart({0, online::MaxDelay + 1})},

@@ -81,6 +81,7 @@ class Room {
     seat.connection = connection;
     connection.attach(this, seat.side);
     connection.send(this.welcome(seat.side, seat.token));
+    this.sendTimeline(connection);
   }
 
   comeBack(seat, connection) {

@@ -111,9 +111,11 @@ async function startedRoom(url, {delay = 60, clock = 43_200_000} = {}) {
   const right = await Client.open(url);
   right.send(protocol.client.create());
   const created = await right.next(protocol.Type.Welcome);
+  await right.next(protocol.Type.CaughtUp);
   const left = await Client.open(url);
   left.send(protocol.client.join(created.code));
   const joined = await left.next(protocol.Type.Welcome);
+  await left.next(protocol.Type.CaughtUp);
   await right.next(protocol.Type.Peer);
   right.send(protocol.client.start(clock, delay));
   await left.next(protocol.Type.Start);

@@ -1,0 +1,137 @@
+#include "online/Lockstep.h"
+
+#include <algorithm>
+
+namespace online {
+
+Lockstep::Lockstep(std::optional<Side> localSide, std::uint16_t delay)
+    : localSide_(localSide), delay_(delay) {}
+
+std::uint32_t Lockstep::AddLocal(std::uint32_t stamp, const platform::Keystroke* key, bool ctrlBreak) {
+  Stream& stream = streams_[Index(*localSide_)];
+  std::uint32_t time = std::max(stamp + delay_, stream.complete + 1);
+  // Keys of one time go together while they are unsent; one time holds one input of a side,
+  // so a full one (or a Ctrl-Break, which goes before its keys) takes the next millisecond.
+  if (stream.unsent < stream.sent.size()) {
+    TimedKeys& last = stream.sent.back();
+    time = std::max(time, last.time);
+    if (last.time == time) {
+      if (!ctrlBreak && key != nullptr && last.keys.size() < MaxKeysPerInput) {
+        last.keys.push_back(*key);
+        stream.waiting.back().keys.push_back(*key);
+        return time;
+      }
+      ++time;
+    }
+  }
+  TimedKeys input{time, ctrlBreak, {}};
+  if (key != nullptr) input.keys.push_back(*key);
+  stream.sent.push_back(input);
+  stream.waiting.push_back(std::move(input));
+  return time;
+}
+
+void Lockstep::ClaimLocal(std::uint32_t time) {
+  Stream& stream = streams_[Index(*localSide_)];
+  stream.complete = std::max(stream.complete, time);
+}
+
+std::uint32_t Lockstep::LocalComplete() const {
+  return streams_[Index(*localSide_)].complete;
+}
+
+std::vector<Inputs> Lockstep::TakeOutgoing() {
+  std::vector<Inputs> messages;
+  if (!localSide_) return messages;
+  Stream& stream = streams_[Index(*localSide_)];
+  // Sending an input closes its time: later keys come after it.
+  if (stream.unsent < stream.sent.size())
+    stream.complete = std::max(stream.complete, stream.sent.back().time);
+  if (stream.unsent == stream.sent.size() && stream.complete == stream.sentComplete) return messages;
+  do {
+    Inputs message{*localSide_, stream.complete, {}};
+    while (stream.unsent < stream.sent.size() && message.inputs.size() < MaxInputsPerMessage)
+      message.inputs.push_back(stream.sent[stream.unsent++]);
+    if (stream.unsent < stream.sent.size()) message.completeTo = message.inputs.back().time;
+    messages.push_back(std::move(message));
+  } while (stream.unsent < stream.sent.size());
+  stream.sentComplete = stream.complete;
+  return messages;
+}
+
+bool Lockstep::Unsent() const {
+  if (!localSide_) return false;
+  const Stream& stream = streams_[Index(*localSide_)];
+  return stream.unsent < stream.sent.size() || stream.complete != stream.sentComplete;
+}
+
+void Lockstep::SentUpTo(std::uint32_t time) {
+  Stream& stream = streams_[Index(*localSide_)];
+  stream.unsent =
+      static_cast<std::size_t>(std::find_if(stream.sent.begin(), stream.sent.end(),
+                                            [&](const TimedKeys& input) { return input.time > time; }) -
+                               stream.sent.begin());
+  stream.sentComplete = time;
+}
+
+const char* Lockstep::AddRemote(const Inputs& inputs, bool replay) {
+  const bool ownSide = localSide_ == inputs.side;
+  if (ownSide && !replay) return "the other player sent this side's keys";
+  Stream& stream = streams_[Index(inputs.side)];
+  if (replay) {
+    // What is known already is skipped; this side's own inputs come back only to a machine
+    // that lost them (a page loaded again).
+    for (const TimedKeys& input : inputs.inputs) {
+      if (input.time <= stream.complete) continue;
+      stream.waiting.push_back(input);
+      if (ownSide) {
+        stream.sent.push_back(input);
+        stream.unsent = stream.sent.size();
+      }
+    }
+    stream.complete = std::max(stream.complete, inputs.completeTo);
+    if (ownSide) stream.sentComplete = std::max(stream.sentComplete, inputs.completeTo);
+    return nullptr;
+  }
+  if (stream.complete == Final) return "keys after the other side's game ended";
+  if (inputs.completeTo < stream.complete) return "a completion going back";
+  if (!inputs.inputs.empty() && inputs.inputs.front().time <= stream.complete) return "keys in the past";
+  if (stream.waiting.size() + inputs.inputs.size() > MaxWaitingInputs) return "too many keys ahead";
+  stream.waiting.insert(stream.waiting.end(), inputs.inputs.begin(), inputs.inputs.end());
+  stream.complete = inputs.completeTo;
+  return nullptr;
+}
+
+std::uint32_t Lockstep::CompleteTo() const {
+  return std::min(streams_[0].complete, streams_[1].complete);
+}
+
+std::optional<std::uint32_t> Lockstep::EarliestWaiting() const {
+  std::optional<std::uint32_t> earliest;
+  for (const Stream& stream : streams_) {
+    if (!stream.waiting.empty() && (!earliest || stream.waiting.front().time < *earliest))
+      earliest = stream.waiting.front().time;
+  }
+  return earliest;
+}
+
+std::vector<platform::TimedInput> Lockstep::TakeReleased() {
+  const std::uint32_t complete = CompleteTo();
+  for (;;) {
+    Stream* next = nullptr;
+    for (Stream& stream : streams_) {  // the right side's first at one time
+      if (stream.waiting.empty() || stream.waiting.front().time > complete) continue;
+      if (next == nullptr || stream.waiting.front().time < next->waiting.front().time) next = &stream;
+    }
+    if (next == nullptr) break;
+    TimedKeys& input = next->waiting.front();
+    released_.push_back({input.time, input.ctrlBreak, std::move(input.keys)});
+    next->waiting.pop_front();
+  }
+  std::vector<platform::TimedInput> taken(released_.begin() + static_cast<std::ptrdiff_t>(releasedTaken_),
+                                          released_.end());
+  releasedTaken_ = released_.size();
+  return taken;
+}
+
+}  // namespace online

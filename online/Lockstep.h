@@ -1,0 +1,86 @@
+#pragma once
+// Two sides' keys as one stream: each side's inputs at game times, and how far each side's
+// are complete. The game clock may not pass CompleteTo(), the earlier of the two: up to
+// there both machines hold the same inputs, and they hand them to the game in the same
+// order (by time; at one time the right side's first), so the two games cannot diverge.
+//
+// The local side's keys are stamped here (a key typed at game time t takes effect at
+// t + D, and never at or before what this side has already said is complete); the other
+// side's arrive as messages and are checked against what that side said before.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "online/Protocol.h"
+#include "platform/TimedInput.h"
+
+namespace online {
+
+class Lockstep {
+ public:
+  // A side may hold this many inputs that the other side has not yet let through.
+  static constexpr std::size_t MaxWaitingInputs = 4096;
+
+  // localSide: the side this machine plays (none for a watcher); delay: D, ms.
+  Lockstep(std::optional<Side> localSide, std::uint16_t delay);
+
+  std::optional<Side> LocalSide() const { return localSide_; }
+  std::uint16_t Delay() const { return delay_; }
+
+  // --- The local side ---
+
+  // A local key typed at game time `stamp` (by the console's rule): it takes effect at
+  // stamp + D, or just after this side's completion if that is later. Returns that time.
+  std::uint32_t AddLocal(std::uint32_t stamp, const platform::Keystroke* key, bool ctrlBreak);
+  // Says this side's keys are complete up to `time` (a claim never goes back); Final when
+  // its game has ended.
+  void ClaimLocal(std::uint32_t time);
+  std::uint32_t LocalComplete() const;
+
+  // What this side has not sent yet (inputs and the completion), as messages of at most
+  // MaxInputsPerMessage inputs; nothing when all is sent.
+  std::vector<Inputs> TakeOutgoing();
+  // Whether anything of this side waits to be sent.
+  bool Unsent() const;
+  // The relay holds this side's inputs up to `time` (after a reconnection): what came
+  // after is sent again.
+  void SentUpTo(std::uint32_t time);
+
+  // --- The other side (both, for a watcher) ---
+
+  // A side's message. A replay (the relay's timeline after a reconnection) may repeat what
+  // is known already, and may bring this side's own inputs back; live messages must add to
+  // what the side said before. Returns what is wrong with it, or nullptr.
+  const char* AddRemote(const Inputs& inputs, bool replay);
+
+  // --- Both ---
+
+  std::uint32_t CompleteTo() const;
+  std::uint32_t CompleteOf(Side side) const { return streams_[Index(side)].complete; }
+  // The earliest input of either side not yet let through, if any.
+  std::optional<std::uint32_t> EarliestWaiting() const;
+  // Inputs up to CompleteTo() not yet taken, in the order the game gets them.
+  std::vector<platform::TimedInput> TakeReleased();
+  // Every input let through so far, in order: the game's timeline (a recording).
+  const std::vector<platform::TimedInput>& Released() const { return released_; }
+
+ private:
+  struct Stream {
+    std::deque<TimedKeys> waiting;  // not let through yet
+    std::vector<TimedKeys> sent;    // the local side's, kept for sending again
+    std::size_t unsent = 0;         // index in `sent` of the first not sent
+    std::uint32_t complete = 0;
+    std::uint32_t sentComplete = 0;
+  };
+  static std::size_t Index(Side side) { return side == Side::Right ? 0 : 1; }
+
+  std::optional<Side> localSide_;
+  std::uint16_t delay_;
+  Stream streams_[2];
+  std::vector<platform::TimedInput> released_;
+  std::size_t releasedTaken_ = 0;
+};
+
+}  // namespace online

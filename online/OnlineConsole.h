@@ -1,0 +1,99 @@
+#pragma once
+// The console of an online game: the virtual console's game clock, queue of timed inputs
+// and delivery rule, fed by the lockstep (both sides' keys in one order), on a real clock.
+// The clock may not pass what both sides' keys are complete to; while it cannot, the game
+// waits and says so. Pauses end on their deadlines as on any host (DelaySchedule), unless
+// the game is catching up on a room's timeline, which it replays at full speed.
+//
+// Local keys (Keys(): the host's keyboard and controllers) are stamped by the game's phase:
+// in a pause that started at G0 for ms, G0 + ms; while the game runs, G + 1; while it waits
+// for a key or spins on a poll, G plus the real time since the clock reached G. Each takes
+// effect D later on both machines. At the first console call at or after every 100 ms of
+// game time the picture is hashed and compared with the other side's.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "online/PictureCheck.h"
+#include "online/Session.h"
+#include "online/Surroundings.h"
+#include "platform/FrameBuffer.h"
+#include "platform/KeySink.h"
+#include "platform/VirtualConsole.h"
+#include "platform/host/DelaySchedule.h"
+#include "platform/host/HostKeys.h"
+#include "platform/host/Nanoseconds.h"
+#include "platform/host/PresentSchedule.h"
+
+namespace online {
+
+class OnlineConsole : public platform::VirtualConsole {
+ public:
+  // Longest single wait, so that the connection and the page are looked at now and then.
+  static constexpr platform::host::Nanoseconds LongestBlock = 100 * platform::host::NanosecondsPerMillisecond;
+  // Least time between two messages of keys (the relay limits the rate).
+  static constexpr platform::host::Nanoseconds SendInterval = 15 * platform::host::NanosecondsPerMillisecond;
+  // A wait for the other side this long is shown.
+  static constexpr platform::host::Nanoseconds NoticeAfter = 150 * platform::host::NanosecondsPerMillisecond;
+  // The game plays at full speed while it is this far (beyond D) behind what it holds.
+  static constexpr std::uint64_t CatchUpMargin = 250;
+
+  // The session has started (its Start gives the clock at the start and D).
+  OnlineConsole(Session& session, Surroundings& around, const platform::FrameBuffer& screen);
+
+  // The host's keys: key events go here, and their keystrokes into the lockstep.
+  platform::host::HostKeys& Keys() { return keys_; }
+
+  void Delay(std::uint16_t ms) override;
+  void Write(std::string_view text) override { around_.Write(text); }
+  [[noreturn]] void EndProgram(int exitCode) override;
+
+ protected:
+  void PollInput(bool polling) override;
+  void BeforeClockMoves(std::uint64_t from, std::uint64_t to) override;
+  void AwaitInput() override;
+
+ private:
+  enum class Phase { Running, Pausing, Blocked };
+
+  // Where Keys() types: into the lockstep, not the key buffer.
+  class LocalKeys : public platform::KeySink {
+   public:
+    explicit LocalKeys(OnlineConsole& console) : console_(console) {}
+    bool TypeKey(const platform::Keystroke& key) override;
+    void TypeBreak() override;
+
+   private:
+    OnlineConsole& console_;
+  };
+
+  void AddLocal(const platform::Keystroke* key, bool ctrlBreak);
+
+  // Takes in what arrived, types the due repeats, hands the inputs both sides hold to the
+  // queue, says how far this side's keys are complete, sends, presents.
+  void Service();
+  // Services and waits until `ready` holds; `deadline` is when a pause is due.
+  template <typename Ready>
+  void WaitFor(Ready ready, std::optional<platform::host::Nanoseconds> deadline);
+  void CheckPicture();
+  // Shows a changed picture when a present is due, or at once for the last one.
+  void Present(platform::host::Nanoseconds now, bool last = false);
+  bool CatchingUp() const;
+  [[noreturn]] void RoomEnded();
+
+  Session& session_;
+  Surroundings& around_;
+  const platform::FrameBuffer& screen_;
+  LocalKeys localKeys_{*this};
+  platform::host::HostKeys keys_{localKeys_};
+  platform::host::DelaySchedule delays_;
+  platform::host::PresentSchedule presents_;
+  Checkpoints checkpoints_;
+  Phase phase_ = Phase::Running;
+  std::uint64_t pauseEnd_ = 0;                  // the game time a pause ends at
+  platform::host::Nanoseconds clockSetAt_ = 0;  // when the clock reached its game time
+  platform::host::Nanoseconds lastSend_ = 0;
+  std::uint64_t presentedVersion_ = ~0ull;
+};
+
+}  // namespace online

@@ -1,0 +1,136 @@
+// An online game on one simulated machine: the real game on the online console, its keys
+// and the other player's through the lockstep over a line of random latency. What the game
+// got, replayed on the virtual console, gives the same pictures at every checkpoint; the
+// game keeps its pace; Ctrl-Break on this side ends it through the shared stream.
+#include <gtest/gtest.h>
+
+#include "OnlineWorld.h"
+#include "online/ReplayConsole.h"
+#include "platform/Surface.h"
+#include "programs/InProcessRun.h"
+#include "shell/MainProgram.h"
+
+namespace {
+
+using online_test::Ms;
+using online_test::Nanoseconds;
+using online_test::OnlineWorld;
+
+const platform::Keystroke Enter = platform::Keystroke::Character(13);
+const platform::Keystroke Down = platform::Keystroke::Extended(80);
+
+struct Played {
+  programs::RunEnd end;
+  std::vector<online::PictureHash> pictures;
+  std::vector<platform::TimedInput> timeline;
+  std::uint32_t clock = 0;
+  std::uint16_t delay = 0;
+  Nanoseconds realTime = 0;
+  std::vector<online::Status> statuses;
+};
+
+// A two-player match from the title screen: the creator leaves the title and chooses
+// "2 Graczy" (this machine's keys when it is the creator, else the model's), the other
+// serves and goes on after every point with Enter, nobody moves a paddle; then this
+// machine's Ctrl-Break ends the game.
+Played PlayMatch(online::Side side, unsigned seed, Nanoseconds latencyFrom, Nanoseconds latencyTo,
+                 std::optional<Nanoseconds> quietAfter = std::nullopt) {
+  OnlineWorld world(side, seed, latencyFrom, latencyTo);
+  online::Entry entry{*online::RoomCode::Parse("abcdefghijk23456"), side == online::Side::Right, {}, false};
+  online::Session session(world, entry);
+  world.Attach(session);
+  world.StartSession();
+  platform::Surface surface;
+  online::OnlineConsole console(session, world, surface.Frame());
+  world.Attach(console);
+  const std::vector<std::pair<Nanoseconds, platform::Keystroke>> menu = {
+      {600 * Ms, platform::Keystroke::Character(' ')}, {1200 * Ms, Down}, {1700 * Ms, Enter}};
+  for (const auto& [at, key] : menu) {
+    if (side == online::Side::Right) {
+      world.TypeLocal(at, key);
+    } else {
+      world.TypeRemote(at, key);
+    }
+  }
+  for (Nanoseconds at = 5000 * Ms; at < 75'000 * Ms; at += 700 * Ms) {
+    if (side == online::Side::Right) {
+      world.TypeRemote(at, Enter);
+    } else {
+      world.TypeLocal(at, Enter);
+    }
+  }
+  world.BreakLocal(80'000 * Ms);
+  if (quietAfter) world.QuietAfter(*quietAfter);
+  Played played;
+  played.end = programs::RunInProcess(console, surface);
+  played.pictures = session.OwnPictures();
+  played.timeline = session.Keys().Released();
+  played.clock = session.GetStart().clock;
+  played.delay = session.GetStart().delay;
+  played.realTime = world.RealTimePlayed();
+  played.statuses = world.Statuses();
+  return played;
+}
+
+std::vector<online::PictureHash> Replay(const Played& played) {
+  platform::Surface surface;
+  online::ReplayConsole console(platform::VirtualTimeline{played.timeline, std::nullopt, played.clock},
+                                surface.Frame());
+  programs::RunInProcess(console, surface);
+  return console.Pictures();
+}
+
+struct Line {
+  const char* name;
+  online::Side side;
+  unsigned seed;
+  Nanoseconds latencyFrom, latencyTo;
+};
+
+class OnlineConsoleLines : public testing::TestWithParam<Line> {};
+
+TEST_P(OnlineConsoleLines, TheGameGotWhatItsTimelineReplaysToTheSamePictures) {
+  const Line& line = GetParam();
+  const Played played = PlayMatch(line.side, line.seed, line.latencyFrom, line.latencyTo);
+  ASSERT_EQ(played.end.cause, programs::RunEnd::Cause::ProgramEnded);
+  EXPECT_EQ(played.end.exitCode, 255) << "Ctrl-Break ends the game";
+  // The match was played (a checkpoint every 100 ms of it, but for the waits for keys).
+  ASSERT_GT(played.pictures.size(), 400u);
+  EXPECT_GT(played.pictures.back().time, 60'000u);
+  const std::vector<online::PictureHash> replayed = Replay(played);
+  ASSERT_EQ(replayed.size(), played.pictures.size());
+  for (std::size_t i = 0; i < replayed.size(); ++i) {
+    ASSERT_EQ(replayed[i].time, played.pictures[i].time) << "checkpoint " << i;
+    ASSERT_EQ(replayed[i].version, played.pictures[i].version) << "at " << replayed[i].time << " ms";
+    ASSERT_EQ(replayed[i].hash, played.pictures[i].hash) << "at " << replayed[i].time << " ms";
+  }
+  // Real time: the game's pauses took their time (after a wait for a key the game's clock
+  // may lead by D, the key's own delay), and the break ended the game once it was typed.
+  EXPECT_GE(played.realTime + played.delay * Ms + 20 * Ms,
+            static_cast<Nanoseconds>(played.pictures.back().time) * Ms);
+  EXPECT_GE(played.realTime, 80'000 * Ms);
+  EXPECT_LE(played.realTime, 80'000 * Ms + played.delay * Ms + 300 * Ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OnlineConsoleLines,
+    testing::Values(Line{"CreatorOnAQuickLine", online::Side::Right, 1, 0, 2 * Ms},
+                    Line{"CreatorOnASlowJitteryLine", online::Side::Right, 2, 10 * Ms, 75 * Ms},
+                    Line{"GuestOnAQuickLine", online::Side::Left, 3, 0, 2 * Ms},
+                    Line{"GuestOnASlowJitteryLine", online::Side::Left, 4, 10 * Ms, 75 * Ms}),
+    [](const testing::TestParamInfo<Line>& param) { return param.param.name; });
+
+TEST(OnlineConsole, TheGameWaitsForTheOtherSideAndSaysSo) {
+  // The other side goes quiet in the middle of the match: the game waits (and says so)
+  // instead of going on alone; the run ends there.
+  const Played played = PlayMatch(online::Side::Right, 5, 1 * Ms, 5 * Ms, 20'000 * Ms);
+  EXPECT_EQ(played.end.cause, programs::RunEnd::Cause::EndReached);
+  ASSERT_FALSE(played.pictures.empty());
+  EXPECT_LE(played.pictures.back().time, 20'000u + played.delay + 100);
+  bool saidSo = false;
+  for (const online::Status& status : played.statuses)
+    saidSo = saidSo || status.waitingForPeer;
+  EXPECT_TRUE(saidSo);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The lockstep's rules on their own: stamping, completion, the one order of both sides'
+// inputs, the checks on the other side's, a replay after a reconnection; the side of a
+// player's keys; the comparison of picture hashes; the choice of the input delay.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "online/KeySides.h"
+#include "online/Lockstep.h"
+#include "online/PictureCheck.h"
+#include "online/Session.h"
+
+namespace {
+
+using online::Inputs;
+using online::Lockstep;
+using online::Side;
+using platform::Keystroke;
+
+const Keystroke W = Keystroke::Character('w');
+const Keystroke Enter = Keystroke::Character(13);
+
+std::vector<std::uint32_t> Times(const std::vector<platform::TimedInput>& inputs) {
+  std::vector<std::uint32_t> times;
+  for (const auto& input : inputs)
+    times.push_back(static_cast<std::uint32_t>(input.time));
+  return times;
+}
+
+TEST(OnlineLockstep, ALocalKeyTakesEffectDLaterOnceBothSidesAreCompleteThere) {
+  Lockstep lockstep(Side::Right, 50);
+  EXPECT_EQ(lockstep.AddLocal(100, &Enter, false), 150u);
+  EXPECT_TRUE(lockstep.TakeReleased().empty()) << "not sent, and the other side not complete";
+  const std::vector<Inputs> sent = lockstep.TakeOutgoing();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].completeTo, 150u) << "sending an input closes its time";
+  EXPECT_EQ(lockstep.AddRemote({Side::Left, 149, {}}, false), nullptr);
+  EXPECT_TRUE(lockstep.TakeReleased().empty());
+  EXPECT_EQ(lockstep.AddRemote({Side::Left, 150, {}}, false), nullptr);
+  EXPECT_EQ(Times(lockstep.TakeReleased()), (std::vector<std::uint32_t>{150}));
+  EXPECT_EQ(lockstep.CompleteTo(), 150u);
+}
+
+TEST(OnlineLockstep, KeysOfOneTimeGoTogetherUntilSentAndNeverBeforeWhatIsComplete) {
+  Lockstep lockstep(Side::Left, 20);
+  lockstep.ClaimLocal(500);
+  EXPECT_EQ(lockstep.AddLocal(100, &W, false), 501u) << "after this side's completion";
+  EXPECT_EQ(lockstep.AddLocal(100, &W, false), 501u);
+  EXPECT_EQ(lockstep.AddLocal(100, nullptr, true), 502u)
+      << "a Ctrl-Break goes before keys: a time of its own";
+  for (int i = 0; i < 20; ++i)
+    lockstep.AddLocal(490, &W, false);
+  const std::vector<Inputs> sent = lockstep.TakeOutgoing();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].inputs.size(), 4u);
+  EXPECT_EQ(sent[0].inputs[0].keys.size(), 2u);
+  EXPECT_TRUE(sent[0].inputs[1].ctrlBreak);
+  EXPECT_EQ(sent[0].inputs[2].keys.size(), online::MaxKeysPerInput) << "a full input goes on at the next ms";
+  EXPECT_EQ(sent[0].inputs[3].time, 511u);
+  EXPECT_EQ(sent[0].inputs[3].keys.size(), 4u);
+  EXPECT_EQ(lockstep.AddLocal(490, &W, false), 512u) << "a sent time is closed";
+  EXPECT_TRUE(lockstep.TakeOutgoing().size() == 1 && lockstep.TakeOutgoing().empty());
+}
+
+TEST(OnlineLockstep, ManyInputsGoInMessagesOfAtMostThirtyTwo) {
+  Lockstep lockstep(Side::Right, 10);
+  for (std::uint32_t i = 0; i < 70; ++i)
+    lockstep.AddLocal(i * 10, nullptr, true);
+  const std::vector<Inputs> sent = lockstep.TakeOutgoing();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0].inputs.size(), 32u);
+  EXPECT_EQ(sent[0].completeTo, sent[0].inputs.back().time);
+  EXPECT_EQ(sent[2].inputs.size(), 6u);
+  for (const Inputs& message : sent)
+    EXPECT_FALSE(online::EncodeInputs(message).size() > online::MaxMessageBytes);
+}
+
+TEST(OnlineLockstep, BothSidesInputsGoInTimeOrderTheRightSidesFirstAtOneTime) {
+  Lockstep watcher(std::nullopt, 30);
+  ASSERT_EQ(watcher.AddRemote({Side::Left, 300, {{100, false, {W}}, {200, false, {W}}}}, false), nullptr);
+  ASSERT_EQ(watcher.AddRemote({Side::Right, 250, {{100, false, {Enter}}, {150, false, {Enter}}}}, false),
+            nullptr);
+  const std::vector<platform::TimedInput> released = watcher.TakeReleased();
+  EXPECT_EQ(Times(released), (std::vector<std::uint32_t>{100, 100, 150, 200}));
+  EXPECT_EQ(released[0].keys[0].code, 13) << "the right side first";
+  EXPECT_EQ(watcher.CompleteTo(), 250u);
+}
+
+struct BadRemote {
+  const char* what;
+  Inputs first, then;
+};
+
+TEST(OnlineLockstep, TheOtherSidesKeysAreCheckedAgainstWhatItSaidBefore) {
+  const std::vector<BadRemote> cases = {
+      {"keys in the past", {Side::Left, 100, {}}, {Side::Left, 200, {{50, false, {W}}}}},
+      {"keys at a time already complete", {Side::Left, 100, {}}, {Side::Left, 200, {{100, false, {W}}}}},
+      {"a completion going back", {Side::Left, 100, {}}, {Side::Left, 99, {}}},
+      {"keys after the final word", {Side::Left, online::Final, {}}, {Side::Left, online::Final, {}}},
+      {"this side's own keys", {Side::Left, 1, {}}, {Side::Right, 10, {}}},
+  };
+  for (const BadRemote& bad : cases) {
+    Lockstep lockstep(Side::Right, 30);
+    ASSERT_EQ(lockstep.AddRemote(bad.first, false), nullptr) << bad.what;
+    EXPECT_NE(lockstep.AddRemote(bad.then, false), nullptr) << bad.what;
+  }
+  Lockstep flooded(Side::Right, 30);
+  const char* wrong = nullptr;
+  for (std::uint32_t i = 0; i < 200 && wrong == nullptr; ++i) {
+    Inputs many{Side::Left, (i + 1) * 32, {}};
+    for (std::uint32_t k = 1; k <= 32; ++k)
+      many.inputs.push_back({i * 32 + k, false, {W}});
+    wrong = flooded.AddRemote(many, false);
+  }
+  EXPECT_NE(wrong, nullptr) << "keys far ahead of this side are bounded";
+}
+
+TEST(OnlineLockstep, AReplayAfterAReconnectionSkipsWhatIsKnownAndSendsWhatTheRelayMissed) {
+  Lockstep lockstep(Side::Right, 30);
+  lockstep.AddLocal(10, &Enter, false);  // 40
+  lockstep.TakeOutgoing();
+  lockstep.AddLocal(70, &Enter, false);  // 100, lost with the connection
+  lockstep.TakeOutgoing();
+  ASSERT_EQ(lockstep.AddRemote({Side::Left, 60, {{50, false, {W}}}}, false), nullptr);
+  // The relay's timeline again: this side up to 40, the other to 60 and then 90.
+  EXPECT_EQ(lockstep.AddRemote({Side::Right, 40, {{40, false, {Enter}}}}, true), nullptr);
+  EXPECT_EQ(lockstep.AddRemote({Side::Left, 60, {{50, false, {W}}}}, true), nullptr);
+  EXPECT_EQ(lockstep.AddRemote({Side::Left, 90, {{80, false, {W}}}}, true), nullptr);
+  lockstep.SentUpTo(40);
+  const std::vector<Inputs> again = lockstep.TakeOutgoing();
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(Times({{again[0].inputs[0].time, false, {}}}), (std::vector<std::uint32_t>{100}));
+  EXPECT_EQ(Times(lockstep.TakeReleased()), (std::vector<std::uint32_t>{40, 50, 80}));
+
+  // A page loaded again knows nothing: its own side comes back from the relay, and its
+  // next keys come after it.
+  Lockstep reloaded(Side::Right, 30);
+  EXPECT_EQ(reloaded.AddRemote({Side::Right, 140, {{40, false, {Enter}}, {100, false, {Enter}}}}, true),
+            nullptr);
+  EXPECT_EQ(reloaded.AddRemote({Side::Left, 90, {}}, true), nullptr);
+  EXPECT_EQ(reloaded.AddLocal(5, &Enter, false), 141u);
+  EXPECT_EQ(Times(reloaded.TakeReleased()), (std::vector<std::uint32_t>{40}));
+}
+
+TEST(OnlineKeySides, EachPlayersUpAndDownBecomeTheKeysOfTheirSide) {
+  struct Case {
+    Side side;
+    Keystroke typed, becomes;
+  };
+  const Keystroke Up = Keystroke::Extended(72), Down = Keystroke::Extended(80);
+  const Keystroke S = Keystroke::Character('s');
+  const std::vector<Case> cases = {
+      {Side::Right, W, Up},
+      {Side::Right, S, Down},
+      {Side::Right, Up, Up},
+      {Side::Left, Up, W},
+      {Side::Left, Down, S},
+      {Side::Left, Keystroke::Character('H'), W},
+      {Side::Left, Keystroke::Character('P'), S},
+      {Side::Left, W, W},
+      {Side::Left, Enter, Enter},
+      {Side::Right, Keystroke::Character(27), Keystroke::Character(27)},
+      {Side::Left, Keystroke::Character('W'), Keystroke::Character('W')},
+      {Side::Right, Keystroke::Extended(75), Keystroke::Extended(75)},
+  };
+  for (const Case& c : cases) {
+    const Keystroke got = online::ForSide(c.side, c.typed);
+    EXPECT_TRUE(got.extended == c.becomes.extended && got.code == c.becomes.code &&
+                got.scanCode == c.becomes.scanCode)
+        << "side " << int(c.side) << " typed " << int(c.typed.code) << "/" << int(c.typed.scanCode);
+  }
+}
+
+TEST(OnlinePictureCheck, HashesAreComparedAsTheyArriveLostOnesAreNoDifference) {
+  using online::PictureHash;
+  online::HashComparison same;
+  EXPECT_TRUE(same.Own({Side::Right, 100, 5, 55}));
+  EXPECT_TRUE(same.Other({Side::Left, 100, 5, 55}));
+  EXPECT_TRUE(same.Other({Side::Left, 200, 6, 66}));
+  EXPECT_TRUE(same.Own({Side::Right, 200, 6, 66}));
+  EXPECT_TRUE(same.Own({Side::Right, 300, 7, 77}));  // the other's 300 lost
+  EXPECT_TRUE(same.Other({Side::Left, 400, 8, 88}));
+  EXPECT_TRUE(same.Own({Side::Right, 400, 8, 88}));
+  EXPECT_TRUE(same.Other({Side::Left, 200, 6, 66})) << "an old one again, after a reload";
+  EXPECT_EQ(same.Compared(), 3u);
+
+  online::HashComparison differ;
+  EXPECT_TRUE(differ.Own({Side::Right, 100, 5, 55}));
+  EXPECT_FALSE(differ.Other({Side::Left, 100, 5, 56}));
+  EXPECT_EQ(differ.Mismatch(), 100u);
+
+  online::HashComparison skipped;
+  EXPECT_TRUE(skipped.Other({Side::Left, 100, 5, 55}));
+  EXPECT_FALSE(skipped.Own({Side::Right, 150, 5, 55}))
+      << "a checkpoint one side passed and the other did not";
+}
+
+TEST(OnlineDelay, ChosenFromTheRoundTripsAndTheirSpread) {
+  constexpr platform::host::Nanoseconds Ms = platform::host::NanosecondsPerMillisecond;
+  EXPECT_EQ(online::ChooseDelay({1 * Ms, 1 * Ms, 1 * Ms}), 30) << "the least";
+  EXPECT_EQ(online::ChooseDelay({100 * Ms, 100 * Ms, 100 * Ms}), 70);
+  EXPECT_EQ(online::ChooseDelay({100 * Ms, 120 * Ms, 140 * Ms, 110 * Ms, 160 * Ms}), 200);
+  EXPECT_EQ(online::ChooseDelay({5000 * Ms}), 1000) << "the most";
+}
+
+}  // namespace

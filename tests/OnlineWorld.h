@@ -1,0 +1,182 @@
+#pragma once
+// A simulated machine for an online game: a clock that moves only when the game waits, a
+// relay and another player that answer over a line of random latency (in order, as a
+// WebSocket delivers), and keys typed on this machine at given real times. The other
+// player's game is a model: its clock runs in real time, it says its keys are complete up
+// to that clock plus D every 20 ms, and it types the keys it is given.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "online/OnlineConsole.h"
+#include "online/Protocol.h"
+#include "online/Session.h"
+#include "online/Surroundings.h"
+#include "platform/VirtualConsole.h"
+
+namespace online_test {
+
+using platform::host::Nanoseconds;
+inline constexpr Nanoseconds Ms = platform::host::NanosecondsPerMillisecond;
+
+class OnlineWorld : public online::Surroundings {
+ public:
+  // side: the side this machine plays; the model plays the other.
+  OnlineWorld(online::Side side, unsigned seed, Nanoseconds latencyFrom, Nanoseconds latencyTo)
+      : side_(side), random_(seed), latency_(latencyFrom, latencyTo) {}
+
+  void Attach(online::Session& session) { session_ = &session; }
+  void Attach(online::OnlineConsole& console) { console_ = &console; }
+
+  // A key typed on this machine `after` the start of the game (real time).
+  void TypeLocal(Nanoseconds after, platform::Keystroke key) { local_.emplace(after, key); }
+  // Ctrl+Pause on this machine: Ctrl-Break.
+  void BreakLocal(Nanoseconds after) { breakAt_ = after; }
+  // A key the other player types `after` the start, in its own game time then.
+  void TypeRemote(Nanoseconds after, platform::Keystroke key) { remote_.emplace(after, key); }
+  // The other player stops saying anything after this (its line goes quiet).
+  void QuietAfter(Nanoseconds after) { quietAfter_ = after; }
+
+  // Until the session has started: the relay's welcome, the guest's arrival, the pings.
+  void StartSession() {
+    session_->Connected();
+    while (!session_->Started())
+      Step(now_ + 100 * Ms);
+    startedAt_ = now_;
+    delay_ = session_->GetStart().delay;
+    nextClaim_ = now_;
+  }
+
+  Nanoseconds Now() override { return now_; }
+  std::uint32_t TimeOfDay() override { return 12u * 3600u * 1000u + 345; }
+  void TakeIn() override { Step(now_); }
+  void WaitUntil(Nanoseconds until) override { Step(until); }
+  void Show(const platform::FrameBuffer&) override { ++shown_; }
+  void Send(const online::Bytes& message) override;
+  void Write(std::string_view) override {}
+  [[noreturn]] void Stop(int exitCode) override { throw platform::ProgramEnded{exitCode}; }
+  void StatusChanged() override { statuses_.push_back(session_->GetStatus()); }
+
+  static constexpr Nanoseconds RealTimeLimit = 900'000 * Ms;
+
+  Nanoseconds RealTimePlayed() const { return now_ - startedAt_; }
+  const std::vector<online::Status>& Statuses() const { return statuses_; }
+  int Shown() const { return shown_; }
+  std::vector<online::Inputs>& Sent() { return sent_; }
+  // Hands a message to this machine after the line's latency.
+  void Deliver(const online::Bytes& message) {
+    deliverAt_ = std::max(deliverAt_, now_ + latency_(random_));
+    incoming_.emplace(deliverAt_, message);
+  }
+
+ private:
+  // Moves the clock to `until` or to the next event before it, and does what is due.
+  void Step(Nanoseconds until);
+  void RemoteClaims();
+
+  online::Side side_;
+  std::mt19937 random_;
+  std::uniform_int_distribution<Nanoseconds> latency_;
+  online::Session* session_ = nullptr;
+  online::OnlineConsole* console_ = nullptr;
+  Nanoseconds now_ = 1000 * Ms;
+  Nanoseconds startedAt_ = 0;
+  Nanoseconds deliverAt_ = 0;
+  Nanoseconds nextClaim_ = 0;
+  std::optional<Nanoseconds> quietAfter_;
+  std::optional<Nanoseconds> breakAt_;
+  std::uint16_t delay_ = 0;
+  std::uint32_t remoteComplete_ = 0;
+  std::multimap<Nanoseconds, online::Bytes> incoming_;
+  std::multimap<Nanoseconds, platform::Keystroke> local_;
+  std::multimap<Nanoseconds, platform::Keystroke> remote_;
+  std::vector<online::Status> statuses_;
+  std::vector<online::Inputs> sent_;
+  int shown_ = 0;
+};
+
+inline void OnlineWorld::Send(const online::Bytes& message) {
+  const online::Side other = online::OtherSide(side_);
+  const online::RoomCode code = session_->Code();
+  switch (static_cast<online::MessageType>(message[1])) {
+    case online::MessageType::Create:
+      Deliver(online::EncodeWelcome({code, online::Role::Right, {1}, false, false, 0, 0}));
+      Deliver(online::EncodeCaughtUp());
+      Deliver(online::EncodePeer({online::Side::Left, online::PeerState::Joined}));
+      break;
+    case online::MessageType::Join:
+      Deliver(online::EncodeWelcome({code, online::Role::Left, {2}, true, false, 0, 0}));
+      Deliver(online::EncodeCaughtUp());
+      Deliver(online::EncodeStart({12u * 3600u * 1000u, 60}));
+      break;
+    case online::MessageType::Ping: {
+      const online::DecodeResult read = online::DecodeServerMessage(message);
+      Deliver(online::EncodePing({other, std::get<online::Ping>(*read.message).id, true}));
+      break;
+    }
+    case online::MessageType::Inputs: {
+      const online::DecodeResult read = online::DecodeServerMessage(message);
+      if (read.message) sent_.push_back(std::get<online::Inputs>(*read.message));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+inline void OnlineWorld::RemoteClaims() {
+  if (!startedAt_ || (quietAfter_ && now_ - startedAt_ > *quietAfter_)) return;
+  while (nextClaim_ <= now_) {
+    const auto clock = static_cast<std::uint32_t>((nextClaim_ - startedAt_) / Ms);
+    online::Inputs inputs{online::OtherSide(side_), std::max(remoteComplete_, clock + delay_), {}};
+    while (!remote_.empty() && remote_.begin()->first <= nextClaim_ - startedAt_) {
+      const std::uint32_t time = std::max(clock + delay_, remoteComplete_ + 1);
+      inputs.inputs.push_back({time, false, {remote_.begin()->second}});
+      inputs.completeTo = std::max(inputs.completeTo, time);
+      remoteComplete_ = time;
+      remote_.erase(remote_.begin());
+    }
+    remoteComplete_ = inputs.completeTo;
+    Deliver(online::EncodeInputs(inputs));
+    nextClaim_ += 20 * Ms;
+  }
+}
+
+inline void OnlineWorld::Step(Nanoseconds until) {
+  // A game left waiting for ever stops the run, as the virtual console's end does.
+  if (startedAt_ && now_ - startedAt_ > RealTimeLimit)
+    throw platform::RunStopped{platform::RunStopped::Reason::EndReached, 0};
+  for (;;) {
+    RemoteClaims();
+    Nanoseconds next = until;
+    if (!incoming_.empty()) next = std::min(next, incoming_.begin()->first);
+    if (console_ && !local_.empty()) next = std::min(next, startedAt_ + local_.begin()->first);
+    if (console_ && breakAt_) next = std::min(next, startedAt_ + *breakAt_);
+    if (startedAt_ && !(quietAfter_ && now_ - startedAt_ > *quietAfter_)) next = std::min(next, nextClaim_);
+    if (next > until) next = until;
+    now_ = std::max(now_, next);
+    bool did = false;
+    while (!incoming_.empty() && incoming_.begin()->first <= now_) {
+      const online::Bytes message = incoming_.begin()->second;
+      incoming_.erase(incoming_.begin());
+      session_->Receive(message);
+      did = true;
+    }
+    while (console_ && !local_.empty() && startedAt_ + local_.begin()->first <= now_) {
+      console_->Keys().Type(local_.begin()->second);
+      local_.erase(local_.begin());
+      did = true;
+    }
+    if (console_ && breakAt_ && startedAt_ + *breakAt_ <= now_) {
+      console_->Keys().KeyDown(platform::host::PcKey::Pause, {false, true, false, false}, std::nullopt, now_);
+      breakAt_.reset();
+      did = true;
+    }
+    if (now_ >= until || did) return;
+  }
+}
+
+}  // namespace online_test
