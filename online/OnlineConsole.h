@@ -5,7 +5,7 @@
 // waits and says so. Pauses end on their deadlines as on any host (DelaySchedule), unless
 // the game is catching up on a room's timeline, which it replays at full speed.
 //
-// Local keys (Keys(): the host's keyboard and controllers) are stamped by the game's phase:
+// Local keys (Input(): the host's keyboard and controllers) are stamped by the game's phase:
 // in a pause that started at G0 for ms, G0 + ms; while the game runs, G + 1; while it waits
 // for a key or spins on a poll, G plus the real time since the clock reached G. Each takes
 // effect D later on both machines. At the first console call at or after every 100 ms of
@@ -42,7 +42,7 @@ class OnlineConsole : public platform::VirtualConsole {
   OnlineConsole(Session& session, Surroundings& around, const platform::FrameBuffer& screen);
 
   // The host's keys: key events go here, and their keystrokes into the lockstep.
-  platform::host::HostKeys& Keys() { return keys_; }
+  platform::host::HostKeys& Input() { return keys_; }
 
   void Delay(std::uint16_t ms) override;
   void Write(std::string_view text) override { around_.Write(text); }
@@ -56,7 +56,7 @@ class OnlineConsole : public platform::VirtualConsole {
  private:
   enum class Phase { Running, Pausing, Blocked };
 
-  // Where Keys() types: into the lockstep, not the key buffer.
+  // Where Input() types: into the lockstep, not the key buffer.
   class LocalKeys : public platform::KeySink {
    public:
     explicit LocalKeys(OnlineConsole& console) : console_(console) {}

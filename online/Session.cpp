@@ -65,6 +65,10 @@ void Session::GaveUp() {
     End(EndReason::StayedAway, LocalSide() ? static_cast<std::uint8_t>(*LocalSide()) : NoSide);
 }
 
+void Session::LeaveRoom() {
+  Leave(LeaveReason::Left, EndReason::Left, LocalSide() ? static_cast<std::uint8_t>(*LocalSide()) : NoSide);
+}
+
 void Session::Receive(std::span<const std::uint8_t> bytes) {
   if (status_.ended && status_.ended->reason != EndReason::GameOver) return;
   const DecodeResult read = DecodeServerMessage(bytes);

@@ -70,6 +70,8 @@ class Session {
   void Disconnected();
   // The connection stayed away too long: the room is gone for this machine.
   void GaveUp();
+  // The player leaves the room of their own will.
+  void LeaveRoom();
   void Receive(std::span<const std::uint8_t> bytes);
 
   // --- From the console ---

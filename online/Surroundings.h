@@ -19,7 +19,7 @@ class Surroundings {
   virtual platform::host::Nanoseconds Now() = 0;
   // Milliseconds since local midnight (the creator's start clock).
   virtual std::uint32_t TimeOfDay() = 0;
-  // Takes in, without waiting, whatever has arrived: key events (to the console's Keys()),
+  // Takes in, without waiting, whatever has arrived: key events (to the console's Input()),
   // messages (to the session's Receive), a lost or restored connection.
   virtual void TakeIn() = 0;
   // Blocks until `until`, or until something arrives (taking it in as TakeIn does); it

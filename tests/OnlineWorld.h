@@ -166,12 +166,12 @@ inline void OnlineWorld::Step(Nanoseconds until) {
       did = true;
     }
     while (console_ && !local_.empty() && startedAt_ + local_.begin()->first <= now_) {
-      console_->Keys().Type(local_.begin()->second);
+      console_->Input().Type(local_.begin()->second);
       local_.erase(local_.begin());
       did = true;
     }
     if (console_ && breakAt_ && startedAt_ + *breakAt_ <= now_) {
-      console_->Keys().KeyDown(platform::host::PcKey::Pause, {false, true, false, false}, std::nullopt, now_);
+      console_->Input().KeyDown(platform::host::PcKey::Pause, {false, true, false, false}, std::nullopt, now_);
       breakAt_.reset();
       did = true;
     }

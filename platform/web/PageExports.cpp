@@ -11,7 +11,7 @@
 namespace platform::web {
 namespace {
 
-WebConsole* attached = nullptr;
+PageConsole* attached = nullptr;
 
 // Where the page writes the two texts of a key event (its code and its key) before
 // paletki_key_down and paletki_key_up: the page cannot lend the game memory of its own
@@ -33,7 +33,7 @@ constexpr int ShiftBit = 16;
 
 }  // namespace
 
-void AttachToPage(WebConsole& console) {
+void AttachToPage(PageConsole& console) {
   attached = &console;
 }
 
@@ -100,7 +100,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* paletki_picture() {
 EMSCRIPTEN_KEEPALIVE const int* paletki_update_picture() {
   platform::host::PictureRect rect;
   if (attached != nullptr) {
-    rect = platform::web::picture.Update(attached->Frame());
+    rect = platform::web::picture.Update(attached->Picture());
     if (rect.width > 0) attached->PicturePainted();
   }
   platform::web::changed = {rect.x, rect.y, rect.width, rect.height};

@@ -14,10 +14,11 @@
 #include "platform/host/Nanoseconds.h"
 #include "platform/web/BrowserGamepads.h"
 #include "platform/web/BrowserKeys.h"
+#include "platform/web/PageExports.h"
 
 namespace platform::web {
 
-class WebConsole : public host::HostConsole {
+class WebConsole : public host::HostConsole, public PageConsole {
  public:
   // clockAtStart: the time of day (ms since midnight) at game time 0, when the page gives
   // one (its tests); else the page's time of day now.
@@ -27,21 +28,17 @@ class WebConsole : public host::HostConsole {
   void Write(std::string_view text) override;
   [[noreturn]] void EndProgram(int exitCode) override;
 
-  // From the page's key events, while the game is suspended.
-  KeyAction KeyWentDown(const BrowserKey& key);
-  void KeyWentUp(std::string_view code);
+  KeyAction KeyWentDown(const BrowserKey& key) override;
+  void KeyWentUp(std::string_view code) override;
   // The page lost the focus: nothing of the keyboard or the gamepads is held any more.
-  void KeysReleased() {
+  void KeysReleased() override {
     Keys().KeyboardLost();
     gamepads_.LetGoOfEverything();
   }
-  // A gamepad as the page saw it at its animation frame; true when anything of it changed
-  // for the game.
-  bool GamepadSeen(int index, const GamepadState& state) { return gamepads_.Update(index, state, Now()); }
-  // Keystrokes waiting in the key buffer (the page's tests look at it).
-  std::size_t KeysWaiting() const { return WaitingKeys().Size(); }
-  // The page painted the frame buffer as it stands, while the game is suspended.
-  void PicturePainted() { PictureShown(); }
+  bool GamepadSeen(int index, const GamepadState& state) override { return gamepads_.Update(index, state, Now()); }
+  std::size_t KeysWaiting() const override { return WaitingKeys().Size(); }
+  const FrameBuffer& Picture() const override { return Frame(); }
+  void PicturePainted() override { PictureShown(); }
 
  protected:
   host::Nanoseconds Now() override;

@@ -14,8 +14,9 @@ const test = require('node:test');
 const {site, Timeout, startServer, launchBrowser, runnerPictures, replayPicture, waitFor, waitForPicture, press} =
     require('./harness.js');
 
-const SiteFiles = ['index.html', 'paletki.js', 'paletki.wasm', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
-                   'icon-maskable-192.png', 'icon-maskable-512.png', 'service-worker.js'];
+const SiteFiles = ['index.html', 'paletki.js', 'paletki.wasm', 'paletki-online.js', 'paletki-online.wasm',
+                   'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-192.png',
+                   'icon-maskable-512.png', 'service-worker.js'];
 
 // The page with its service worker in charge: the site's files are kept.
 async function openKept(url) {

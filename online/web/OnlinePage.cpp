@@ -1,0 +1,235 @@
+#include "online/web/OnlinePage.h"
+
+#include <emscripten.h>
+#include <emscripten/console.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "online/TimelineScript.h"
+#include "online/web/OnlineImports.h"
+#include "platform/Platform.h"
+#include "platform/Surface.h"
+#include "platform/web/PageImports.h"
+#include "shell/MainProgram.h"
+
+namespace online::web {
+namespace {
+
+constexpr double NanosecondsPerMillisecondDouble = 1e6;
+
+OnlinePage* page = nullptr;
+std::array<std::uint8_t, MaxMessageBytes> received;
+
+std::optional<Token> ParseToken(std::string_view hex) {
+  if (hex.size() != 32) return std::nullopt;
+  Token token{};
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    unsigned value = 0;
+    for (char c : hex.substr(2 * i, 2)) {
+      const auto digit = std::string_view("0123456789abcdef").find(c);
+      if (digit == std::string_view::npos) return std::nullopt;
+      value = value * 16 + static_cast<unsigned>(digit);
+    }
+    token[i] = static_cast<std::uint8_t>(value);
+  }
+  return token;
+}
+
+std::string TokenHex(const Token& token) {
+  std::string hex;
+  for (std::uint8_t byte : token) {
+    hex.push_back("0123456789abcdef"[byte >> 4]);
+    hex.push_back("0123456789abcdef"[byte & 15]);
+  }
+  return hex;
+}
+
+std::optional<Entry> ParseEntry(int argc, char** argv) {
+  if (argc < 2) return std::nullopt;
+  const std::string_view how = argv[0];
+  const std::optional<RoomCode> code = RoomCode::Parse(argv[1]);
+  if (!code || (how != "create" && how != "join")) return std::nullopt;
+  Entry entry{*code, how == "create", {}, false};
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "watch") {
+      entry.watchOnly = true;
+    } else if (const std::optional<Token> token = ParseToken(word)) {
+      entry.token = *token;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return entry;
+}
+
+}  // namespace
+
+platform::host::Nanoseconds OnlinePage::Now() {
+  return static_cast<platform::host::Nanoseconds>(std::llround(emscripten_get_now() * NanosecondsPerMillisecondDouble));
+}
+
+std::uint32_t OnlinePage::TimeOfDay() {
+  return static_cast<std::uint32_t>(paletki_time_of_day());
+}
+
+void OnlinePage::TakeIn() {
+  // Nothing arrives while the game runs: after a while it gives the page its turn.
+  const platform::host::Nanoseconds now = Now();
+  if (now - resumedAt_ > LongestRun) Suspend(static_cast<double>(now) / NanosecondsPerMillisecondDouble, false);
+}
+
+void OnlinePage::WaitUntil(platform::host::Nanoseconds until) {
+  Suspend(static_cast<double>(until) / NanosecondsPerMillisecondDouble, true);
+}
+
+void OnlinePage::Suspend(double wakeAtMilliseconds, bool wakeOnKey) {
+  paletki_wait(wakeAtMilliseconds, wakeOnKey ? 1 : 0);
+  resumedAt_ = Now();
+}
+
+void OnlinePage::Show(const platform::FrameBuffer&) {
+  paletki_show_picture();
+}
+
+void OnlinePage::Send(const Bytes& message) {
+  paletki_online_send(message.data(), static_cast<int>(message.size()));
+}
+
+void OnlinePage::Write(std::string_view text) {
+  paletki_write(text.data(), static_cast<int>(text.size()));
+}
+
+void OnlinePage::Stop(int exitCode) {
+  if (exitCode >= 0) paletki_ended(exitCode);
+  // Over: the game stays suspended for good, its last picture on the page.
+  for (;;)
+    paletki_wait(-1.0, 0);
+}
+
+void OnlinePage::StatusChanged() {
+  const Status& status = session_->GetStatus();
+  const std::array<int, 9> fields = {
+      static_cast<int>(status.phase),
+      status.role ? static_cast<int>(*status.role) : -1,
+      status.delay,
+      status.peerLost,
+      status.connectionLost,
+      status.waitingForPeer,
+      status.catchingUp,
+      status.ended ? static_cast<int>(status.ended->reason) : 0,
+      status.ended ? status.ended->side : NoSide,
+  };
+  paletki_online_status(fields.data(), static_cast<int>(fields.size()), TokenHex(status.token).c_str());
+}
+
+platform::web::KeyAction OnlinePage::KeyWentDown(const platform::web::BrowserKey& key) {
+  if (console_ == nullptr) return platform::web::KeyAction::Browser;
+  return platform::web::HandleKeyDown(key, console_->Input(), Now());
+}
+
+void OnlinePage::KeyWentUp(std::string_view code) {
+  if (console_ != nullptr) platform::web::HandleKeyUp(code, console_->Input());
+}
+
+void OnlinePage::KeysReleased() {
+  if (console_ != nullptr) console_->Input().KeyboardLost();
+  if (gamepads_) gamepads_->LetGoOfEverything();
+}
+
+bool OnlinePage::GamepadSeen(int index, const platform::web::GamepadState& state) {
+  return gamepads_ && gamepads_->Update(index, state, Now());
+}
+
+std::size_t OnlinePage::KeysWaiting() const {
+  return console_ == nullptr ? 0 : console_->Keys().Size();
+}
+
+int RunOnline(int argc, char** argv) {
+  const std::optional<Entry> entry = ParseEntry(argc, argv);
+  if (!entry) {
+    emscripten_console_warn("paletki: the online arguments are not create CODE or join CODE [TOKEN] [watch]");
+    return 2;
+  }
+  static platform::Surface surface;
+  static OnlinePage around(surface.Frame());
+  static Session session(around, *entry);
+  page = &around;
+  around.Attach(session);
+  platform::web::AttachToPage(around);
+  around.StatusChanged();
+  paletki_online_open(std::string(entry->code.Text()).c_str());
+  while (!session.Started()) {
+    if (session.GetStatus().ended) around.Stop(-1);
+    around.WaitUntil(around.Now() + OnlineConsole::LongestBlock);
+  }
+  static OnlineConsole console(session, around, surface.Frame());
+  around.Attach(console);
+  platform::InstallPlatform(console, surface);
+  MainProgram();
+  return 0;
+}
+
+}  // namespace online::web
+
+using online::web::page;
+
+extern "C" {
+
+// Where the page writes a message that arrived, before paletki_online_receive.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* paletki_online_buffer() {
+  return online::web::received.data();
+}
+
+EMSCRIPTEN_KEEPALIVE void paletki_online_receive(int length) {
+  if (page == nullptr || page->AttachedSession() == nullptr || length < 0 ||
+      static_cast<std::size_t>(length) > online::web::received.size())
+    return;
+  page->AttachedSession()->Receive({online::web::received.data(), static_cast<std::size_t>(length)});
+}
+
+EMSCRIPTEN_KEEPALIVE void paletki_online_connected() {
+  if (page != nullptr && page->AttachedSession() != nullptr) page->AttachedSession()->Connected();
+}
+
+EMSCRIPTEN_KEEPALIVE void paletki_online_disconnected() {
+  if (page != nullptr && page->AttachedSession() != nullptr) page->AttachedSession()->Disconnected();
+}
+
+// The player leaves the room (the page's button).
+EMSCRIPTEN_KEEPALIVE void paletki_online_leave() {
+  if (page != nullptr && page->AttachedSession() != nullptr) page->AttachedSession()->LeaveRoom();
+}
+
+// The connection did not come back in time.
+EMSCRIPTEN_KEEPALIVE void paletki_online_gave_up() {
+  if (page != nullptr && page->AttachedSession() != nullptr) page->AttachedSession()->GaveUp();
+}
+
+// For the tests: this side's picture hashes so far, as text, one "TIME VERSION HASH" a line,
+// and the game's timeline as a runner script.
+EMSCRIPTEN_KEEPALIVE const char* paletki_online_pictures() {
+  static std::string text;
+  text.clear();
+  if (page == nullptr || page->AttachedSession() == nullptr) return "";
+  for (const online::PictureHash& hash : page->AttachedSession()->OwnPictures()) {
+    text += std::to_string(hash.time) + " " + std::to_string(hash.version) + " ";
+    for (int shift = 60; shift >= 0; shift -= 4)
+      text.push_back("0123456789abcdef"[(hash.hash >> shift) & 15]);
+    text += "\n";
+  }
+  return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* paletki_online_timeline() {
+  static std::string text;
+  online::Session* session = page == nullptr ? nullptr : page->AttachedSession();
+  text = session != nullptr && session->Started()
+             ? online::TimelineScript(session->GetStart().clock, session->Keys().Released())
+             : "";
+  return text.c_str();
+}
+}

@@ -1,0 +1,13 @@
+// The page's side of an online game's imports (online/web/OnlineImports.h), linked into
+// paletki.js; the page's online code (online.js) does the work.
+mergeInto(LibraryManager.library, {
+  paletki_online_open: function (code) {
+    Module['paletkiOnlineOpen'](UTF8ToString(code));
+  },
+  paletki_online_send: function (bytes, length) {
+    Module['paletkiOnlineSend'](HEAPU8.slice(bytes, bytes + length));
+  },
+  paletki_online_status: function (fields, count, token) {
+    Module['paletkiOnlineStatus'](Array.from(HEAP32.subarray(fields >> 2, (fields >> 2) + count)), UTF8ToString(token));
+  },
+});

@@ -1,0 +1,75 @@
+// The control that opens a room, "Graj przez sieć" (after js/page.js in paletki.js): beside
+// the picture, in the page's margin where there is room for it, never over the picture. It
+// opens the page anew at the room's link (#room=CODE), which loads the game with online
+// play (online.js); the code is drawn here, from 80 random bits.
+'use strict';
+// Emscripten's minifier reads this file: no syntax newer than ES2019 (no ?. or ??).
+
+const RoomLetters = 'abcdefghijkmnpqrstuvwxyz23456789';
+
+// 80 random bits in 16 letters, 5 bits each, lowest first (as online/Protocol.cpp reads them).
+function newRoomCode() {
+  const bits = crypto.getRandomValues(new Uint8Array(10));
+  let code = '';
+  for (let i = 0; i < 16; ++i) {
+    const at = i * 5;
+    const pair = bits[at >> 3] | ((at >> 3) + 1 < bits.length ? bits[(at >> 3) + 1] << 8 : 0);
+    code += RoomLetters[(pair >> (at & 7)) & 31];
+  }
+  return code;
+}
+
+function remember(code, what) {
+  try {
+    sessionStorage.setItem('paletki-room-' + code, JSON.stringify(what));
+  } catch (error) {
+    // Without storage a reloaded page joins as a watcher: nothing breaks.
+  }
+}
+
+function openRoom() {
+  const code = newRoomCode();
+  remember(code, {create: true});
+  location.hash = 'room=' + code;
+  location.reload();
+}
+
+const startControl = document.createElement('button');
+startControl.id = 'online-start';
+startControl.type = 'button';
+startControl.textContent = 'Graj przez sieć';
+startControl.style.cssText = 'position: absolute; right: 8px; bottom: 8px; font: 15px sans-serif; padding: 3px 10px;';
+startControl.addEventListener('click', openRoom);
+
+// The local game's control: only where the page's margin holds it, beside the picture.
+function placeStartControl() {
+  const control = startControl;
+  if (/^#room=/.test(location.hash)) {
+    control.hidden = true;
+    return;
+  }
+  control.hidden = false;
+  const picture = page.canvas.getBoundingClientRect();
+  const stage = page.stage.getBoundingClientRect();
+  const box = control.getBoundingClientRect();
+  const below = stage.bottom - picture.bottom;
+  const right = stage.right - picture.right;
+  control.hidden = !(below >= box.height + 8 || right >= box.width + 16);
+}
+
+page.stage.append(startControl);
+window.addEventListener('resize', () => requestAnimationFrame(placeStartControl));
+{
+  const readyBefore = Module['onRuntimeInitialized'];
+  Module['onRuntimeInitialized'] = () => {
+    readyBefore();
+    requestAnimationFrame(placeStartControl);
+  };
+}
+// Coming to a room's link, or leaving it, loads the other build of the game.
+{
+  const roomAtLoad = /^#room=/.test(location.hash) ? location.hash : '';
+  window.addEventListener('hashchange', () => {
+    if ((/^#room=/.test(location.hash) ? location.hash : '') !== roomAtLoad) location.reload();
+  });
+}
