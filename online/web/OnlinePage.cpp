@@ -69,7 +69,8 @@ std::optional<Entry> ParseEntry(int argc, char** argv) {
 }  // namespace
 
 platform::host::Nanoseconds OnlinePage::Now() {
-  return static_cast<platform::host::Nanoseconds>(std::llround(emscripten_get_now() * NanosecondsPerMillisecondDouble));
+  return static_cast<platform::host::Nanoseconds>(
+      std::llround(emscripten_get_now() * NanosecondsPerMillisecondDouble));
 }
 
 std::uint32_t OnlinePage::TimeOfDay() {
@@ -79,7 +80,8 @@ std::uint32_t OnlinePage::TimeOfDay() {
 void OnlinePage::TakeIn() {
   // Nothing arrives while the game runs: after a while it gives the page its turn.
   const platform::host::Nanoseconds now = Now();
-  if (now - resumedAt_ > LongestRun) Suspend(static_cast<double>(now) / NanosecondsPerMillisecondDouble, false);
+  if (now - resumedAt_ > LongestRun)
+    Suspend(static_cast<double>(now) / NanosecondsPerMillisecondDouble, false);
 }
 
 void OnlinePage::WaitUntil(platform::host::Nanoseconds until) {

@@ -38,23 +38,30 @@ const startControl = document.createElement('button');
 startControl.id = 'online-start';
 startControl.type = 'button';
 startControl.textContent = 'Graj przez sieć';
-startControl.style.cssText = 'position: absolute; right: 8px; bottom: 8px; font: 15px sans-serif; padding: 3px 10px;';
+startControl.style.cssText = 'position: absolute; right: 8px; font: 15px sans-serif; padding: 6px 4px;';
 startControl.addEventListener('click', openRoom);
 
-// The local game's control: only where the page's margin holds it, beside the picture.
+// Beside the picture, never over it: in the margin below it when that holds the control,
+// else standing upright in the margin on its right; with no margin wide enough, not shown.
 function placeStartControl() {
   const control = startControl;
-  if (/^#room=/.test(location.hash)) {
-    control.hidden = true;
-    return;
-  }
-  control.hidden = false;
+  control.hidden = /^#room=/.test(location.hash);
+  if (control.hidden) return;
   const picture = page.canvas.getBoundingClientRect();
   const stage = page.stage.getBoundingClientRect();
-  const box = control.getBoundingClientRect();
-  const below = stage.bottom - picture.bottom;
-  const right = stage.right - picture.right;
-  control.hidden = !(below >= box.height + 8 || right >= box.width + 16);
+  control.style.writingMode = '';
+  control.style.bottom = '';
+  control.style.top = '';
+  let box = control.getBoundingClientRect();
+  if (stage.bottom - picture.bottom >= box.height + 8) {
+    control.style.bottom = Math.max(4, (stage.bottom - picture.bottom - box.height) / 2) + 'px';
+    return;
+  }
+  control.style.writingMode = 'vertical-rl';
+  box = control.getBoundingClientRect();
+  control.style.right = Math.max(4, (stage.right - picture.right - box.width) / 2) + 'px';
+  control.style.top = (picture.top + picture.height / 2 - box.height / 2 - stage.top) + 'px';
+  control.hidden = stage.right - picture.right < box.width + 8;
 }
 
 page.stage.append(startControl);

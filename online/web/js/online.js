@@ -34,7 +34,7 @@ const EndTexts = {
 
 function roomFromAddress() {
   const match = /^#room=([a-z0-9]{16})$/.exec(location.hash);
-  if (!match || [...match[1]].some((c) => RoomLetters.indexOf(c) < 0)) return null;
+  if (!match || match[1].split("").some((c) => RoomLetters.indexOf(c) < 0)) return null;
   return match[1];
 }
 
@@ -111,8 +111,15 @@ function show(id, visible, text) {
 
 // What the game says of the room (online/web/OnlinePage.cpp, StatusChanged).
 Module['paletkiOnlineStatus'] = function (fields, token) {
-  const [phaseNumber, role, delay, peerLost, connectionLost, waitingForPeer, catchingUp, endReason, endSide] = fields;
-  const phase = Phase[phaseNumber];
+  const phase = Phase[fields[0]];
+  const role = fields[1];
+  const delay = fields[2];
+  const peerLost = fields[3] !== 0;
+  const connectionLost = fields[4] !== 0;
+  const waitingForPeer = fields[5] !== 0;
+  const catchingUp = fields[6] !== 0;
+  const endReason = fields[7];
+  const endSide = fields[8];
   online.status = {phase, role, delay, peerLost, connectionLost, waitingForPeer, catchingUp, endReason, endSide};
   document.body.dataset.onlinePhase = phase;
   document.body.dataset.onlineWaiting = waitingForPeer ? 'yes' : 'no';

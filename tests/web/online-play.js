@@ -1,0 +1,152 @@
+// Helpers for the online browser tests: the real relay (./serve-online.sh) serving the site
+// on 127.0.0.1, players' pages each in a Chromium of its own, the room opened by its control
+// and joined by its link, the victory message seen on the canvas, both sides' picture
+// hashes and the runner's replay of the room's timeline.
+'use strict';
+
+const assert = require('node:assert/strict');
+const childProcess = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {site, launchBrowser, waitFor} = require('./harness.js');
+const {startRelayProgram} = require('../online/relay-client.js');
+
+const replayTool = process.env.PALETKI_ONLINE_REPLAY;
+
+async function startRelay() {
+  return startRelayProgram(['--site', site]);
+}
+
+// A player's page at `url`, in a browser of its own; {browser, page, problems, close}.
+async function openPlayer(url) {
+  const browser = await launchBrowser();
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  await page.setViewport({width: 1400, height: 1000});
+  await page.goto(url);
+  return {browser, page, problems, close: () => browser.close()};
+}
+
+// The creator: its page, the room opened by "Graj przez sieć"; returns the room's link.
+async function openRoom(player) {
+  await waitFor(player.page, () => document.body.dataset.state === 'running' &&
+                                   !document.getElementById('online-start').hidden, 'the control that opens a room');
+  await Promise.all([player.page.waitForNavigation(), player.page.click('#online-start')]);
+  await waitFor(player.page, () => document.body.dataset.onlinePhase === 'WaitingForGuest', 'the room open');
+  const link = await player.page.$eval('#online-link', (input) => input.value);
+  assert.match(link, /#room=[a-z2-9]{16}$/);
+  return link;
+}
+
+function phase(player, expected, what) {
+  return waitFor(player.page, (want) => document.body.dataset.onlinePhase === want, what || `phase ${expected}`,
+                 expected);
+}
+
+// The victory message on the canvas: a black screen but for the winner's text at
+// (230, 200), in the colour of the last disc.
+function isVictoryMessage() {
+  const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+  let inside = 0;
+  for (let y = 0; y < 480; y += 2) {
+    for (let x = 0; x < 640; x += 2) {
+      const i = (y * 640 + x) * 4;
+      if (data[i] + data[i + 1] + data[i + 2] === 0) continue;
+      if (x < 225 || x > 450 || y < 195 || y > 230) return false;
+      ++inside;
+    }
+  }
+  return inside > 20;
+}
+
+function victoryMessageOn(player) {
+  return player.page.evaluate(isVictoryMessage);
+}
+
+function victoryMessageShown(player) {
+  return waitFor(player.page, isVictoryMessage, 'the victory message');
+}
+
+// A picture that has not changed for 600 ms: the game waits for a key.
+async function waitingForKey(player) {
+  return player.page.evaluate(async () => {
+    const sum = () => {
+      const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+      let total = 0;
+      for (let i = 0; i < data.length; i += 4) total = (total * 31 + data[i] + data[i + 1] * 7 + data[i + 2] * 13) % 1000000007;
+      return total;
+    };
+    const first = sum();
+    for (let i = 0; i < 3; ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      if (sum() !== first) return false;
+    }
+    return true;
+  });
+}
+
+// Presses `key` on the player's page whenever the game waits for one (a serve, the key
+// after a point), until the victory message shows; the message is left standing.
+async function playUntilVictory(player, key, timeout = 240_000) {
+  const deadline = Date.now() + timeout;
+  while (Date.now() < deadline) {
+    if (await waitingForKey(player)) {
+      if (await player.page.evaluate(isVictoryMessage)) return;
+      await player.page.keyboard.press(key);
+    }
+  }
+  throw new Error(`no victory message within ${timeout / 1000} s`);
+}
+
+async function canvasPixels(player) {
+  return player.page.evaluate(() =>
+    Array.from(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data));
+}
+
+// This side's picture hashes: [{time, version, hash}].
+async function pictures(player) {
+  const text = await player.page.evaluate(() => UTF8ToString(Module._paletki_online_pictures()));
+  return text.trim().split('\n').filter(Boolean).map((line) => {
+    const [time, version, hash] = line.split(' ');
+    return {time: Number(time), version, hash};
+  });
+}
+
+async function timeline(player) {
+  return player.page.evaluate(() => UTF8ToString(Module._paletki_online_timeline()));
+}
+
+// The runner's replay of a room's timeline: the picture hashes at the same checkpoints.
+function replayHashes(script) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'paletki-online-replay-'));
+  try {
+    fs.writeFileSync(path.join(work, 'room.script'), script);
+    const result = childProcess.spawnSync(replayTool, [path.join(work, 'room.script')], {encoding: 'utf8'});
+    return result.stdout.trim().split('\n').filter(Boolean).map((line) => {
+      const [time, version, hash] = line.split(' ');
+      return {time: Number(time), version, hash};
+    });
+  } finally {
+    fs.rmSync(work, {recursive: true, force: true});
+  }
+}
+
+// Both sides' hashes, checkpoint for checkpoint, and the replay's: the same pictures.
+async function sameGameEverywhere(players) {
+  const lists = await Promise.all(players.map(pictures));
+  const script = await timeline(players[0]);
+  for (const player of players.slice(1)) assert.equal(await timeline(player), script, 'one timeline on both sides');
+  const replayed = replayHashes(script);
+  const shortest = Math.min(...lists.map((list) => list.length));
+  assert.ok(shortest > 100, `checkpoints: ${lists.map((list) => list.length)}`);
+  for (const list of lists) {
+    assert.deepEqual(list.slice(0, shortest), lists[0].slice(0, shortest), 'both sides the same pictures');
+  }
+  assert.deepEqual(replayed.slice(0, shortest), lists[0].slice(0, shortest), 'the replay the same pictures');
+  return {checkpoints: shortest, script};
+}
+
+module.exports = {waitingForKey, victoryMessageOn, startRelay, openPlayer, openRoom, phase, victoryMessageShown, playUntilVictory, canvasPixels, pictures, timeline,
+                  replayHashes, sameGameEverywhere};
