@@ -126,12 +126,11 @@ void OnlineConsole::CheckPicture() {
     session_.OwnPicture(*hash);
 }
 
-bool OnlineConsole::LocalKeys::TypeKey(const platform::Keystroke& key) {
+void OnlineConsole::LocalKeys::TakeKey(const platform::Keystroke& key) {
   console_.AddLocal(&key, false);
-  return true;
 }
 
-void OnlineConsole::LocalKeys::TypeBreak() {
+void OnlineConsole::LocalKeys::TakeBreak() {
   console_.AddLocal(nullptr, true);
 }
 

@@ -18,7 +18,6 @@
 #include "online/Session.h"
 #include "online/Surroundings.h"
 #include "platform/FrameBuffer.h"
-#include "platform/KeySink.h"
 #include "platform/VirtualConsole.h"
 #include "platform/host/DelaySchedule.h"
 #include "platform/host/HostKeys.h"
@@ -43,6 +42,8 @@ class OnlineConsole : public platform::VirtualConsole {
 
   // The host's keys: key events go here, and their keystrokes into the lockstep.
   platform::host::HostKeys& Input() { return keys_; }
+  // Keystrokes waiting in the game's key buffer (the page's tests look at it).
+  std::size_t KeysWaiting() const { return WaitingKeys().Size(); }
 
   void Delay(std::uint16_t ms) override;
   void Write(std::string_view text) override { around_.Write(text); }
@@ -57,11 +58,11 @@ class OnlineConsole : public platform::VirtualConsole {
   enum class Phase { Running, Pausing, Blocked };
 
   // Where Input() types: into the lockstep, not the key buffer.
-  class LocalKeys : public platform::KeySink {
+  class LocalKeys final : public platform::host::KeystrokeSink {
    public:
     explicit LocalKeys(OnlineConsole& console) : console_(console) {}
-    bool TypeKey(const platform::Keystroke& key) override;
-    void TypeBreak() override;
+    void TakeKey(const platform::Keystroke& key) override;
+    void TakeBreak() override;
 
    private:
     OnlineConsole& console_;

@@ -1,21 +1,14 @@
 #include "online/PictureCheck.h"
 
-namespace online {
+#include "platform/FrameHash.h"
 
-std::uint64_t HashPicture(const platform::FrameBuffer& screen) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (std::uint8_t pixel : screen.Data()) {
-    hash ^= pixel;
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
+namespace online {
 
 std::optional<PictureHash> Checkpoints::At(std::uint64_t now, const platform::FrameBuffer& screen,
                                            Side side) {
   if (now < next_) return std::nullopt;
   next_ = (now / Interval + 1) * Interval;
-  return PictureHash{side, static_cast<std::uint32_t>(now), screen.Version(), HashPicture(screen)};
+  return PictureHash{side, static_cast<std::uint32_t>(now), screen.Version(), platform::HashFrame(screen)};
 }
 
 bool HashComparison::Add(std::map<std::uint32_t, Picture>& mine, std::map<std::uint32_t, Picture>& theirs,

@@ -13,9 +13,6 @@
 
 namespace online {
 
-// 64-bit FNV-1a of the picture's palette indices.
-std::uint64_t HashPicture(const platform::FrameBuffer& screen);
-
 // When the checkpoints fall: the first call at or after each multiple of Interval.
 class Checkpoints {
  public:

@@ -183,9 +183,9 @@ std::vector<Rule> Rules() {
        {""},
        {"platform/live", "tests", "bench"},
        [](const Include& include) { return !IsSdl(include); }},
-      {"Emscripten only in the web host and its program",
+      {"Emscripten only in the web host, its program and online play's side of the page",
        {""},
-       {"platform/web", "programs/WebMain.cpp", "programs/WebRecording.cpp"},
+       {"platform/web", "programs/WebMain.cpp", "programs/WebRecording.cpp", "online/web"},
        [](const Include& include) { return !IsEmscripten(include); }},
   };
 }

@@ -10,10 +10,7 @@
 
 #include "online/TimelineScript.h"
 #include "online/web/OnlineImports.h"
-#include "platform/Platform.h"
-#include "platform/Surface.h"
 #include "platform/web/PageImports.h"
-#include "shell/MainProgram.h"
 
 namespace online::web {
 namespace {
@@ -147,17 +144,16 @@ bool OnlinePage::GamepadSeen(int index, const platform::web::GamepadState& state
 }
 
 std::size_t OnlinePage::KeysWaiting() const {
-  return console_ == nullptr ? 0 : console_->Keys().Size();
+  return console_ == nullptr ? 0 : console_->KeysWaiting();
 }
 
-int RunOnline(int argc, char** argv) {
+OnlineConsole* StartInRoom(int argc, char** argv, const platform::FrameBuffer& screen) {
   const std::optional<Entry> entry = ParseEntry(argc, argv);
   if (!entry) {
     emscripten_console_warn("paletki: the online arguments are not create CODE or join CODE [TOKEN] [watch]");
-    return 2;
+    return nullptr;
   }
-  static platform::Surface surface;
-  static OnlinePage around(surface.Frame());
+  static OnlinePage around(screen);
   static Session session(around, *entry);
   page = &around;
   around.Attach(session);
@@ -168,11 +164,9 @@ int RunOnline(int argc, char** argv) {
     if (session.GetStatus().ended) around.Stop(-1);
     around.WaitUntil(around.Now() + OnlineConsole::LongestBlock);
   }
-  static OnlineConsole console(session, around, surface.Frame());
+  static OnlineConsole console(session, around, screen);
   around.Attach(console);
-  platform::InstallPlatform(console, surface);
-  MainProgram();
-  return 0;
+  return &console;
 }
 
 }  // namespace online::web

@@ -56,8 +56,10 @@ class OnlinePage : public Surroundings, public platform::web::PageConsole {
   platform::host::Nanoseconds resumedAt_ = 0;
 };
 
-// The online game of the page's `--online` arguments: "create CODE", or "join CODE
-// [TOKEN] [watch]" (TOKEN: a seat's 32 hex digits). Returns 2 for arguments it cannot read.
-int RunOnline(int argc, char** argv);
+// The room of the page's arguments, "create CODE" or "join CODE [TOKEN] [watch]" (TOKEN:
+// a seat's 32 hex digits), joined: waits for the game's start and returns its console on
+// this surface's frame buffer; nothing for arguments it cannot read. Never returns when
+// the room ends before the start.
+OnlineConsole* StartInRoom(int argc, char** argv, const platform::FrameBuffer& screen);
 
 }  // namespace online::web
