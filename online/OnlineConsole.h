@@ -42,6 +42,8 @@ class OnlineConsole : public platform::VirtualConsole {
 
   // The host's keys: key events go here, and their keystrokes into the lockstep.
   platform::host::HostKeys& Input() { return keys_; }
+  // Whether the game waits for a key that nobody has typed yet (the page's tests look).
+  bool WaitingForKey() const { return phase_ == Phase::Blocked; }
   // Keystrokes waiting in the game's key buffer (the page's tests look at it).
   std::size_t KeysWaiting() const { return WaitingKeys().Size(); }
 

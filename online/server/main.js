@@ -44,7 +44,7 @@ function parse(args) {
 }
 
 const options = parse(process.argv.slice(2));
-const relay = new Relay();
+const relay = new Relay({log: (line) => console.error(`paletki online relay: ${line}`)});
 const server = http.createServer(options.site ? siteHandler(options.site) : (request, response) => {
   response.writeHead(404).end();
 });

@@ -59,8 +59,8 @@ class Connection {
     socket.on('pong', () => { this.alive = true; });
     socket.on('close', () => this.closed());
     // A frame too long, not masked or otherwise broken: ws closes the connection after this.
-    socket.on('error', () => {
-      if (!this.done) this.misbehaved();
+    socket.on('error', (error) => {
+      if (!this.done) this.misbehaved(error.code || 'a broken frame');
     });
   }
 
@@ -101,8 +101,10 @@ class Connection {
     this.close();
   }
 
-  // Broke a rule: a player's room ends with it, anyone else is closed alone.
-  misbehaved() {
+  // Broke a rule: a player's room ends with it, anyone else is closed alone. The reason
+  // goes to the operator's log with the room's role only, no address or code.
+  misbehaved(reason) {
+    if (this.relay.options.log) this.relay.options.log(`closing a ${this.isPlayer ? 'player' : 'connection'}: ${reason}`);
     if (this.isPlayer) {
       this.room.end(EndReason.BadData, this.role);
     } else {
@@ -114,8 +116,12 @@ class Connection {
   received(data, isBinary) {
     if (this.done) return;
     const bytes = Buffer.isBuffer(data) ? data : Buffer.concat(data);
-    if (!isBinary || !this.messages.take(1) || !this.bytes.take(bytes.length)) {
-      this.misbehaved();
+    if (!isBinary) {
+      this.misbehaved('a text frame');
+      return;
+    }
+    if (!this.messages.take(1) || !this.bytes.take(bytes.length)) {
+      this.misbehaved('over the rate limit');
       return;
     }
     let message;
@@ -126,19 +132,20 @@ class Connection {
       if (error.message === 'version' && this.room === null) {
         this.endWith(EndReason.OldVersion);
       } else {
-        this.misbehaved();
+        this.misbehaved(error.message);
       }
       return;
     }
     if (this.role === null) {
       this.relay.hello(this, message);
     } else if (this.isPlayer) {
-      if (!this.room.fromPlayer(this.role, message, bytes)) this.misbehaved();
+      const broken = this.room.fromPlayer(this.role, message, bytes);
+      if (broken) this.misbehaved(broken);
     } else if (message.type === Type.Leave) {
       this.room.lost(this);
       this.endWith(EndReason.Left);
     } else {
-      this.misbehaved();  // a watcher sends nothing else
+      this.misbehaved('a watcher sending');
     }
   }
 
@@ -195,7 +202,7 @@ class Relay {
       }
       room.join(connection, message.token, message.mode === protocol.JoinMode.Watch);
     } else {
-      connection.misbehaved();
+      connection.misbehaved('neither create nor join first');
     }
   }
 

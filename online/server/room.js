@@ -117,51 +117,57 @@ class Room {
 
   // --- Messages of a seated player (already decoded and checked on their own) ---
 
-  // Returns false when the message breaks the room's rules: the caller ends the room.
+  // Returns what breaks the room's rules in the message, if anything: the caller ends the
+  // room then.
   fromPlayer(side, message, bytes) {
-    if (message.side !== undefined && message.side !== side) return false;
+    if (message.side !== undefined && message.side !== side) return 'the other side\'s message';
     const seat = this.seats[side];
     const other = this.seats[1 - side];
     switch (message.type) {
       case Type.Start:
-        if (side !== Side.Right || this.started || !other.taken) return false;
+        if (side !== Side.Right || this.started || !other.taken) return 'a start out of turn';
         this.started = {at: performance.now(), delay: message.delay};
         this.record(bytes, false);
         this.tellAllBut(seat.connection, bytes);
-        return true;
-      case Type.Inputs:
-        if (!this.acceptInputs(seat, message)) return false;
+        return null;
+      case Type.Inputs: {
+        const wrong = this.acceptInputs(seat, message);
+        if (wrong) return wrong;
         this.record(bytes, message.times.length === 0, side);
         this.tellAllBut(seat.connection, bytes);
-        return true;
+        return null;
+      }
       case Type.Hash:
-        if (!this.started) return false;
+        if (!this.started) return 'a hash before the start';
         if (other.connection) other.connection.send(bytes);
-        return true;
+        return null;
       case Type.Ping:
       case Type.Pong:
         if (other.connection) other.connection.send(bytes);
-        return true;
+        return null;
       case Type.Leave:
         this.leave(seat, message.reason);
-        return true;
+        return null;
       default:
-        return false;
+        return 'not a player\'s message';
     }
   }
 
   // Keys neither in the past (at or before what the side already said was complete) nor
   // claimed complete further ahead than its game can be; nothing after its final word.
   acceptInputs(seat, message) {
-    if (!this.started || seat.final || message.completeTo < seat.complete) return false;
-    if (message.times.length > 0 && message.times[0] <= seat.complete) return false;
+    if (!this.started) return 'keys before the start';
+    if (seat.final) return 'keys after the final word';
+    if (message.completeTo < seat.complete) return 'a completion going back';
+    if (message.times.length > 0 && message.times[0] <= seat.complete) return 'keys in the past';
     if (message.completeTo === Final) {
       seat.final = true;
     } else if (message.completeTo > performance.now() - this.started.at + this.started.delay + AheadSlack) {
-      return false;
+      return `keys claimed complete too far ahead (${message.completeTo} ms at ` +
+             `${Math.round(performance.now() - this.started.at)} ms)`;
     }
     seat.complete = message.completeTo;
-    return true;
+    return null;
   }
 
   // Keeps the message for later arrivals; a completion alone replaces the one before it,

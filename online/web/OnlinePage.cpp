@@ -205,6 +205,20 @@ EMSCRIPTEN_KEEPALIVE void paletki_online_gave_up() {
   if (page != nullptr && page->AttachedSession() != nullptr) page->AttachedSession()->GaveUp();
 }
 
+// For the tests: whether the game waits for a key nobody has typed yet.
+EMSCRIPTEN_KEEPALIVE int paletki_online_waiting_for_key() {
+  return page != nullptr && page->AttachedConsole() != nullptr && page->AttachedConsole()->WaitingForKey()
+             ? 1
+             : 0;
+}
+
+// For the tests: the game's clock, ms (-1 before the start).
+EMSCRIPTEN_KEEPALIVE double paletki_online_game_time() {
+  return page != nullptr && page->AttachedConsole() != nullptr
+             ? static_cast<double>(page->AttachedConsole()->Now())
+             : -1.0;
+}
+
 // For the tests: this side's picture hashes so far, as text, one "TIME VERSION HASH" a line,
 // and the game's timeline as a runner script.
 EMSCRIPTEN_KEEPALIVE const char* paletki_online_pictures() {

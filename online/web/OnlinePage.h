@@ -24,6 +24,7 @@ class OnlinePage : public Surroundings, public platform::web::PageConsole {
     gamepads_.emplace(console.Input());
   }
   Session* AttachedSession() { return session_; }
+  OnlineConsole* AttachedConsole() { return console_; }
 
   // Surroundings
   platform::host::Nanoseconds Now() override;

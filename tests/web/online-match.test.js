@@ -41,11 +41,19 @@ test('a whole match between two pages through the relay, watched by a third', as
   watcher = await openPlayer(link);
   await phase(watcher, 'Playing', 'the watcher following the game');
   assert.equal(await watcher.page.evaluate(() => document.body.dataset.onlineRole), 'watcher');
+  // Caught up, it follows live: its game no more than a second behind the players'.
+  await waitFor(watcher.page, () => Module._paletki_online_game_time() > 15_000 &&
+                                    document.getElementById('online-text').textContent !== 'Nadrabiam grę…',
+                'the watcher caught up');
+  const gameTime = (someone) => someone.page.evaluate(() => Module._paletki_online_game_time());
+  for (let sample = 0; sample < 5; ++sample) {
+    const [playing, watching] = await Promise.all([gameTime(creator), gameTime(watcher)]);
+    assert.ok(playing - watching <= 1000, `the watcher ${playing - watching} ms of game behind`);
+    await new Promise((resolve) => setTimeout(resolve, 700));
+  }
   await played;
   await victoryMessageShown(creator);
-  const shownAt = Date.now();
   await victoryMessageShown(watcher);
-  assert.ok(Date.now() - shownAt < 1000, `the watcher showed it ${Date.now() - shownAt} ms after the creator`);
   assert.deepEqual(await canvasPixels(watcher), await canvasPixels(creator), 'the watcher\'s picture is the players\'');
 
   // Any key closes the victory screen: the title screen drawn afresh (in the drawing state

@@ -69,19 +69,13 @@ function victoryMessageShown(player) {
   return waitFor(player.page, isVictoryMessage, 'the victory message');
 }
 
-// A picture that has not changed for 600 ms: the game waits for a key.
+// The game waits for a key (a serve, the key after a point, the victory message, a menu),
+// as its console says, and its picture is on the canvas.
 async function waitingForKey(player) {
   return player.page.evaluate(async () => {
-    const sum = () => {
-      const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
-      let total = 0;
-      for (let i = 0; i < data.length; i += 4) total = (total * 31 + data[i] + data[i + 1] * 7 + data[i + 2] * 13) % 1000000007;
-      return total;
-    };
-    const first = sum();
     for (let i = 0; i < 3; ++i) {
-      await new Promise((resolve) => setTimeout(resolve, 200));
-      if (sum() !== first) return false;
+      if (!Module._paletki_online_waiting_for_key()) return false;
+      await new Promise((resolve) => setTimeout(resolve, 100));
     }
     return true;
   });
@@ -95,6 +89,12 @@ async function playUntilVictory(player, key, timeout = 240_000) {
     if (await waitingForKey(player)) {
       if (await player.page.evaluate(isVictoryMessage)) return;
       await player.page.keyboard.press(key);
+      // The key's way to both games: until it has ended the wait (a key that a menu takes
+      // as nothing leaves it waiting).
+      await player.page.waitForFunction(() => !Module._paletki_online_waiting_for_key(), {timeout: 2000, polling: 20})
+        .catch(() => {});
+    } else {
+      await new Promise((resolve) => setTimeout(resolve, 100));
     }
   }
   throw new Error(`no victory message within ${timeout / 1000} s`);

@@ -1,0 +1,57 @@
+// The ends of a room as the one who stays sees them: the other player leaves by the
+// page's button (both pages say who left, and the one who stays can play alone), or closes
+// the page and stays away past the 15 s a seat is kept (the one who stays is told the
+// connection is lost, then that the other did not come back, and can open a new room).
+'use strict';
+
+const assert = require('node:assert/strict');
+const test = require('node:test');
+const {waitFor} = require('./harness.js');
+const {startRelay, openPlayer, openRoom, phase} = require('./online-play.js');
+
+async function noticeText(player) {
+  return player.page.$eval('#online-text', (item) => item.textContent);
+}
+
+async function startedRoom(relay) {
+  const creator = await openPlayer(relay.base + '/');
+  const link = await openRoom(creator);
+  const guest = await openPlayer(link);
+  await Promise.all([phase(creator, 'Playing'), phase(guest, 'Playing')]);
+  return {creator, guest};
+}
+
+test('the other player leaves, or stays away: the one who stays is told, and plays on alone', async (t) => {
+  const relay = await startRelay();
+  const open = [];
+  t.after(async () => {
+    for (const someone of open) await someone.close();
+    await relay.close();
+  });
+
+  await t.test('left by the button', async () => {
+    const {creator, guest} = await startedRoom(relay);
+    open.push(creator, guest);
+    await guest.page.click('#online-leave');
+    await Promise.all([phase(creator, 'Ended'), phase(guest, 'Ended')]);
+    assert.equal(await noticeText(creator), 'Drugi gracz wyszedł z gry.');
+    assert.equal(await noticeText(guest), 'Wyszedłeś z gry.');
+    // The one who stays plays alone: the game without a room.
+    await Promise.all([creator.page.waitForNavigation(), creator.page.click('#online-alone')]);
+    await waitFor(creator.page, () => document.body.dataset.state === 'running' && location.hash === '' &&
+                                      !document.body.classList.contains('online'), 'a game alone');
+  });
+
+  await t.test('away too long', async () => {
+    const {creator, guest} = await startedRoom(relay);
+    open.push(guest);
+    await creator.close();
+    await waitFor(guest.page, () => document.body.dataset.onlinePeerLost === 'yes', 'the other player lost');
+    assert.match(await noticeText(guest), /Drugi gracz stracił połączenie/);
+    await phase(guest, 'Ended', 'the room ended after 15 s');
+    assert.equal(await noticeText(guest), 'Drugi gracz nie wrócił w ciągu 15 sekund.');
+    // A new room from there.
+    await Promise.all([guest.page.waitForNavigation(), guest.page.click('#online-new')]);
+    await phase(guest, 'WaitingForGuest', 'a new room open');
+  });
+});
