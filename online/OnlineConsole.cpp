@@ -145,7 +145,8 @@ void OnlineConsole::AddLocal(const platform::Keystroke* key, bool ctrlBreak) {
             static_cast<std::uint64_t>(std::max<Nanoseconds>(0, around_.Now() - clockSetAt_) / Millisecond);
   }
   const std::optional<platform::Keystroke> ours = key ? std::optional(ForSide(*side, *key)) : std::nullopt;
-  session_.Keys().AddLocal(static_cast<std::uint32_t>(stamp), ours ? &*ours : nullptr, ctrlBreak);
+  session_.Keys().AddLocal(static_cast<std::uint32_t>(stamp), ours ? &*ours : nullptr, ctrlBreak,
+                           phase_ == Phase::Blocked);
 }
 
 void OnlineConsole::EndProgram(int exitCode) {

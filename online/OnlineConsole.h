@@ -8,8 +8,9 @@
 // Local keys (Input(): the host's keyboard and controllers) are stamped by the game's phase:
 // in a pause that started at G0 for ms, G0 + ms; while the game runs, G + 1; while it waits
 // for a key or spins on a poll, G plus the real time since the clock reached G. Each takes
-// effect D later on both machines. At the first console call at or after every 100 ms of
-// game time the picture is hashed and compared with the other side's.
+// effect D later on both machines (a key that ends a wait for a key, 1 ms later: both games
+// stand still until both sides hold it, see Lockstep::AddLocal). At the first console call at or after every
+// 100 ms of game time the picture is hashed and compared with the other side's.
 #include <cstdint>
 #include <optional>
 #include <string_view>

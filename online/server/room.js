@@ -11,9 +11,11 @@ const protocol = require('./protocol');
 const {Type, Side, Role, PeerState, LeaveReason, EndReason, Final} = protocol;
 
 // A side's keys may claim completeness this far past the real time since the start and the
-// input delay: game time never runs ahead of real time, and this covers clocks that run a
-// little apart and a start that reached the players late.
-const AheadSlack = 2000;
+// input delay: game time keeps to real time in pauses and falls behind it in waits for the
+// other side, but a key pressed within D of a wait for a key moves it up to D ahead; this
+// covers that, clocks that run a little apart, and a start that reached a player late.
+const AheadSlack = 10_000;
+const AheadShare = 0.1;
 
 function newToken() {
   return crypto.randomBytes(protocol.TokenLength);
@@ -162,7 +164,8 @@ class Room {
     if (message.times.length > 0 && message.times[0] <= seat.complete) return 'keys in the past';
     if (message.completeTo === Final) {
       seat.final = true;
-    } else if (message.completeTo > performance.now() - this.started.at + this.started.delay + AheadSlack) {
+    } else if (message.completeTo > (performance.now() - this.started.at) * (1 + AheadShare) + this.started.delay +
+                                    AheadSlack) {
       return `keys claimed complete too far ahead (${message.completeTo} ms at ` +
              `${Math.round(performance.now() - this.started.at)} ms)`;
     }
