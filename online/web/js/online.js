@@ -14,6 +14,7 @@ const online = {
   status: null,
   panel: null,
   over: false,
+  sent: {messages: 0, bytes: 0},  // what this page sent the relay (the figures count it)
 };
 
 const ReconnectMs = 15000;
@@ -214,7 +215,10 @@ Module['paletkiOnlineOpen'] = function (code) {
 };
 
 Module['paletkiOnlineSend'] = function (bytes) {
-  if (online.socket && online.socket.readyState === WebSocket.OPEN) online.socket.send(bytes);
+  if (!online.socket || online.socket.readyState !== WebSocket.OPEN) return;
+  online.socket.send(bytes);
+  ++online.sent.messages;
+  online.sent.bytes += bytes.length;
 };
 
 // A game over in a room leaves the room: "Zagraj jeszcze raz" starts a local game.
