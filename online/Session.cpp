@@ -176,8 +176,7 @@ void Session::Pong(std::uint32_t id) {
     SendPing();
     return;
   }
-  // The clock in whole seconds, as a runner's script gives it: the recording replays as is.
-  const Start start{around_.TimeOfDay() % DayMilliseconds / 1000 * 1000, ChooseDelay(roundTrips_)};
+  const Start start{around_.TimeOfDay() % DayMilliseconds, ChooseDelay(roundTrips_)};
   around_.Send(EncodeStart(start));
   StartReceived(start);
 }

@@ -111,8 +111,8 @@ TEST(OnlineSession, TheCreatorMeasuresTheRoundTripThenStarts) {
     session.Receive(online::EncodePing({Side::Left, std::get<online::Ping>(*ping.message).id, true}));
   }
   ASSERT_TRUE(session.Started());
-  EXPECT_EQ(around.sent.back(), online::EncodeStart({45'296'000, 40}))
-      << "whole seconds; D from 40 ms round trips";
+  EXPECT_EQ(around.sent.back(), online::EncodeStart({45'296'789, 40}))
+      << "D from 40 ms round trips";
   EXPECT_EQ(session.GetStatus().delay, 40);
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "online/TimelineScript.h"
 #include "online/web/OnlineImports.h"
 #include "platform/web/PageImports.h"
+#include "tools/runner/ScriptLines.h"
 
 namespace online::web {
 namespace {
@@ -237,9 +237,11 @@ EMSCRIPTEN_KEEPALIVE const char* paletki_online_pictures() {
 EMSCRIPTEN_KEEPALIVE const char* paletki_online_timeline() {
   static std::string text;
   online::Session* session = page == nullptr ? nullptr : page->AttachedSession();
-  text = session != nullptr && session->Started()
-             ? online::TimelineScript(session->GetStart().clock, session->Keys().Released())
-             : "";
+  text.clear();
+  if (session == nullptr || !session->Started()) return "";
+  text = runner::RecordingHeader(session->GetStart().clock);
+  for (const platform::TimedInput& input : session->Keys().Released())
+    text += runner::InputLines(input);
   return text.c_str();
 }
 }

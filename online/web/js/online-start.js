@@ -41,17 +41,26 @@ startControl.textContent = 'Graj przez sieć';
 startControl.style.cssText = 'position: absolute; right: 8px; font: 15px sans-serif; padding: 6px 4px;';
 startControl.addEventListener('click', openRoom);
 
-// Beside the picture, never over it: in the margin below it when that holds the control,
-// else standing upright in the margin on its right; with no margin wide enough, not shown.
+// Beside the picture, never over it: at the foot of the keys' help while that is shown;
+// else in the margin below the picture when that holds the control, or standing upright in
+// the margin on its right; with no margin wide enough, not shown.
 function placeStartControl() {
   const control = startControl;
   control.hidden = /^#room=/.test(location.hash);
   if (control.hidden) return;
-  const picture = page.canvas.getBoundingClientRect();
-  const stage = page.stage.getBoundingClientRect();
+  const help = document.getElementById('help');
   control.style.writingMode = '';
   control.style.bottom = '';
   control.style.top = '';
+  if (help && !help.hidden) {
+    if (control.parentNode !== help) help.append(control);
+    control.style.position = 'static';
+    return;
+  }
+  if (control.parentNode !== page.stage) page.stage.append(control);
+  control.style.position = 'absolute';
+  const picture = page.canvas.getBoundingClientRect();
+  const stage = page.stage.getBoundingClientRect();
   let box = control.getBoundingClientRect();
   if (stage.bottom - picture.bottom >= box.height + 8) {
     control.style.bottom = Math.max(4, (stage.bottom - picture.bottom - box.height) / 2) + 'px';
@@ -66,6 +75,9 @@ function placeStartControl() {
 
 page.stage.append(startControl);
 window.addEventListener('resize', () => requestAnimationFrame(placeStartControl));
+// The help going away (or the touch controls coming) changes the room beside the picture.
+new MutationObserver(() => requestAnimationFrame(placeStartControl))
+  .observe(document.body, {attributes: true, attributeFilter: ['class']});
 {
   const readyBefore = Module['onRuntimeInitialized'];
   Module['onRuntimeInitialized'] = () => {
