@@ -31,8 +31,10 @@ async function openPlayer(url) {
 
 // The creator: its page, the room opened by "Graj przez sieć"; returns the room's link.
 async function openRoom(player) {
-  await waitFor(player.page, () => document.body.dataset.state === 'running' &&
-                                   !document.getElementById('online-start').hidden, 'the control that opens a room');
+  await waitFor(player.page, () => {
+    const control = document.getElementById('online-start');
+    return document.body.dataset.state === 'running' && control !== null && !control.hidden;
+  }, 'the control that opens a room (at the foot of the keys\' help of a first visit)');
   await Promise.all([player.page.waitForNavigation(), player.page.click('#online-start')]);
   await waitFor(player.page, () => document.body.dataset.onlinePhase === 'WaitingForGuest', 'the room open');
   const link = await player.page.$eval('#online-link', (input) => input.value);

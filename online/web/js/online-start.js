@@ -1,5 +1,5 @@
 // The control that opens a room, "Graj przez sieć" (after js/page.js in paletki.js): beside
-// the picture, in the page's margin where there is room for it, never over the picture. It
+// the picture, at the foot of the keys' help, never over the picture. It
 // opens the page anew at the room's link (#room=CODE), which loads the game with online
 // play (online.js); the code is drawn here, from 80 random bits.
 'use strict';
@@ -38,42 +38,19 @@ const startControl = document.createElement('button');
 startControl.id = 'online-start';
 startControl.type = 'button';
 startControl.textContent = 'Graj przez sieć';
-startControl.style.cssText = 'position: absolute; right: 8px; font: 15px sans-serif; padding: 6px 4px;';
+startControl.style.cssText = 'display: block; margin-top: 0.6em; font: inherit; padding: 4px 10px;';
 startControl.addEventListener('click', openRoom);
 
-// Beside the picture, never over it: at the foot of the keys' help while that is shown;
-// else in the margin below the picture when that holds the control, or standing upright in
-// the margin on its right; with no margin wide enough, not shown.
+// Beside the picture, never over it, and never in the black around it or among the touch
+// controls: at the foot of the keys' help, while that is shown.
 function placeStartControl() {
   const control = startControl;
-  control.hidden = /^#room=/.test(location.hash);
-  if (control.hidden) return;
   const help = document.getElementById('help');
-  control.style.writingMode = '';
-  control.style.bottom = '';
-  control.style.top = '';
-  if (help && !help.hidden) {
-    if (control.parentNode !== help) help.append(control);
-    control.style.position = 'static';
-    return;
-  }
-  if (control.parentNode !== page.stage) page.stage.append(control);
-  control.style.position = 'absolute';
-  const picture = page.canvas.getBoundingClientRect();
-  const stage = page.stage.getBoundingClientRect();
-  let box = control.getBoundingClientRect();
-  if (stage.bottom - picture.bottom >= box.height + 8) {
-    control.style.bottom = Math.max(4, (stage.bottom - picture.bottom - box.height) / 2) + 'px';
-    return;
-  }
-  control.style.writingMode = 'vertical-rl';
-  box = control.getBoundingClientRect();
-  control.style.right = Math.max(4, (stage.right - picture.right - box.width) / 2) + 'px';
-  control.style.top = (picture.top + picture.height / 2 - box.height / 2 - stage.top) + 'px';
-  control.hidden = stage.right - picture.right < box.width + 8;
+  control.hidden = /^#room=/.test(location.hash) || !help || help.hidden;
+  if (!control.hidden && control.parentNode !== help) help.append(control);
 }
 
-page.stage.append(startControl);
+startControl.hidden = true;
 window.addEventListener('resize', () => requestAnimationFrame(placeStartControl));
 // The help going away (or the touch controls coming) changes the room beside the picture.
 new MutationObserver(() => requestAnimationFrame(placeStartControl))
