@@ -30,7 +30,7 @@ test('a whole match over a slow, jittery line that drops in the middle of it', a
   assert.match(delay, /Opóźnienie klawiszy: \d+ ms/);
 
   await press(creator.page, 'Space', 'ArrowDown', 'Enter');
-  const played = playUntilVictory(guest, 'Enter');
+  const played = playUntilVictory(guest, 'Enter', [creator, guest]);
   // Mid-match (the star field is over, the first rally under way): the line drops.
   await new Promise((resolve) => setTimeout(resolve, 9000));
   proxy.drop();

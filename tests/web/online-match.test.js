@@ -1,8 +1,8 @@
 // Two players on two pages play a whole two-player match through the real relay, with real
 // key events on both pages: the creator opens the room by its control and chooses
 // "2 Graczy", the guest joins by the link, serves and goes on after every point; nobody
-// moves a paddle, so the match runs to five points and its victory screen, and the title
-// screen follows on both. A watcher who joins mid-match shows the victory message as the
+// moves a paddle (but to end a rally that would go on for ever), so the match runs to five
+// points and its victory screen, and the title screen follows on both. A watcher who joins mid-match shows the victory message as the
 // players do. Both sides' picture hashes agree checkpoint for checkpoint, and with the
 // runner's replay of the room's timeline.
 'use strict';
@@ -36,7 +36,7 @@ test('a whole match between two pages through the relay, watched by a third', as
   await press(creator.page, 'Space', 'ArrowDown', 'Enter');
   // The guest serves and goes on after every point (whenever the game waits for a key)
   // until the victory message shows; a watcher arrives in the middle of the match.
-  const played = playUntilVictory(guest, 'Enter');
+  const played = playUntilVictory(guest, 'Enter', [creator, guest]);
   await new Promise((resolve) => setTimeout(resolve, 15_000));
   watcher = await openPlayer(link);
   await phase(watcher, 'Playing', 'the watcher following the game');

@@ -83,12 +83,28 @@ async function waitingForKey(player) {
   });
 }
 
+// A rally of still paddles that has not ended by then may go on for ever (the serve comes
+// from the time of day at the game's time).
+const LongRally = 10_000;
+
 // Presses `key` on the player's page whenever the game waits for one (a serve, the key
-// after a point), until the victory message shows; the message is left standing.
-async function playUntilVictory(player, key, timeout = 240_000) {
+// after a point), until the victory message shows; the message is left standing. A rally
+// that runs long is ended by moving the paddles to a stop, up or down by turns, on every
+// page of `movers`.
+async function playUntilVictory(player, key, movers = [player], timeout = 240_000) {
   const deadline = Date.now() + timeout;
+  let longAt = Date.now() + LongRally;
+  let up = true;
   while (Date.now() < deadline) {
+    if (Date.now() > longAt) {
+      for (let i = 0; i < 14; ++i) {
+        for (const mover of movers) await mover.page.keyboard.press(up ? 'ArrowUp' : 'ArrowDown');
+      }
+      up = !up;
+      longAt = Date.now() + LongRally;
+    }
     if (await waitingForKey(player)) {
+      longAt = Date.now() + LongRally;
       if (await player.page.evaluate(isVictoryMessage)) return;
       await player.page.keyboard.press(key);
       // The key's way to both games: until it has ended the wait (a key that a menu takes
