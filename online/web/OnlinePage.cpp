@@ -19,6 +19,7 @@ constexpr double NanosecondsPerMillisecondDouble = 1e6;
 
 OnlinePage* page = nullptr;
 std::array<std::uint8_t, MaxMessageBytes> received;
+std::string timelineText;  // the last timeline handed to the page
 
 std::optional<Token> ParseToken(std::string_view hex) {
   if (hex.size() != 32) return std::nullopt;
@@ -235,7 +236,7 @@ EMSCRIPTEN_KEEPALIVE const char* paletki_online_pictures() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* paletki_online_timeline() {
-  static std::string text;
+  std::string& text = online::web::timelineText;
   online::Session* session = page == nullptr ? nullptr : page->AttachedSession();
   text.clear();
   if (session == nullptr || !session->Started()) return "";
@@ -243,5 +244,15 @@ EMSCRIPTEN_KEEPALIVE const char* paletki_online_timeline() {
   for (const platform::TimedInput& input : session->Keys().Released())
     text += runner::InputLines(input);
   return text.c_str();
+}
+
+// The page's recording (js/recording.js saves it): in a room, the room's timeline, which
+// the runner replays as the game both machines played.
+EMSCRIPTEN_KEEPALIVE const char* paletki_recording() {
+  return paletki_online_timeline();
+}
+
+EMSCRIPTEN_KEEPALIVE int paletki_recording_length() {
+  return static_cast<int>(online::web::timelineText.size());
 }
 }

@@ -35,7 +35,9 @@ class WebConsole : public host::HostConsole, public PageConsole {
     Keys().KeyboardLost();
     gamepads_.LetGoOfEverything();
   }
-  bool GamepadSeen(int index, const GamepadState& state) override { return gamepads_.Update(index, state, Now()); }
+  bool GamepadSeen(int index, const GamepadState& state) override {
+    return gamepads_.Update(index, state, Now());
+  }
   std::size_t KeysWaiting() const override { return WaitingKeys().Size(); }
   const FrameBuffer& Picture() const override { return Frame(); }
   void PicturePainted() override { PictureShown(); }

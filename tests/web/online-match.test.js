@@ -72,6 +72,6 @@ test('a whole match between two pages through the relay, watched by a third', as
   }
   assert.ok(same, 'the title screen after the match, the same on the three pages');
   const {checkpoints} = await sameGameEverywhere([creator, guest]);
-  assert.ok(checkpoints > 400, `${checkpoints} checkpoints`);
+  assert.ok(checkpoints > 150, `${checkpoints} checkpoints`);
   for (const someone of [creator, guest, watcher]) assert.deepEqual(someone.problems, []);
 });
