@@ -3,7 +3,7 @@
 # real window on a private Xvfb, with and without --record, RUNS times each (3 by default):
 # its CPU share (process CPU time over wall time) on the title screen's key wait (10 s), in
 # a rally of a match against the computer played with typical keys (a tap every 250 ms, a
-# serve every 2 s; 20 s) and in the disc grid; the recording's bytes per minute of that
+# serve every 2 s; 20 s) and in the disc grid (2.5 s of its 3.3); the recording's bytes per minute of that
 # play; and the runner's speed on a ten-minute recording (game time over wall time). Prints
 # a table. A benchmark, not a test: nothing fails on a slow machine, but a run that goes
 # wrong (the game gone, no recording, a recording the runner refuses) is reported and ends
@@ -19,6 +19,10 @@ game=$PWD/$build/paletki
 runner=$PWD/$build/paletki-script
 work=$(mktemp -d)
 source tools/private-xvfb.bash
+# The end-to-end tests' look at the game's picture: the point marks and the disc grid.
+WORK=$work
+source tests/e2e/helpers.bash
+source tests/e2e/match_helpers.bash
 start_private_xvfb "$work/xvfb.log"
 export DISPLAY=$PRIVATE_DISPLAY
 pid=
@@ -56,6 +60,7 @@ cpu_share() {
 start_game() {
   (cd "$work" && exec "$game" "$@" >"$work/game.out" 2>"$work/game.err") &
   pid=$!
+  GAME_PID=$pid
   local deadline=$((SECONDS + 60))
   window=
   until [[ -n "$window" ]]; do
@@ -65,7 +70,24 @@ start_game() {
     sleep 0.1
   done
   xdotool windowfocus --sync "$window"
+  WINDOW=$window
   sleep 1
+}
+
+# Waits for the rally's point; one that runs long is ended with the paddles moved away.
+wait_for_point() {
+  local deadline=$((SECONDS + 60)) long=$((SECONDS + 10)) away=Up
+  while :; do
+    e2e_capture_picture "$work/seen.png"
+    (($(match_marks "${MATCH_LEFT_MARKS[@]}") + $(match_marks "${MATCH_RIGHT_MARKS[@]}") > 0)) && return 0
+    ((SECONDS < deadline)) || { broke "no point"; return 1; }
+    if ((SECONDS > long)); then
+      xdotool key --delay 10 $away $away $away $away $away $away $away $away $away $away
+      [[ $away == Up ]] && away=Down || away=Up
+      long=$((SECONDS + 10))
+    fi
+    sleep 0.2
+  done
 }
 
 keys() {
@@ -120,11 +142,13 @@ measure() {
   keys space Down Return
   sleep 3
   keys Return
-  sleep 4
+  wait_for_point || return 1
   keys Escape
   sleep 0.2
-  grid=$(cpu_share 3)
+  grid=$(cpu_share 2.5)
   kill -0 "$pid" 2>/dev/null || broke "the game ended during the disc grid"
+  e2e_capture_picture "$work/seen.png"
+  [[ $(e2e_pixels "$work/seen.png" 10,11) != "$MATCH_BLACK" ]] || broke "no disc grid while it was measured"
   end_game
   echo "$title $rally $grid $bytes"
 }
@@ -137,24 +161,24 @@ for ((run = 1; run <= runs; ++run)); do
   done
 done
 
-# The runner on ten minutes of game: a two-player match after match, a tap every 250 ms,
-# Enter and Space every 3 s, Escape every minute.
+# The runner on ten minutes of game: matches one after another, a tap of w or s every
+# 250 ms, Space, Down and Enter every 3 s (the next rally, or from the menu the next match:
+# the keys never reach "KONIEC"). After the last key the game plays on to its next wait for
+# a key, where the runner says how far it got.
 awk 'BEGIN {
   print "format 1"; print "clock 10:00:00.000"
-  print "key 500 32"; print "key 700 0 80"; print "key 900 13"
-  split("0 72|0 80|119|115", taps, "|")
-  for (t = 1000; t < 600000; t += 250) {
-    if (t % 60000 == 0) print "key " t " 27"
-    else if (t % 3000 == 0) { print "key " t " 32"; print "key " t " 13" }
-    else print "key " t " " taps[(t / 250) % 4 + 1]
+  for (t = 500; t < 600000; t += 250) {
+    if (t % 3000 == 0) { print "key " t " 32"; print "key " t " 0 80"; print "key " t " 13" }
+    else print "key " t " " ((t / 250) % 2 ? 119 : 115)
   }
-  print "end 600000"
 }' >"$work/ten-minutes.script"
 start=$(date +%s%N)
 status=0
-"$runner" "$work/ten-minutes.script" >/dev/null 2>&1 || status=$?
+out=$("$runner" "$work/ten-minutes.script" 2>&1) || status=$?
 end=$(date +%s%N)
-[[ $status == 0 ]] || broke "the ten-minute replay ended with $status"
+gametime=0
+[[ $out =~ ^waiting\ for\ a\ key\ at\ ([0-9]+)\ ms$ ]] && gametime=${BASH_REMATCH[1]}
+[[ $status == 0 ]] && ((gametime >= 599750)) || broke "the ten-minute replay ended with $status: $out"
 
 median() {
   sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
@@ -170,6 +194,6 @@ for row in "1 CPU, title screen's key wait (10 s)" "2 CPU, rally with typical ke
     'BEGIN { printf "| %-40s | %12.2f %% | %12.2f %% |\n", n, a * 100, b * 100 }'
 done
 printf '| %-40s | %14s | %14s |\n' "recording, bytes per minute of that play" "-" "$(column record 4)"
-awk -v ns=$((end - start)) -v bytes="$(stat -c %s "$work/ten-minutes.script")" \
-  'BEGIN { printf "runner: a ten-minute recording (%d bytes) in %.2f s, %.0f times the game'"'"'s time\n", bytes, ns / 1e9, 600 / (ns / 1e9) }'
+awk -v ns=$((end - start)) -v bytes="$(stat -c %s "$work/ten-minutes.script")" -v game="$gametime" \
+  'BEGIN { printf "runner: a recording of %.1f minutes (%d bytes) in %.2f s, %.0f times the game'"'"'s time\n", game / 60000, bytes, ns / 1e9, game / 1000 / (ns / 1e9) }'
 exit "$broken"
