@@ -25,15 +25,13 @@ std::string recording;
 std::unique_ptr<runner::ScriptRecorder> recorder;
 platform::host::PictureLogWriter pictureLog;
 
-// One of the page's texts about the replay: nothing when it has none, or one longer than
-// any script may be.
+// The replay's file name (which 0) or text (1); nothing when the page has none, or one
+// longer than mostBytes (tooLong).
 std::optional<std::string> ReplayText(int which, std::size_t mostBytes, bool& tooLong) {
   const int length = paletki_replay_text(which, nullptr, 0);
   if (length < 0) return std::nullopt;
-  if (static_cast<std::size_t>(length) > mostBytes) {
-    tooLong = true;
-    return std::nullopt;
-  }
+  tooLong = static_cast<std::size_t>(length) > mostBytes;
+  if (tooLong) return std::nullopt;
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
   if (paletki_replay_text(which, text.data(), length + 1) != length) return std::nullopt;
   text.resize(static_cast<std::size_t>(length));
@@ -62,12 +60,13 @@ void KeepWebRecording(platform::web::WebConsole& console) {
 }
 
 bool StartWebReplay(platform::web::WebConsole& console) {
+  // A name longer than any a message shows is not read at all.
   bool tooLong = false;
-  const std::optional<std::string> name = ReplayText(0, MostPathBytes * 4, tooLong);
+  const std::optional<std::string> name = ReplayText(0, 4 * MostPathBytes, tooLong);
   const std::string shown = EscapedForMessage(name.value_or("recording"));
   const std::optional<std::string> text = ReplayText(1, runner::MostScriptBytes, tooLong);
   if (tooLong) {
-    Refuse(shown + ": cannot read the script: it is larger than 64 MiB, far more than any script");
+    Refuse(shown + ": cannot read the script: " + runner::TooLargeMessage());
     return false;
   }
   if (!text) return true;

@@ -117,7 +117,7 @@ class HostConsole : public Console, protected KeystrokeSink {
   virtual Nanoseconds Now() = 0;
   // Takes in, without waiting, everything that has arrived: keys and controller inputs
   // going down and up (Keys()), text without a key (TakeKey), Ctrl-Break (TakeBreak), an
-  // output that needs the picture again (RequestRedisplay), a request to close (EndProgram).
+  // output that needs the picture again (RequestRedisplay), a request to close (EndByHost).
   virtual void HandleEvents() = 0;
   // Whether the picture is being shown; without a display nothing is presented and the
   // console sleeps instead of waiting for events.

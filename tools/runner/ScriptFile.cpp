@@ -24,10 +24,14 @@ std::string SizeText(std::size_t bytes) {
 }
 
 ScriptFileProblem TooLarge(std::size_t mostBytes) {
-  return {"it is larger than " + SizeText(mostBytes) + ", far more than any script"};
+  return {TooLargeMessage(mostBytes)};
 }
 
 }  // namespace
+
+std::string TooLargeMessage(std::size_t mostBytes) {
+  return "it is larger than " + SizeText(mostBytes) + ", far more than any script";
+}
 
 std::variant<std::string, ScriptFileProblem> ReadScriptFile(const std::string& path, std::size_t mostBytes) {
   errno = 0;

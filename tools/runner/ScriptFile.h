@@ -19,6 +19,9 @@ struct ScriptFileProblem {
   std::string message;  // why the file was not read, for "SCRIPT: cannot read the script: ..."
 };
 
+// Why a script longer than mostBytes is not read: "it is larger than 64 MiB, ...".
+std::string TooLargeMessage(std::size_t mostBytes = MostScriptBytes);
+
 std::variant<std::string, ScriptFileProblem> ReadScriptFile(const std::string& path,
                                                             std::size_t mostBytes = MostScriptBytes);
 
