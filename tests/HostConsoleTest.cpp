@@ -80,6 +80,7 @@ class FakeHost : public HostConsole {
   std::deque<bool> showAnswers;  // what ShowPicture answers next; true when empty
   std::optional<Nanoseconds> oversleepOnce;
   std::string output;
+  int looks = 0;  // calls of HandleEvents
 
   void KeyAt(Nanoseconds time, Keystroke key) { arrivals.push_back({time, key, false, false}); }
 
@@ -94,6 +95,7 @@ class FakeHost : public HostConsole {
   Nanoseconds Now() override { return clock; }
 
   void HandleEvents() override {
+    ++looks;
     while (!arrivals.empty() && arrivals.front().time <= clock) {
       const Arrival arrival = arrivals.front();
       arrivals.pop_front();
@@ -210,6 +212,40 @@ INSTANTIATE_TEST_SUITE_P(Hosts, HostConsolePacing,
                                          PacingCase{"DrawingAndPresenting", true, true, 65 * Us},
                                          PacingCase{"NoDisplay", false, true, 65 * Us}),
                          [](const testing::TestParamInfo<PacingCase>& param) { return param.param.name; });
+
+// A pause that starts right after a look at the host's events looks once, after its wait:
+// what came in between is taken in then, still in the pause, and is due at its end.
+TEST(HostConsole, APauseRightAfterALookLooksOnlyAfterItsWait) {
+  FrameBuffer screen;
+  FakeHost host(screen);
+  host.Delay(1);
+  int looks = host.looks;
+  for (int i = 0; i < 100; ++i)
+    host.Delay(1);
+  EXPECT_EQ(host.looks - looks, 100);
+  host.KeyAt(host.clock, Keystroke::Character('x'));  // while the game draws
+  host.Delay(1);
+  EXPECT_TRUE(host.KeyPressed());
+  EXPECT_EQ(host.ReadKey(), 'x');
+
+  // Longer after the last look, the pause looks before its wait too.
+  host.Delay(1);
+  host.clock += 2 * Ms;
+  looks = host.looks;
+  host.Delay(5);
+  EXPECT_EQ(host.looks - looks, 2);
+  // A pause whose end has passed already (lateness made up) does not wait, and looks.
+  host.Delay(1);
+  host.clock += 500 * Us;
+  host.KeyAt(host.clock, Keystroke::Character('y'));
+  host.oversleepOnce = 3 * Ms;
+  host.Delay(1);  // late by 3 ms: the next pause's end has passed when it starts
+  host.KeyAt(host.clock, Keystroke::Character('z'));
+  host.Delay(1);
+  EXPECT_EQ(host.ReadKey(), 'y');
+  EXPECT_TRUE(host.KeyPressed());
+  EXPECT_EQ(host.ReadKey(), 'z');
+}
 
 TEST(HostConsole, ZeroPauseReturnsAtOnce) {
   FrameBuffer screen;

@@ -129,20 +129,28 @@ void HostConsole::TakeBreak() {
   Take(TimedInput{0, true, {}});
 }
 
-void HostConsole::Service() {
+void HostConsole::Service(bool lookAtEvents) {
   if (!clockMovedAt_) clockMovedAt_ = Now();
-  HandleEvents();
-  if (replayInterrupted_) EndByHost(0);
+  if (lookAtEvents) {
+    HandleEvents();
+    lastLook_ = Now();
+    if (replayInterrupted_) EndByHost(0);
+  }
   keys_.TypeDueRepeats(Now());
   PresentIfDue(Now());
 }
 
 void HostConsole::WaitUntil(Nanoseconds deadline, bool untilInput) {
+  bool spareLook = phase_ == Phase::Pausing && lastLook_ && Now() - *lastLook_ < FreshLook;
   for (;;) {
-    Service();
+    Service(!spareLook);
     if (untilInput && !timeline_.Empty()) return;
     const Nanoseconds now = Now();
-    if (now >= deadline) return;
+    if (now >= deadline) {
+      if (spareLook) Service();  // no wait came after all: this pause's look is due now
+      return;
+    }
+    spareLook = false;
     const Nanoseconds wake =
         std::min({deadline, NextPresent(Never), now + LongestBlock, keys_.NextRepeat().value_or(Never)});
     if (DisplayOpen()) {

@@ -146,8 +146,16 @@ class HostConsole : public Console, protected KeystrokeSink {
   using Console::TypeBreak;
   using Console::TypeKey;
 
-  // Takes in the events that have arrived, and presents when it is time.
-  void Service();
+  // A pause that begins this soon after the last look at the host's events does not look
+  // again before it waits: whatever came meanwhile is due at this pause's end either way,
+  // and the look after the wait, in the same pause, takes it in. In the 1 ms pauses of the
+  // disc grid that is one look a pause instead of two, each a round trip to the window
+  // system.
+  static constexpr Nanoseconds FreshLook = 1 * NanosecondsPerMillisecond;
+
+  // Takes in the events that have arrived (unless `lookAtEvents` is false), and presents
+  // when it is time.
+  void Service(bool lookAtEvents = true);
   // Services until `deadline`, waiting in between; with untilInput, also returns as soon
   // as an input is on the timeline, not delivered yet.
   void WaitUntil(Nanoseconds deadline, bool untilInput);
@@ -176,6 +184,7 @@ class HostConsole : public Console, protected KeystrokeSink {
   bool replaying_ = false;
   bool replayInterrupted_ = false;          // the person ended the replay
   std::optional<std::uint64_t> replayEnd_;  // the recording's end
+  std::optional<Nanoseconds> lastLook_;      // when HandleEvents last ran
   HostKeys keys_{*this};
   DelaySchedule delays_;
   PresentSchedule presents_;
