@@ -17,7 +17,7 @@ void FrameBuffer::FillRow(int y, int x1, int x2, std::uint8_t colour) {
   clipped_ += static_cast<std::uint64_t>(wanted - (right - left + 1));
   const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * ScreenWidth;
   std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(colour & 0x0F));
-  ++version_;
+  rowVersions_[static_cast<std::size_t>(y)] = ++version_;
 }
 
 }  // namespace platform

@@ -26,7 +26,7 @@ class FrameBuffer {
       return;
     }
     pixels_[static_cast<std::size_t>(y * ScreenWidth + x)] = colour & 0x0F;
-    ++version_;
+    rowVersions_[static_cast<std::size_t>(y)] = ++version_;
   }
 
   // Fills the inclusive span [x1, x2] of row y, clipped.
@@ -34,7 +34,7 @@ class FrameBuffer {
 
   void Fill(std::uint8_t colour) {
     pixels_.fill(colour & 0x0F);
-    ++version_;
+    rowVersions_.fill(++version_);
   }
 
   // Colour at (x, y); 0 for a place off the screen.
@@ -46,6 +46,9 @@ class FrameBuffer {
 
   // Grows with every change, so a host can tell whether there is anything new to show.
   std::uint64_t Version() const { return version_; }
+  // The version of the last change to row y (0 to ScreenHeight - 1): a host that showed
+  // version v need look again only at the rows changed after it.
+  std::uint64_t RowVersion(int y) const { return rowVersions_[static_cast<std::size_t>(y)]; }
 
   // Pixels that drawing asked for beyond the screen's edges and that were not drawn.
   std::uint64_t ClippedWrites() const { return clipped_; }
@@ -53,6 +56,7 @@ class FrameBuffer {
  private:
   Pixels pixels_;
   std::uint64_t version_ = 0;
+  std::array<std::uint64_t, ScreenHeight> rowVersions_{};
   std::uint64_t clipped_ = 0;
 };
 

@@ -183,7 +183,7 @@ TEST_P(PaintingChanges, RepaintsWhatChanged) {
   painter.PaintAll(before, shown.Target());
   const Image old = shown;
   std::vector<PictureRect> painted;
-  painter.PaintChanges(after, before.Data(), shown.Target(), painted);
+  painter.PaintChanges(after, before.Data(), before.Version(), shown.Target(), painted);
   Image fresh(c.output.width, c.output.height);
   painter.PaintAll(after, fresh.Target());
   ASSERT_EQ(shown.pixels, fresh.pixels);

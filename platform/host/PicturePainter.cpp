@@ -23,10 +23,12 @@ void PicturePainter::PaintAll(const FrameBuffer& screen, PixelBuffer target) con
 }
 
 void PicturePainter::PaintChanges(const FrameBuffer& screen, const FrameBuffer::Pixels& shown,
-                                  PixelBuffer target, std::vector<PictureRect>& painted) const {
+                                  std::uint64_t shownVersion, PixelBuffer target,
+                                  std::vector<PictureRect>& painted) const {
   painted.clear();
   const int factor = place_.width / ScreenWidth;
   for (int y = 0; y < ScreenHeight; ++y) {
+    if (screen.RowVersion(y) <= shownVersion) continue;
     const std::size_t row = static_cast<std::size_t>(y) * ScreenWidth;
     const auto span = ChangedSpan(screen.Data().data() + row, shown.data() + row);
     if (!span) continue;

@@ -22,10 +22,11 @@ class PicturePainter {
   // Paints the whole picture at its place (the bars around it are left as they are).
   void PaintAll(const FrameBuffer& screen, PixelBuffer target) const;
 
-  // Paints the game pixels that differ between `screen` and `shown`; `painted` gets the
+  // Paints the game pixels that differ between `screen` and `shown`, the picture of its
+  // version `shownVersion` (only rows changed since are looked at); `painted` gets the
   // rectangles painted, in the target's coordinates.
-  void PaintChanges(const FrameBuffer& screen, const FrameBuffer::Pixels& shown, PixelBuffer target,
-                    std::vector<PictureRect>& painted) const;
+  void PaintChanges(const FrameBuffer& screen, const FrameBuffer::Pixels& shown, std::uint64_t shownVersion,
+                    PixelBuffer target, std::vector<PictureRect>& painted) const;
 
  private:
   PixelPalette palette_{};

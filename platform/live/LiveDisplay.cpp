@@ -172,10 +172,10 @@ bool LiveDisplay::Present(const FrameBuffer& screen, bool whole) {
       PaintThroughSdl(*surface, screen);
     }
   } else {
-    painter_.PaintChanges(screen, shown_, PixelsOf(*surface), changed_);
+    painter_.PaintChanges(screen, shown_, shownVersion_, PixelsOf(*surface), changed_);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  shown_ = screen.Data();
+  KeepShown(screen, whole);
 
   if (whole) {
     SDL_UpdateWindowSurface(window_);
@@ -254,6 +254,16 @@ void LiveDisplay::ToggleFullScreen() {
       break;
   }
   SDL_ShowCursor(fullScreen_ ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// Only the rows changed since the last present are copied: the others hold what they held.
+void LiveDisplay::KeepShown(const FrameBuffer& screen, bool whole) {
+  for (int y = 0; y < ScreenHeight; ++y) {
+    if (!whole && screen.RowVersion(y) <= shownVersion_) continue;
+    const auto row = static_cast<std::ptrdiff_t>(y) * ScreenWidth;
+    std::copy_n(screen.Data().begin() + row, ScreenWidth, shown_.begin() + row);
+  }
+  shownVersion_ = screen.Version();
 }
 
 }  // namespace platform::live

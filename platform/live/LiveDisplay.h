@@ -67,6 +67,8 @@ class LiveDisplay {
   void CoverDisplay();
   void RestoreWindow();
   void PaintThroughSdl(SDL_Surface& surface, const FrameBuffer& screen);
+  // The picture just presented becomes the one shown (all of it, or the rows changed).
+  void KeepShown(const FrameBuffer& screen, bool whole);
 
   SDL_Window* window_ = nullptr;
   bool fullScreen_ = true;
@@ -76,8 +78,9 @@ class LiveDisplay {
   SDL_Rect display_{};                           // the whole display, in screen coordinates
   SDL_Rect windowed_{};                          // the window's place and size outside full screen
   host::Scaling scaling_ = host::Scaling::Fill;
-  FrameBuffer::Pixels shown_{};   // the picture as last presented
-  host::PicturePainter painter_;  // the picture at its place on the surface
+  FrameBuffer::Pixels shown_{};     // the picture as last presented
+  std::uint64_t shownVersion_ = 0;  // the frame buffer's version then
+  host::PicturePainter painter_;    // the picture at its place on the surface
   SDL_Surface* surfaceUsed_ = nullptr;
   host::PixelPalette colours_{};  // the palette in the surface's pixel format
   std::vector<host::PictureRect> changed_;
