@@ -24,7 +24,9 @@ bool LiveConsole::OpenDisplay() {
     std::fprintf(stderr, "paletki: %s\n", display_.Problem().c_str());
     return false;
   }
-  // Without controller support the keyboard alone plays.
+  // Without controller support the keyboard alone plays. SDL does not read the joysticks
+  // at each pump of its events: HandleEvents does, as often as they matter.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   controllers_.Start();
   RequestRedisplay();
   return true;
@@ -45,9 +47,26 @@ host::Nanoseconds LiveConsole::Now() {
 void LiveConsole::HandleEvents() {
   if (posix::TakeInterrupt()) TakeBreak();
   if (posix::TakeTermination()) EndByHost(0);
+  if (!display_.IsOpen()) return;
+  // The window system's events first, then the joysticks', in the order SDL's own pump
+  // takes them; then the queue (also what other threads pushed), without pumping again.
+  const host::Nanoseconds now = posix::MonotonicNow();
+  if (displayAsked_ || now - lastWindowSystemLook_ >= WindowSystemLookInterval ||
+      !display_.WindowSystemQuiet()) {
+    SDL_PumpEvents();
+    lastWindowSystemLook_ = now;
+    displayAsked_ = false;
+  }
+  UpdateJoysticks(now);
   SDL_Event event;
-  while (display_.IsOpen() && SDL_PollEvent(&event))
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     HandleEvent(event);
+}
+
+void LiveConsole::UpdateJoysticks(host::Nanoseconds now) {
+  if (SDL_NumJoysticks() == 0 && now - lastJoystickLook_ < JoystickArrivalLookInterval) return;
+  SDL_JoystickUpdate();
+  lastJoystickLook_ = now;
 }
 
 void LiveConsole::WaitForEvent(host::Nanoseconds until) {
@@ -73,6 +92,7 @@ void LiveConsole::SleepUntil(host::Nanoseconds deadline) {
 }
 
 bool LiveConsole::ShowPicture(const FrameBuffer& screen, bool whole) {
+  displayAsked_ = true;
   if (!display_.Present(screen, whole)) return false;
   PictureShown();
   return true;
@@ -85,6 +105,8 @@ void LiveConsole::ReplayOver(std::uint64_t gameTime) {
 }
 
 void LiveConsole::HandleEvent(const SDL_Event& event) {
+  // What an event sets off may ask the display something.
+  displayAsked_ = true;
   // Every event goes to the keyboard, which also needs to know what came between a key
   // and its text.
   const host::Nanoseconds now = posix::MonotonicNow();

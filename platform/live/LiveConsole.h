@@ -39,12 +39,28 @@ class LiveConsole : public host::HostConsole {
   // How often a wait looks for events while a joystick is plugged in: about as soon as a
   // key or a button can matter, well within one present interval.
   static constexpr host::Nanoseconds JoystickLookInterval = 4 * host::NanosecondsPerMillisecond;
+  // How often SDL looks for a joystick arriving while none is plugged in: soon enough for a
+  // person plugging one in.
+  static constexpr host::Nanoseconds JoystickArrivalLookInterval = 100 * host::NanosecondsPerMillisecond;
 
+  // SDL's look at the window system reads its connection four times, even when nothing came;
+  // where the display can tell that nothing did (LiveDisplay::WindowSystemQuiet), it is
+  // spared, but at least this often, for what SDL does on its own timers (a focus change it
+  // holds back, the screen saver), and after anything was asked of the display.
+  static constexpr host::Nanoseconds WindowSystemLookInterval = 4 * host::NanosecondsPerMillisecond;
+
+  // SDL's joysticks, read when its events are taken in: at every look while one is plugged
+  // in, and while none is, a look for one arriving every JoystickArrivalLookInterval, not at
+  // every look (two system calls and more each, in each of the disc grid's 1 ms pauses).
+  void UpdateJoysticks(host::Nanoseconds now);
   void HandleEvent(const SDL_Event& event);
 
   LiveDisplay display_;
   LiveKeyboard keyboard_{Keys()};
   LiveControllers controllers_{Keys()};
+  host::Nanoseconds lastJoystickLook_ = 0;
+  host::Nanoseconds lastWindowSystemLook_ = 0;
+  bool displayAsked_ = true;  // since SDL last looked at the window system
 };
 
 }  // namespace platform::live

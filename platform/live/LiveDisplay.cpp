@@ -125,6 +125,7 @@ bool LiveDisplay::Open() {
   SDL_ShowWindow(window_);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
+  eventWatch_ = X11EventWatch::For(window_);
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/host/PicturePainter.h"
 #include "platform/live/RendererPresenter.h"
 #include "platform/live/WindowPlace.h"
+#include "platform/live/X11EventWatch.h"
 #include "platform/live/X11FullScreen.h"
 
 namespace platform::live {
@@ -46,6 +47,10 @@ class LiveDisplay {
   bool Present(const FrameBuffer& screen, bool whole);
 
   void ToggleFullScreen();
+
+  // Whether the window system has surely nothing for SDL to take in (X11EventWatch::Quiet);
+  // false where that cannot be told (another driver than X11).
+  bool WindowSystemQuiet() const { return eventWatch_ && eventWatch_->Quiet(); }
 
   // How the picture is scaled, from the next present on.
   void SetScaling(host::Scaling scaling) { scaling_ = scaling; }
@@ -74,6 +79,7 @@ class LiveDisplay {
   bool fullScreen_ = true;
   FullScreenWay fullScreenWay_ = FullScreenWay::Sdl;
   std::optional<X11FullScreen> windowManager_;
+  std::optional<X11EventWatch> eventWatch_;
   std::unique_ptr<RendererPresenter> renderer_;  // only where the window has no surface
   SDL_Rect display_{};                           // the whole display, in screen coordinates
   SDL_Rect windowed_{};                          // the window's place and size outside full screen
