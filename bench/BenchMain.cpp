@@ -36,6 +36,26 @@ namespace {
 
 using Figures = std::map<std::string, double>;
 
+// What makes this run's figures unsound (a probe that failed, a figure beyond reason), one
+// line each: the run then says so and exits with 1, whatever its table shows.
+std::vector<std::string> problems;
+
+void Problem(std::string what) {
+  std::fprintf(stderr, "paletki-bench: %s\n", what.c_str());
+  problems.push_back(std::move(what));
+}
+
+// An animation cannot end before its pauses have passed, nor a frame before its pause.
+void CheckRatios(const Figures& figures) {
+  for (const char* name :
+       {"star_field_ratio", "victory_grid_ratio", "rally_50ms_period_ratio", "rally_30ms_period_ratio"}) {
+    const auto found = figures.find(name);
+    if (found != figures.end() && !(found->second >= 0.99)) {
+      Problem(std::string(name) + " is " + std::to_string(found->second) + ": the pauses were not kept");
+    }
+  }
+}
+
 // Runs `paletki-bench probe [option]` and gathers the figures it prints.
 Figures RunChild(const std::string& probe, const char* option = nullptr) {
   int pipeEnds[2];
@@ -58,9 +78,18 @@ Figures RunChild(const std::string& probe, const char* option = nullptr) {
   for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
     output.append(buffer, got);
   close(pipeEnds[0]);
-  if (failed != 0) return {};
+  if (failed != 0) {
+    Problem("cannot start the probe " + probe);
+    return {};
+  }
   int status = 0;
   waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    Problem("the probe " + probe + " failed (" +
+            (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
+                               : "signal " + std::to_string(WTERMSIG(status))) +
+            ")");
+  }
 
   Figures figures;
   std::istringstream lines(output);
@@ -170,9 +199,10 @@ int MeasureScreen(bool header) {
                 value("rally_cpu_share", 100, "%.2f %%").c_str(),
                 value("victory_grid_cpu_share", 100, "%.2f %%").c_str());
     std::fflush(stdout);
+    CheckRatios(figures);
   }
-  if (!complete) std::fprintf(stderr, "paletki-bench: a probe gave no figure (see above)\n");
-  return complete ? 0 : 1;
+  if (!complete) Problem("a probe gave no figure (see above)");
+  return problems.empty() ? 0 : 1;
 }
 
 // The picture figures of a screenshot of the title screen.
@@ -262,6 +292,7 @@ int main(int argc, char** argv) {
     const auto found = figures.find(row.name);
     if (found == figures.end()) {
       std::printf("| %-48s | %12s | %-9s | %s |\n", row.figure, "(none)", row.target, " ? ");
+      Problem(std::string("no figure for ") + row.figure);
       continue;
     }
     char value[32];
@@ -269,5 +300,10 @@ int main(int argc, char** argv) {
     std::printf("| %-48s | %12s | %-9s | %s |\n", row.figure, value, row.target,
                 found->second <= row.limit ? "yes" : "no ");
   }
-  return 0;
+  CheckRatios(figures);
+  if (problems.empty()) return 0;
+  std::fprintf(stderr, "\nBROKEN: this run fails its own sanity; the figures above do not count:\n");
+  for (const std::string& problem : problems)
+    std::fprintf(stderr, "  %s\n", problem.c_str());
+  return 1;
 }

@@ -3,7 +3,9 @@
 # DevTools client, and prints the web version's figures in Debian's Chromium, headless
 # (bench/web/figures.js; 5 runs unless RUNS says otherwise), beside their targets, and the
 # picture's figures on common screens.
-# Benchmarks, not tests: nothing fails on a slow machine.
+# Benchmarks, not tests: nothing fails on a slow machine; a run that fails its own sanity (a
+# figure missing, no suspension during the disc grid, an animation faster than its pauses)
+# is named, and the script exits with 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --test --web

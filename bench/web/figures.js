@@ -7,7 +7,9 @@
 // side and the widest blur of a game pixel's edge (paletki-bench picture-figures, on a
 // screenshot of the title screen), beside the pacing and the main thread's busy time there.
 // Not a test: it never fails on a slow machine (bench/run-web.sh runs it), but a run that
-// goes wrong ends it with an error.
+// goes wrong ends it with an error, and a run that fails its own sanity (a figure missing,
+// no suspension of the game during the disc grid, an animation in far less time than its
+// pauses) is no figure at all: it is named after the tables, and the benchmark exits with 1.
 //
 //   NODE_PATH=build/browser-tests/node_modules PALETKI_WEB_SITE=build-web/site \
 //   PALETKI_SCRIPT=build/paletki-script PALETKI_BENCH=build/paletki-bench node bench/web/figures.js [RUNS]
@@ -270,6 +272,38 @@ async function pacing(page, figures, inRally = async () => {}) {
   figures.discGridBusy = busyMilliseconds(events, thread, span.start, span.end) / (span.end - span.start);
 }
 
+// What makes a run's figures meaningless, one line each; none for a sound run. `full`: a
+// run with every figure, else the pacing and the picture's figures on one screen.
+function brokenFigures(figures, full) {
+  const wrong = [];
+  const expected = ['startUp', 'starField', 'discGrid', 'discGridBusy'];
+  if (full) {
+    expected.push('titleBusy', 'menuBusy', 'frame');
+    if (fs.existsSync(path.join(site, ServiceWorker))) expected.push('startUpAgain');
+  } else {
+    expected.push('share', 'blur');
+  }
+  for (const name of expected) {
+    const value = figures[name];
+    if (typeof value !== 'number' || !Number.isFinite(value)) wrong.push(`no ${name} figure`);
+  }
+  if (full) {
+    for (const name of ['menuLatency', 'rallyLatency']) {
+      if (!Array.isArray(figures[name]) || figures[name].length === 0) wrong.push(`no key with an effect for ${name}`);
+    }
+  }
+  // The game suspends at each of the grid's pauses; a grid without one did not pause at all.
+  if (!(figures.discGridResumes > 0)) wrong.push('the game never suspended during the disc grid');
+  // An animation cannot end before its pauses have passed (to within one pause).
+  for (const name of ['starField', 'discGrid']) {
+    if (figures[name] < 0.99) wrong.push(`${name} took ${figures[name].toFixed(4)} of its pauses' time`);
+  }
+  for (const name of ['titleBusy', 'menuBusy', 'discGridBusy']) {
+    if (figures[name] < 0 || figures[name] > 1) wrong.push(`${name} of ${figures[name]} is no share of the time`);
+  }
+  return wrong;
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = Math.floor(sorted.length / 2);
@@ -290,8 +324,10 @@ function row(name, values, format, target, limit) {
   const files = fs.readdirSync(site).filter((name) => fs.statSync(path.join(site, name)).isFile()).sort();
   const sizes = Object.fromEntries(files.map((name) => [name, gzipped(name)]));
   const runs = [];
+  const broken = [];
   for (let run = 0; run < Runs; ++run) {
     runs.push(await oneRun());
+    for (const why of brokenFigures(runs[run], true)) broken.push(`run ${run + 1}: ${why}`);
     process.stderr.write(`run ${run + 1} of ${Runs} done\n`);
   }
   const browser = await launchBrowser();
@@ -356,9 +392,15 @@ function row(name, values, format, target, limit) {
     process.stderr.write(`${viewport.width} x ${viewport.height} done\n`);
     const name = `${viewport.width} x ${viewport.height}` +
                  (viewport.deviceScaleFactor ? ` at ${viewport.deviceScaleFactor}x` : '');
+    for (const why of brokenFigures(figures, false)) broken.push(`${name}: ${why}`);
     console.log(`| ${name.padEnd(17)} | ${percent(figures.share).padStart(26)} | ${`${figures.blur} px`.padStart(11)} | ` +
                 `${ratio(figures.starField).padStart(10)} | ${ratio(figures.discGrid).padStart(9)} | ` +
                 `${percent(figures.discGridBusy).padStart(22)} |`);
+  }
+  if (broken.length > 0) {
+    console.error('\nBROKEN: runs that failed their own sanity; their figures above do not count:');
+    for (const line of broken) console.error(`  ${line}`);
+    process.exit(1);
   }
 })().catch((error) => {
   console.error(error);
