@@ -46,6 +46,21 @@ test('a flood of keys leaves the page responsive and the key buffer bounded', as
     ]);
     clearTimeout(timer);
     assert.ok(answered, 'no animation frame after the flood');
+    // The game takes keys in at the end of its pauses, so on a busy machine the whole flood
+    // may come within one pause and the buffer fill only after it: watch it between the
+    // game's slices until the court's blue band is drawn.
+    await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const look = () => {
+            window.flood.most = Math.max(window.flood.most, Module._paletki_keys_waiting());
+            const [r, g, b] = document.getElementById('screen').getContext('2d').getImageData(45, 35, 1, 1).data;
+            if (r === 0 && g === 0 && b === 0xaa) resolve();
+            else setTimeout(look, 0);
+          };
+          look();
+        }),
+    );
     const flood = await page.evaluate(() => window.flood);
     console.log(JSON.stringify(flood));
     assert.equal(flood.keys, Presses);
