@@ -82,6 +82,13 @@ async function launchBrowser(switches = []) {
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, ...switches];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args, pipe: true});
+  const slowdown = Number(process.env.PALETKI_PAGE_SLOWDOWN || 1);
+  if (slowdown > 1) {
+    browser.on('targetcreated', async (target) => {
+      const page = await target.page().catch(() => null);
+      if (page) await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', {rate: slowdown}).catch(() => {});
+    });
+  }
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();

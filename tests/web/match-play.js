@@ -30,38 +30,54 @@ async function marks(page) {
 
 // A rally of still paddles that has not ended by then may go on for ever.
 const LongRally = 10_000;
+const Magenta = 'aa00aa';
+// A row of each paddle's bar that only a bar at its top stop covers, and one that only a bar
+// at its bottom stop covers: the left paddle's, then the right's.
+const AtTopStop = [[70, 56], [570, 56]];
+const AtBottomStop = [[70, 274], [570, 274]];
 
-// Waits for the next point; `moveAway(up)`, if given, moves the paddles to a stop (up or
-// down, by turns) whenever the rally has run long.
-async function waitForPoint(page, points, moveAway) {
-  const deadline = Date.now() + Timeout;
+// Waits for the next point. `step(up)`, if given, presses each side's Up (or Down) once: a
+// rally that has run long is ended by stepping both paddles, one press at a time, until
+// both stand at a stop (the top one, the next time the bottom one, by turns), however fast
+// or slowly the keys and the ball come; a path the paddles kept meeting there ends at the
+// other stop.
+async function waitForPoint(page, points, step) {
+  const deadline = Date.now() + 2 * Timeout;
   let longAt = Date.now() + LongRally;
   let up = true;
+  let moving = false;
   for (;;) {
     const score = await marks(page);
     if (score.left + score.right > points) {
       assert.equal(score.left + score.right, points + 1, `more than one point in a rally (${score.left}:${score.right})`);
       return score;
     }
-    assert.ok(Date.now() < deadline, `no point within ${Timeout / 1000} s (score ${score.left}:${score.right})`);
-    if (moveAway && Date.now() > longAt) {
-      await moveAway(up);
-      up = !up;
-      longAt = Date.now() + LongRally;
+    assert.ok(Date.now() < deadline, `no point within ${2 * Timeout / 1000} s (score ${score.left}:${score.right})`);
+    if (step && Date.now() > longAt) moving = true;
+    if (moving) {
+      const stop = await canvasColours(page, up ? AtTopStop : AtBottomStop);
+      if (stop.every((colour) => colour === Magenta)) {
+        moving = false;
+        up = !up;
+        longAt = Date.now() + LongRally;
+      } else {
+        await step(up);
+        continue;
+      }
     }
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
 
 // keys: start() from the title screen into the match, serve(), next() after a point,
-// close() on the victory screen, and moveAway(up) for a rally that runs long.
+// close() on the victory screen, and step(up) for a rally that runs long (waitForPoint).
 async function playWholeMatch(page, keys) {
   await keys.start();
   await waitForColours(page, Blue, [[45, 35], [595, 295]], 'court');
   await keys.serve();
   let score = {left: 0, right: 0};
   while (score.left < 5 && score.right < 5) {
-    score = await waitForPoint(page, score.left + score.right, keys.moveAway);
+    score = await waitForPoint(page, score.left + score.right, keys.step);
     if (score.left < 5 && score.right < 5) {
       await keys.next();
       await keys.serve();

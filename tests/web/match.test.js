@@ -17,7 +17,7 @@ test('a whole two-player match with real keys, back to the title screen', async 
       next: () => press(page, 'Space'),
       close: () => press(page, 'Space'),
       // Each side's paddle moves only while the ball comes to it: both sides' keys, ten times.
-      moveAway: (up) => press(page, ...Array(10).fill(up ? ['ArrowUp', 'w'] : ['ArrowDown', 's']).flat()),
+      step: (up) => press(page, ...(up ? ['ArrowUp', 'w'] : ['ArrowDown', 's'])),
     });
     assert.deepEqual(game.problems, []);
   } finally {

@@ -87,22 +87,28 @@ async function waitingForKey(player) {
 // from the time of day at the game's time).
 const LongRally = 10_000;
 
+// Whether both paddles stand at their top (or bottom) stop: a row of each bar that only a
+// bar at that stop covers is magenta.
+async function atStop(player, up) {
+  const row = up ? 56 : 274;
+  return player.page.evaluate((row) => {
+    const context = document.getElementById('screen').getContext('2d');
+    return [70, 570].every((x) => {
+      const [r, g, b] = context.getImageData(x, row, 1, 1).data;
+      return r === 0xaa && g === 0 && b === 0xaa;
+    });
+  }, row);
+}
+
 // Presses `key` on the player's page whenever the game waits for one (a serve, the key
 // after a point), until the victory message shows; the message is left standing. A rally
-// that runs long is ended by moving the paddles to a stop, up or down by turns, on every
-// page of `movers`.
+// that runs long is ended by moving the paddles to a stop, up or down by turns, one press at
+// a time on every page of `movers` until both stand there.
 async function playUntilVictory(player, key, movers = [player], timeout = 240_000) {
   const deadline = Date.now() + timeout;
   let longAt = Date.now() + LongRally;
   let up = true;
   while (Date.now() < deadline) {
-    if (Date.now() > longAt) {
-      for (let i = 0; i < 14; ++i) {
-        for (const mover of movers) await mover.page.keyboard.press(up ? 'ArrowUp' : 'ArrowDown');
-      }
-      up = !up;
-      longAt = Date.now() + LongRally;
-    }
     if (await waitingForKey(player)) {
       longAt = Date.now() + LongRally;
       if (await player.page.evaluate(isVictoryMessage)) return;
@@ -111,6 +117,14 @@ async function playUntilVictory(player, key, movers = [player], timeout = 240_00
       // as nothing leaves it waiting).
       await player.page.waitForFunction(() => !Module._paletki_online_waiting_for_key(), {timeout: 2000, polling: 20})
         .catch(() => {});
+    } else if (Date.now() > longAt) {
+      // One press at a time on every mover's page, until both paddles stand at the stop.
+      if (await atStop(player, up)) {
+        up = !up;
+        longAt = Date.now() + LongRally;
+      } else {
+        for (const mover of movers) await mover.page.keyboard.press(up ? 'ArrowUp' : 'ArrowDown');
+      }
     } else {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }

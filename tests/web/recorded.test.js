@@ -24,7 +24,7 @@ const Black = '000000';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // For a rally that still paddles would play for ever (tests/web/match-play.js).
-const moveAway = (page) => (up) => press(page, ...Array(10).fill(up ? ['ArrowUp', 'w'] : ['ArrowDown', 's']).flat());
+const step = (page) => (up) => press(page, ...(up ? ['ArrowUp', 'w'] : ['ArrowDown', 's']));
 
 // What the page kept of the pictures it painted: their hashes' lines and the pictures' log.
 function keptPictures(page) {
@@ -73,13 +73,13 @@ async function playSession(page) {
       await sleep(20);
     }
   })();
-  await waitForPoint(page, 0, moveAway(page));
+  await waitForPoint(page, 0, step(page));
   typing = false;
   await typed;
   await press(page, 'Enter');
   await sleep(500);
   await press(page, 'Escape');  // in a rally: nothing
-  await waitForPoint(page, 1, moveAway(page));
+  await waitForPoint(page, 1, step(page));
   await press(page, 'Escape');  // after a point: the match ends
   const deadline = Date.now() + Timeout;
   while ((await canvasColours(page, [[10, 11]]))[0] === Black) {
@@ -94,7 +94,7 @@ async function playSession(page) {
   await press(page, 'ArrowDown', 'Enter');
   await waitForColours(page, Blue, [[45, 35], [595, 295]], 'the computer match court');
   await press(page, 'Enter');
-  await waitForPoint(page, 0, moveAway(page));
+  await waitForPoint(page, 0, step(page));
   await page.keyboard.down('Control');
   await page.keyboard.press('Pause');
   await page.keyboard.up('Control');

@@ -196,7 +196,7 @@ test('a whole two-player match with the touch controls alone, back to the title 
       serve: () => tap(page, 'Enter'),
       next: () => tap(page, 'Enter'),
       close: () => tap(page, 'Enter'),
-      moveAway: (up) => tap(page, ...Array(10).fill(up ? ['ArrowUp', 'KeyW'] : ['ArrowDown', 'KeyS']).flat()),
+      step: (up) => tap(page, ...(up ? ['ArrowUp', 'KeyW'] : ['ArrowDown', 'KeyS'])),
     });
     assert.equal(await controlsShown(page), true);
     assert.deepEqual(game.problems, []);
