@@ -4,10 +4,10 @@
 # the runner), not by SIGPIPE (141). And the runner refuses a script without an end with
 # its own message and exit code 2.
 #
-# Usage: bash closed_output.sh PATH_TO_paletki PATH_TO_paletki-script, with DISPLAY naming a running X server.
+# Usage: bash closed_output.sh PATH_TO_paletki PATH_TO_paletki-script (on an X server of its own).
 source "$(dirname "$0")/helpers.bash"
 e2e_setup "$@"
-e2e_require_display
+e2e_own_display
 
 # A pipe whose reading end is closed before anything is written: made with a read-write
 # open (which needs no partner), the write end kept, then the read-write end closed.

@@ -4,12 +4,11 @@
 # never moving, until a side has five points; the victory screen, then the title screen
 # again, and "KONIEC".
 #
-# Usage: bash computer_match.sh PATH_TO_paletki PATH_TO_paletki-script; DISPLAY must name a
-# running X server.
+# Usage: bash computer_match.sh PATH_TO_paletki PATH_TO_paletki-script (on an X server of its own).
 source "$(dirname "$0")/helpers.bash"
 source "$(dirname "$0")/match_helpers.bash"
 e2e_setup "$@"
-e2e_require_display
+e2e_own_display
 e2e_start_game
 e2e_find_window
 match_wait_for_title
@@ -17,5 +16,5 @@ e2e_keys space Down Down Return
 e2e_wait_for_pixels "$MATCH_CYAN" 391,301  # the level menu
 e2e_keys Down Down Down Return
 match_play_to_five_points
-match_close_victory_and_quit
+match_close_victory_and_quit winner
 echo "PASS: a whole match against the computer, back on the title screen, exit code 0"

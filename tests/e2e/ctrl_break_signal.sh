@@ -3,10 +3,10 @@
 # program with exit code 255, on the title screen (waiting in a key read) and in the main
 # menu (polling the keyboard).
 #
-# Usage: bash ctrl_break_signal.sh PATH_TO_paletki PATH_TO_paletki-script, with DISPLAY naming a running X server.
+# Usage: bash ctrl_break_signal.sh PATH_TO_paletki PATH_TO_paletki-script (on an X server of its own).
 source "$(dirname "$0")/helpers.bash"
 e2e_setup "$@"
-e2e_require_display
+e2e_own_display
 
 e2e_expected_picture title 'snap 0 title.png'
 e2e_expected_picture menu $'press 100 Down\nsnap 200 menu.png'

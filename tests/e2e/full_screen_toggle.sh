@@ -2,10 +2,10 @@
 # F11 and Alt+Enter switch between full screen and a window, the picture stays whole and
 # correctly scaled through every switch and a resize, and neither key reaches the game.
 #
-# Usage: bash full_screen_toggle.sh PATH_TO_paletki PATH_TO_paletki-script, with DISPLAY naming a running X server.
+# Usage: bash full_screen_toggle.sh PATH_TO_paletki PATH_TO_paletki-script (on an X server of its own).
 source "$(dirname "$0")/helpers.bash"
 e2e_setup "$@"
-e2e_require_display
+e2e_own_display
 
 e2e_expected_picture title 'snap 0 title.png'
 # P, Down, Down, Enter from the title screen: the title screen takes P, the highlight goes

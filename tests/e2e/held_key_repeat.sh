@@ -8,12 +8,11 @@
 # court's floor after 19 steps. The hold lasts about 1.2 s and is measured around the key
 # events, so a busy machine only makes it longer, and the expected count follows from it.
 #
-# Usage: bash held_key_repeat.sh PATH_TO_paletki PATH_TO_paletki-script; DISPLAY must name a
-# running X server.
+# Usage: bash held_key_repeat.sh PATH_TO_paletki PATH_TO_paletki-script (on an X server of its own).
 source "$(dirname "$0")/helpers.bash"
 source "$(dirname "$0")/match_helpers.bash"
 e2e_setup "$@"
-e2e_require_display
+e2e_own_display
 
 readonly PADDLE_COLUMN=570 MAGENTA=AA00AA
 

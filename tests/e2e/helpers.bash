@@ -49,15 +49,11 @@ e2e_setup() {
   trap e2e_cleanup EXIT
 }
 
-# The display a test runs on: the one DISPLAY names, or, when E2E_WINDOW_MANAGER names a
-# window manager (openbox), a private X server of the test's own with that window manager.
-e2e_require_display() {
-  if [[ -n "${E2E_WINDOW_MANAGER:-}" ]]; then
-    e2e_private_server 1280x1024x24 "$E2E_WINDOW_MANAGER"
-    return 0
-  fi
-  [[ -n "${DISPLAY:-}" ]] || e2e_fail "DISPLAY is not set: these tests need a running X server"
-  xwininfo -root >/dev/null 2>&1 || e2e_fail "cannot reach the X server at DISPLAY=$DISPLAY"
+# e2e_own_display: a private X server of the test's own (1280 x 1024 at 24 bits), with the
+# window manager E2E_WINDOW_MANAGER names (openbox) if it names one: tests run side by side,
+# and none sees another's windows, focus or keys.
+e2e_own_display() {
+  e2e_private_server 1280x1024x24 "${E2E_WINDOW_MANAGER:-}"
 }
 
 # e2e_private_server SCREEN [WINDOW_MANAGER]: starts an X server of the test's own with one

@@ -4,12 +4,12 @@
 # match ends the game with an error message and a non-zero exit code, not a hang. The second
 # test runs on a private X server of its own, which it then kills.
 #
-# Usage: bash live_faults.sh PATH_TO_paletki PATH_TO_paletki-script, with DISPLAY naming a running X server.
+# Usage: bash live_faults.sh PATH_TO_paletki PATH_TO_paletki-script (on an X server of its own).
 source "$(dirname "$0")/helpers.bash"
 source "$(dirname "$0")/match_helpers.bash"
 source "$(dirname "$0")/../../tools/private-xvfb.bash"
 e2e_setup "$@"
-e2e_require_display
+e2e_own_display
 
 PRIVATE_XVFB_PID=
 live_faults_cleanup() {

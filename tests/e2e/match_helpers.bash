@@ -24,57 +24,100 @@ match_ball_pixels() {
     -colorspace gray -format '%[fx:round(mean*w*h)]' info:
 }
 
-# What the game does instead of scoring, for the failure message: two captures half a second
-# apart tell a rally going on from a court that waits for its serve or a frozen picture; and
-# who has the keyboard, should keys have gone elsewhere.
-match_why_no_point() {
-  local ball changed focus windows
+# What the screen shows when a wait ends in failure: two captures half a second apart tell
+# a picture that moves from one that stands; and who has the keyboard.
+match_screen_report() {
+  local changed focus windows
   e2e_capture_picture "$WORK/court-before.png"
   sleep 0.5
   e2e_capture_picture "$WORK/seen.png"
-  ball=$(match_ball_pixels "$WORK/seen.png")
   changed=$(e2e_differing_pixels "$WORK/court-before.png" "$WORK/seen.png")
   if [[ "$changed" != 0 ]]; then
-    echo -n "the rally still goes on ($changed pixels changed in 0.5 s)"
-  elif [[ "$ball" == 0 ]]; then
-    echo -n "the court waits for its serve with no ball: the keys sent after the last point did not all reach the game"
+    echo -n "the picture moves ($changed pixels changed in 0.5 s)"
   else
-    echo -n "the picture has not changed in 0.5 s with the ball on the court: the game or its presents stalled"
+    echo -n "the picture has not changed in 0.5 s (ball pixels on the court: $(match_ball_pixels "$WORK/seen.png"))"
   fi
   focus=$(xdotool getwindowfocus 2>/dev/null || echo none)
   windows=$(xdotool search --onlyvisible --name '^Paletki$' 2>/dev/null | wc -l)
   echo "; keyboard focus on window $focus, the game's window is $WINDOW; $windows game windows on $DISPLAY"
 }
 
-# Serves, then waits for each point and goes on with Space and Enter, until a side has
-# five marks; then Space leads to the victory screen.
-match_play_to_five_points() {
-  local left=0 right=0 points=0 deadline
+# True when the last capture shows the ball on the court: a rally under way, or the ball
+# where the point left it; none while the court waits for its serve.
+match_ball_on_court() {
+  [[ $(match_ball_pixels "$WORK/seen.png") != 0 ]]
+}
+match_no_ball_on_court() {
+  ! match_ball_on_court
+}
+
+# match_key_taken KEY CONDITION WHAT: types KEY and polls until CONDITION (a command on the
+# last capture) holds, the picture that says the game took the key, so that the next key
+# never meets an earlier state of the game. Only for keys that may come twice: after a point
+# any key goes on and the serve's wait ignores all but Enter; in a rally Enter does nothing.
+# So a key the picture has not answered after E2E_RETYPE seconds is typed once more, and
+# said so; a game that took neither fails after E2E_TIMEOUT.
+match_key_taken() {
+  local key=$1 condition=$2 what=$3 deadline=$((SECONDS + E2E_TIMEOUT)) retype=$((SECONDS + ${E2E_RETYPE:-10}))
+  e2e_keys "$key"
+  while :; do
+    e2e_game_running || e2e_fail "the game ended while waiting for $what"
+    e2e_capture_picture "$WORK/seen.png"
+    "$condition" && return 0
+    ((SECONDS < deadline)) || e2e_fail "no $what within ${E2E_TIMEOUT}s of typing $key; $(match_screen_report)"
+    if ((SECONDS >= retype)); then
+      echo "typed $key once more: no $what after ${E2E_RETYPE:-10}s"
+      e2e_keys "$key"
+      retype=$((deadline + 1))
+    fi
+    sleep 0.1
+  done
+}
+
+# Serves (Enter: the ball comes on the court), waits for the point, and goes on after it
+# (Space: the court is painted afresh, without the ball); sets MATCH_LEFT and MATCH_RIGHT.
+match_play_point() {
+  local points=$((MATCH_LEFT + MATCH_RIGHT)) deadline
+  match_key_taken Return match_ball_on_court "serve"
+  deadline=$((SECONDS + E2E_TIMEOUT))
+  while :; do
+    e2e_game_running || e2e_fail "the game ended during a rally"
+    e2e_capture_picture "$WORK/seen.png"
+    MATCH_LEFT=$(match_marks "${MATCH_LEFT_MARKS[@]}")
+    MATCH_RIGHT=$(match_marks "${MATCH_RIGHT_MARKS[@]}")
+    ((MATCH_LEFT + MATCH_RIGHT > points)) && break
+    ((SECONDS < deadline)) || e2e_fail "no point within ${E2E_TIMEOUT}s (score $MATCH_LEFT:$MATCH_RIGHT); $(match_screen_report)"
+    sleep 0.2
+  done
+  ((MATCH_LEFT + MATCH_RIGHT == points + 1)) || e2e_fail "more than one point in a rally ($MATCH_LEFT:$MATCH_RIGHT)"
+  echo "point: $MATCH_LEFT:$MATCH_RIGHT"
+}
+
+# Waits for a match's court, the score 0:0.
+match_wait_for_court() {
+  MATCH_LEFT=0 MATCH_RIGHT=0
   e2e_wait_for_pixels "$MATCH_BLUE" 45,35 595,295
-  e2e_keys Return
-  while ((left < 5 && right < 5)); do
-    deadline=$((SECONDS + E2E_TIMEOUT))
-    while :; do
-      e2e_game_running || e2e_fail "the game ended during a rally"
-      e2e_capture_picture "$WORK/seen.png"
-      left=$(match_marks "${MATCH_LEFT_MARKS[@]}")
-      right=$(match_marks "${MATCH_RIGHT_MARKS[@]}")
-      ((left + right > points)) && break
-      ((SECONDS < deadline)) || e2e_fail "no point within ${E2E_TIMEOUT}s (score $left:$right); $(match_why_no_point)"
-      sleep 0.2
-    done
-    ((left + right == points + 1)) || e2e_fail "more than one point in a rally ($left:$right)"
-    points=$((left + right))
-    echo "point: $left:$right"
-    if ((left < 5 && right < 5)); then e2e_keys space Return; fi
+}
+
+# Plays rallies from the first serve until a side has five points; Space then leads to the
+# victory screen.
+match_play_to_five_points() {
+  match_wait_for_court
+  while :; do
+    match_play_point
+    ((MATCH_LEFT < 5 && MATCH_RIGHT < 5)) || break
+    match_key_taken space match_no_ball_on_court "court ready for the next serve"
   done
   e2e_keys space
 }
 
-# The grid of discs fills the screen, then the screen is cleared for the message: waits for
-# a disc in the first row and then for its place to be black again with the court gone.
+# match_close_victory_and_quit winner|none: the grid of discs fills the screen, then the
+# screen is cleared for the message: waits for a disc in the first row and then for its
+# place to be black again with the court gone. The winner's message is written in one of
+# the grid's colours, never black; a match ended by Escape before five points has none.
+# Then Space, the title screen, and "KONIEC".
 match_close_victory_and_quit() {
-  local deadline=$((SECONDS + E2E_TIMEOUT)) seen
+  local message=$1 deadline=$((SECONDS + E2E_TIMEOUT)) seen brightest
   while :; do
     e2e_capture_picture "$WORK/seen.png"
     seen=$(e2e_pixels "$WORK/seen.png" 10,11)
@@ -84,9 +127,12 @@ match_close_victory_and_quit() {
   done
   e2e_wait_for_pixels "$MATCH_BLACK" 10,11 45,35 595,295 10,471 630,11
   e2e_capture_picture "$WORK/seen.png"
-  # The winner's message is written in one of the grid's colours, never black.
-  [[ $(convert "$WORK/seen.png" -crop 200x40+225+195 +repage -format '%[fx:maxima.r+maxima.g+maxima.b]' info:) != 0 ]] ||
-    e2e_fail "no winner's message"
+  brightest=$(convert "$WORK/seen.png" -crop 200x40+225+195 +repage -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
+  if [[ $message == winner ]]; then
+    [[ $brightest != 0 ]] || e2e_fail "no winner's message"
+  else
+    [[ $brightest == 0 ]] || e2e_fail "a winner's message after a match that nobody won"
+  fi
   e2e_keys space
   match_wait_for_title
   e2e_keys space Down Down Down Return

@@ -27,7 +27,7 @@ wait_for_points() {
     left=$(match_marks "${MATCH_LEFT_MARKS[@]}")
     right=$(match_marks "${MATCH_RIGHT_MARKS[@]}")
     ((left + right >= points)) && return 0
-    ((SECONDS < deadline)) || e2e_fail "no point within ${E2E_TIMEOUT}s (score $left:$right); $(match_why_no_point)"
+    ((SECONDS < deadline)) || e2e_fail "no point within ${E2E_TIMEOUT}s (score $left:$right); $(match_screen_report)"
     if ((SECONDS > long)); then
       E2E_KEY_DELAY=10 e2e_keys "${away[@]}" "${away[@]}" "${away[@]}" "${away[@]}" "${away[@]}" "${away[@]}"
       [[ ${away[0]} == Up ]] && away=(Down s) || away=(Up w)

@@ -6,11 +6,10 @@
 # buttons, red frames, the white highlight on "KONIEC", the white credit panels; and the
 # whole picture must be the one the headless runner draws for the same keys.
 #
-# Usage: bash title_screen.sh PATH_TO_paletki PATH_TO_paletki-script; DISPLAY must name a
-# running X server.
+# Usage: bash title_screen.sh PATH_TO_paletki PATH_TO_paletki-script (on an X server of its own).
 source "$(dirname "$0")/helpers.bash"
 e2e_setup "$@"
-e2e_require_display
+e2e_own_display
 
 # The standard palette's colours that the title screen uses, as e2e_pixels gives them.
 declare -A hex=([black]=000000 [cyan]=00AAAA [red]=AA0000 [white]=FFFFFF)

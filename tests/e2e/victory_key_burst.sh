@@ -2,10 +2,10 @@
 # A burst of typed keys while the victory grid is drawn overflows nothing: the key buffer
 # keeps the first 15 keystrokes and drops the rest, and the game goes on with exactly those.
 #
-# Usage: bash victory_key_burst.sh PATH_TO_paletki PATH_TO_paletki-script, with DISPLAY naming a running X server.
+# Usage: bash victory_key_burst.sh PATH_TO_paletki PATH_TO_paletki-script (on an X server of its own).
 source "$(dirname "$0")/helpers.bash"
 e2e_setup "$@"
-e2e_require_display
+e2e_own_display
 
 e2e_expected_picture title 'snap 0 title.png'
 

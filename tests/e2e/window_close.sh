@@ -2,10 +2,10 @@
 # Closing the window ends the program at once with exit code 0, also in the middle of the
 # star field; SIGTERM does the same.
 #
-# Usage: bash window_close.sh PATH_TO_paletki PATH_TO_paletki-script, with DISPLAY naming a running X server.
+# Usage: bash window_close.sh PATH_TO_paletki PATH_TO_paletki-script (on an X server of its own).
 source "$(dirname "$0")/helpers.bash"
 e2e_setup "$@"
-e2e_require_display
+e2e_own_display
 [[ -x "$CLOSE_WINDOW" ]] || e2e_fail "$CLOSE_WINDOW is missing (built with the tests)"
 
 e2e_expected_picture title 'snap 0 title.png'

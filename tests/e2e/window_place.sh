@@ -6,11 +6,11 @@
 # every round trip from full screen to the window and back, by F11 or Alt+Enter, brings the
 # window back exactly where it was, with the whole picture.
 #
-# Usage: bash window_place.sh PATH_TO_paletki PATH_TO_paletki-script, with DISPLAY naming a
-# running X server, or E2E_WINDOW_MANAGER=openbox for a private one under that window manager.
+# Usage: bash window_place.sh PATH_TO_paletki PATH_TO_paletki-script (on an X server of its own, under
+# the window manager E2E_WINDOW_MANAGER names, if it names one).
 source "$(dirname "$0")/helpers.bash"
 e2e_setup "$@"
-e2e_require_display
+e2e_own_display
 [[ -x "$WINDOW_LOG" ]] || e2e_fail "$WINDOW_LOG is missing (built with the tests)"
 
 e2e_expected_picture title 'snap 0 title.png'
