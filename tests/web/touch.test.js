@@ -213,9 +213,12 @@ test('the side\'s controls move its paddle', async () => {
     await tap(page, 'Enter', 'ArrowDown', 'Enter');
     await waitForColours(page, '0000aa', [[45, 35], [595, 295]], 'court');
     await tap(page, 'Enter');
+    // The paddle's top row, looked for inside the court only: a star outside it may be
+    // magenta too.
     const top = (x) => page.evaluate((column) => {
-      const pixels = document.getElementById('screen').getContext('2d').getImageData(column, 0, 1, 480).data;
-      for (let y = 0; y < 480; ++y) if (pixels[4 * y] === 0xaa && pixels[4 * y + 2] === 0xaa) return y;
+      const fieldTop = 55;
+      const pixels = document.getElementById('screen').getContext('2d').getImageData(column, fieldTop, 1, 221).data;
+      for (let y = 0; y < 221; ++y) if (pixels[4 * y] === 0xaa && pixels[4 * y + 2] === 0xaa) return fieldTop + y;
       return -1;
     }, x);
     assert.equal(await top(70), 130);
