@@ -48,6 +48,10 @@ class OnlineConsole : public platform::VirtualConsole {
   // Keystrokes waiting in the game's key buffer (the page's tests look at it).
   std::size_t KeysWaiting() const { return WaitingKeys().Size(); }
 
+  // Ctrl-Break from outside the keyboard (the terminal's Ctrl+C): into the lockstep as the
+  // keyboard's would go, so that it ends the game on both machines.
+  void Interrupt() { localKeys_.TakeBreak(); }
+
   void Delay(std::uint16_t ms) override;
   void Write(std::string_view text) override { around_.Write(text); }
   [[noreturn]] void EndProgram(int exitCode) override;

@@ -17,10 +17,11 @@ struct Ending {
   std::string problem;  // what is wrong
 };
 
-std::string OptionColumn(std::string_view name, std::string_view valueName) {
-  std::string column(name);
-  if (!valueName.empty()) column.append(" ").append(valueName);
-  return column;
+std::string OptionColumn(const Option& option) {
+  std::string column(option.name);
+  if (option.valueName.empty()) return column;
+  if (option.valueOptional) return column.append(" [").append(option.valueName).append("]");
+  return column.append(" ").append(option.valueName);
 }
 
 void WriteUsageLines(const Program& program, std::ostream& out) {
@@ -37,7 +38,7 @@ void WriteHelp(const Program& program, std::ostream& out) {
   std::vector<std::pair<std::string, std::string_view>> rows = {
       {std::string(HelpName), "print this help"}, {std::string(VersionName), "print the version"}};
   for (const Option& option : program.options)
-    rows.emplace_back(OptionColumn(option.name, option.valueName), option.help);
+    rows.emplace_back(OptionColumn(option), option.help);
   std::size_t width = 0;
   for (const auto& row : rows)
     width = std::max(width, row.first.size());
@@ -95,8 +96,10 @@ class Reader {
     std::string_view value;
     if (attached) {
       value = *attached;
-    } else if (next_ < arguments_.size()) {
+    } else if (next_ < arguments_.size() && !(option->valueOptional && arguments_[next_].starts_with('-'))) {
       value = arguments_[next_++];
+    } else if (option->valueOptional) {
+      value = "";
     } else {
       return Wrong("missing " + std::string(option->valueName) + " after " + std::string(name));
     }

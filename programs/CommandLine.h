@@ -8,7 +8,8 @@
 //   {"--record", "FILE", "records the game's inputs into FILE", Stores(options.record)},
 //
 // A value is given as `--record FILE` or `--record=FILE`; after `--` every argument is an
-// operand, even one that starts with a dash.
+// operand, even one that starts with a dash. A value that may be left out is shown in
+// brackets (`--host [URL]`).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,6 +31,9 @@ struct Option {
   std::string_view valueName;  // "FILE"; empty for a flag, which takes no value
   std::string_view help;       // one line of --help
   Takes take;
+  // The value may be left out (`--host`, `--host URL`, `--host=URL`): the next argument is
+  // the value unless it begins with a dash; without one, the value is empty.
+  bool valueOptional = false;
 };
 
 // An argument that is not an option, one of each, in this order; every one is needed.

@@ -1,4 +1,4 @@
-// The game on the real screen and keyboard.
+// The game on the real screen and keyboard, alone or in a room online.
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -10,6 +10,7 @@
 #include "platform/Surface.h"
 #include "platform/live/LiveConsole.h"
 #include "platform/posix/Signals.h"
+#include "programs/LiveOnline.h"
 #include "programs/LiveOptions.h"
 #include "programs/LiveRecording.h"
 #include "shell/MainProgram.h"
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
   if (const auto exitCode =
           programs::ReadCommandLine(programs::LiveProgram(options), arguments, std::cout, std::cerr))
     return *exitCode;
+  if (const char* problem = programs::OnlineConflict(options)) {
+    std::cerr << "paletki: " << problem << "\n";
+    return programs::UsageExitCode;
+  }
   // A recording that cannot be read, or cannot be written, stops the program before
   // anything starts.
   std::optional<platform::VirtualTimeline> replay;
@@ -38,6 +43,7 @@ int main(int argc, char** argv) {
     recording = programs::LiveRecording::Open(options.record);
     if (!recording) return programs::UsageExitCode;
   }
+  if (options.Online()) return programs::PlayOnline(options, recording.get());
   platform::posix::InstallSignalHandlers();
   static platform::Surface surface;
   static platform::live::LiveConsole console(surface.Frame());

@@ -19,9 +19,20 @@ struct LiveOptions {
   bool integerScale = false;  // the picture at the largest whole factor, not the largest 4:3 area
   LiveRecordingFiles record;  // where the game's recording goes, if anywhere
   std::string replay;         // a recording to play back instead of the keys
+  // Online play (programs/LiveOnline.h): a new room for the site at hostSite (empty: the
+  // usual one), or the room of a link; the relay, if not beside the site.
+  bool host = false;
+  std::string hostSite;
+  std::string join;
+  std::string relay;
+  bool Online() const { return host || !join.empty(); }
 };
 
 // paletki's command line; its rows take their values into `options`.
 Program LiveProgram(LiveOptions& options);
+
+// What is wrong with the online options as a whole (an option that does not go with them),
+// or nullptr.
+const char* OnlineConflict(const LiveOptions& options);
 
 }  // namespace programs

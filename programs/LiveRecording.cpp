@@ -7,6 +7,7 @@
 #include "platform/FrameHash.h"
 #include "platform/posix/Signals.h"
 #include "programs/Quoting.h"
+#include "tools/runner/ScriptLines.h"
 #include "tools/runner/ShownPictures.h"
 
 namespace programs {
@@ -69,6 +70,28 @@ void LiveRecording::PictureShown(std::uint64_t gameTime, const platform::FrameBu
   if (frames_ && !frames_->file->Failed())
     frames_->Write(runner::ShownPictureLine({gameTime, screen.Version(), platform::HashFrame(screen)}));
   if (pictures_ && !pictures_->file->Failed()) pictures_->Write(pictureLog_.Add(screen));
+}
+
+void LiveRecording::Follow(online::Session& session) {
+  if (!session.Started()) return;
+  if (script_ && !script_->file->Failed()) {
+    if (!headerWritten_) script_->Write(runner::RecordingHeader(session.GetStart().clock));
+    headerWritten_ = true;
+    const std::vector<platform::TimedInput>& released = session.Keys().Released();
+    std::string lines;
+    for (; inputsWritten_ < released.size(); ++inputsWritten_)
+      lines += runner::InputLines(released[inputsWritten_]);
+    if (!lines.empty()) script_->Write(lines);
+  }
+  if (frames_ && !frames_->file->Failed()) {
+    const std::vector<online::PictureHash>& hashes = session.OwnPictures();
+    std::string lines;
+    for (; hashesWritten_ < hashes.size(); ++hashesWritten_) {
+      const online::PictureHash& hash = hashes[hashesWritten_];
+      lines += runner::ShownPictureLine({hash.time, hash.version, hash.hash});
+    }
+    if (!lines.empty()) frames_->Write(lines);
+  }
 }
 
 void LiveRecording::Output::Write(std::string_view text) const {

@@ -3,12 +3,15 @@
 // game's timeline as a script (a line for each input as the console takes it in, so that
 // whatever ends the program, the game's own end, the window closed, a signal, the X server
 // gone, leaves a whole script behind), the hash of every picture shown (--record-frames)
-// and, for tests, the pictures themselves (--record-pictures).
+// and, for tests, the pictures themselves (--record-pictures). In a room, the room's
+// timeline (the same script on both machines, as the page records it) and the hashes of
+// the pictures both machines compare.
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "online/Session.h"
 #include "platform/host/PictureLog.h"
 #include "platform/live/LiveConsole.h"
 #include "platform/posix/LineFile.h"
@@ -24,6 +27,9 @@ class LiveRecording {
 
   // Records what `console` takes in and shows from now on, and where the host ends it.
   void Attach(platform::live::LiveConsole& console);
+  // In a room: writes what is new of the session's timeline and picture hashes (called as
+  // the game goes on, and before the program ends).
+  void Follow(online::Session& session);
 
  private:
   // One of the files; a failure to write it is told once, and the game goes on.
@@ -43,6 +49,10 @@ class LiveRecording {
   std::optional<Output> pictures_;
   std::unique_ptr<runner::ScriptRecorder> recorder_;
   platform::host::PictureLogWriter pictureLog_;
+  // How much of a room's timeline and hashes is written.
+  bool headerWritten_ = false;
+  std::size_t inputsWritten_ = 0;
+  std::size_t hashesWritten_ = 0;
 };
 
 }  // namespace programs

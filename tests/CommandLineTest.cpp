@@ -21,10 +21,12 @@ struct Taken {
   std::string record;
   std::uint64_t runs = 7;
   std::string script;
+  std::optional<std::string> open;  // given, with a value or none
   bool operator==(const Taken&) const = default;
   friend std::ostream& operator<<(std::ostream& out, const Taken& taken) {
     return out << "fast " << taken.fast << ", record '" << taken.record << "', runs " << taken.runs
-               << ", script '" << taken.script << "'";
+               << ", script '" << taken.script << "', open "
+               << (taken.open ? "'" + *taken.open + "'" : "none");
   }
 };
 
@@ -38,6 +40,12 @@ programs::Program Example(Taken& taken) {
               {"--fast", "", "go fast", programs::Sets(taken.fast)},
               {"--record", "FILE", "record into FILE", programs::Stores(taken.record)},
               {"--runs", "N", "play N times", programs::StoresNumber(taken.runs)},
+              {"--open", "URL", "open URL, or the usual one",
+               [&taken](std::string_view value) {
+                 taken.open = std::string(value);
+                 return true;
+               },
+               true},
           },
       .operands = {{"SCRIPT", programs::Stores(taken.script)}},
   };
@@ -72,18 +80,27 @@ struct GoodCase {
 };
 
 const GoodCase GoodCases[] = {
-    {"OperandAlone", {"a.script"}, {false, "", 7, "a.script"}},
-    {"Flag", {"--fast", "a.script"}, {true, "", 7, "a.script"}},
-    {"ValueAsNextArgument", {"--record", "out.rec", "a.script"}, {false, "out.rec", 7, "a.script"}},
-    {"ValueAfterEquals", {"--record=out.rec", "a.script"}, {false, "out.rec", 7, "a.script"}},
-    {"ValueMayStartWithADash", {"--record", "-x", "a.script"}, {false, "-x", 7, "a.script"}},
-    {"ValueHoldsEquals", {"--record=a=b", "a.script"}, {false, "a=b", 7, "a.script"}},
-    {"OperandBeforeOptions", {"a.script", "--runs", "3"}, {false, "", 3, "a.script"}},
-    {"LastValueCounts", {"--runs", "3", "--runs", "4", "a.script"}, {false, "", 4, "a.script"}},
-    {"Zero", {"--runs", "0", "a.script"}, {false, "", 0, "a.script"}},
-    {"EighteenDigits", {"--runs=999999999999999999", "a"}, {false, "", 999999999999999999u, "a"}},
-    {"DashesEndTheOptions", {"--", "--fast"}, {false, "", 7, "--fast"}},
-    {"ALoneDashIsAnOperand", {"-"}, {false, "", 7, "-"}},
+    {"OperandAlone", {"a.script"}, {false, "", 7, "a.script", std::nullopt}},
+    {"Flag", {"--fast", "a.script"}, {true, "", 7, "a.script", std::nullopt}},
+    {"ValueAsNextArgument",
+     {"--record", "out.rec", "a.script"},
+     {false, "out.rec", 7, "a.script", std::nullopt}},
+    {"ValueAfterEquals", {"--record=out.rec", "a.script"}, {false, "out.rec", 7, "a.script", std::nullopt}},
+    {"ValueMayStartWithADash", {"--record", "-x", "a.script"}, {false, "-x", 7, "a.script", std::nullopt}},
+    {"ValueHoldsEquals", {"--record=a=b", "a.script"}, {false, "a=b", 7, "a.script", std::nullopt}},
+    {"OperandBeforeOptions", {"a.script", "--runs", "3"}, {false, "", 3, "a.script", std::nullopt}},
+    {"LastValueCounts", {"--runs", "3", "--runs", "4", "a.script"}, {false, "", 4, "a.script", std::nullopt}},
+    {"Zero", {"--runs", "0", "a.script"}, {false, "", 0, "a.script", std::nullopt}},
+    {"EighteenDigits",
+     {"--runs=999999999999999999", "a"},
+     {false, "", 999999999999999999u, "a", std::nullopt}},
+    {"DashesEndTheOptions", {"--", "--fast"}, {false, "", 7, "--fast", std::nullopt}},
+    {"ALoneDashIsAnOperand", {"-"}, {false, "", 7, "-", std::nullopt}},
+    {"OptionalValueGiven", {"--open", "u", "a"}, {false, "", 7, "a", "u"}},
+    {"OptionalValueAfterEquals", {"--open=u", "a"}, {false, "", 7, "a", "u"}},
+    {"OptionalValueLeftOutBeforeAnOption", {"--open", "--fast", "a"}, {true, "", 7, "a", ""}},
+    {"OptionalValueLeftOutAtTheEnd", {"a", "--open"}, {false, "", 7, "a", ""}},
+    {"OptionalValueLeftOutBeforeDashes", {"--open", "--", "a"}, {false, "", 7, "a", ""}},
 };
 
 class CommandLineGood : public testing::TestWithParam<GoodCase> {};
@@ -160,7 +177,8 @@ TEST(CommandLine, HelpListsEveryOptionOnStdout) {
               "  --version      print the version\n"
               "  --fast         go fast\n"
               "  --record FILE  record into FILE\n"
-              "  --runs N       play N times\n");
+              "  --runs N       play N times\n"
+              "  --open [URL]   open URL, or the usual one\n");
     EXPECT_EQ(outcome.err, "");
   }
 }

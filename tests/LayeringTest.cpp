@@ -2,9 +2,10 @@
 // platform only Graph.h and Crt.h; the platform knows nothing above it; what the hosts share
 // and the platform under it are plain C++; SDL appears only in the live host, Emscripten
 // only in the web host and its program; online play is known to neither the game nor the
-// platform, and knows nothing of the game. Every folder is read to its bottom, every include
-// resolved as the compiler finds it (beside the including file first), and each rule is
-// seen to fail on a scratch tree that breaks it once.
+// platform, and knows nothing of the game; its desktop side (SDL, libwebsockets) and its
+// page's side know nothing of each other, and its shared part of neither. Every folder is read to its bottom,
+// every include resolved as the compiler finds it (beside the including file first), and each rule is seen to
+// fail on a scratch tree that breaks it once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -172,17 +173,42 @@ std::vector<Rule> Rules() {
        [](const Include& include) {
          return include.angled || !UnderAny(include.path, {"platform/live", "platform/posix"});
        }},
-      {"online play knows nothing of the game, the programs or SDL",
+      {"online play knows nothing of the game or the programs, and SDL only on its desktop side",
        {"online"},
        {},
        [](const Include& include) {
-         if (include.angled) return !IsSdl(include);
+         if (include.angled) return !IsSdl(include) || Under(include.file, "online/live");
          return !UnderAny(include.path, {"shell", "match", "programs"});
        }},
-      {"SDL only in the live host, its tests and the benchmarks",
+      {"online play's shared part knows neither of its sides nor the hosts' own parts",
+       {"online"},
+       {"online/live", "online/web"},
+       [](const Include& include) {
+         return include.angled || !UnderAny(include.path, {"online/live", "online/web", "platform/live",
+                                                           "platform/web", "platform/posix"});
+       }},
+      {"the desktop's side of online play knows nothing of the page's",
+       {"online/live"},
+       {},
+       [](const Include& include) {
+         return include.angled || !UnderAny(include.path, {"online/web", "platform/web"});
+       }},
+      {"the page's side of online play knows nothing of the desktop's",
+       {"online/web"},
+       {},
+       [](const Include& include) {
+         return include.angled || !UnderAny(include.path, {"online/live", "platform/live", "platform/posix"});
+       }},
+      {"SDL only in the live host, online play's desktop side, their tests and the benchmarks",
        {""},
-       {"platform/live", "tests", "bench"},
+       {"platform/live", "online/live", "tests", "bench"},
        [](const Include& include) { return !IsSdl(include); }},
+      {"libwebsockets only on online play's desktop side",
+       {""},
+       {"online/live"},
+       [](const Include& include) {
+         return !include.angled || include.target.rfind("libwebsockets", 0) != 0;
+       }},
       {"Emscripten only in the web host, its program and online play's side of the page",
        {""},
        {"platform/web", "programs/WebMain.cpp", "programs/WebRecording.cpp", "online/web"},
@@ -297,6 +323,35 @@ const Breach PlantedBreaches[] = {
     {"OnlinePlayIncludesTheMenus", "online/Session.cpp", "\"shell/MenuState.h\"", "online play knows"},
     {"OnlinePlayIncludesAProgram", "online/Session.cpp", "\"programs/InProcessRun.h\"", "online play knows"},
     {"OnlinePlayIncludesSdl", "online/Session.cpp", "<SDL.h>", "online play knows"},
+    {"PagesSideIncludesSdl", "online/web/OnlinePage.cpp", "<SDL.h>", "online play knows"},
+    {"DesktopSideIncludesTheGame", "online/live/LiveRoom.cpp", "\"shell/MainProgram.h\"",
+     "online play knows"},
+    {"GameIncludesOnlinePlaysDesktopSide", "shell/MainMenu.cpp", "\"online/live/RoomLink.h\"",
+     "the game sees"},
+    {"PlatformIncludesOnlinePlaysDesktopSide", "platform/live/LiveDisplay.cpp", "\"online/live/LiveRoom.h\"",
+     "the platform knows"},
+    {"SharedPartIncludesTheDesktopSide", "online/Session.cpp", "\"online/live/LiveRoom.h\"",
+     "online play's shared part"},
+    {"SharedPartIncludesThePagesSide", "online/deep/Session.cpp", "\"online/web/OnlinePage.h\"",
+     "online play's shared part"},
+    {"SharedPartIncludesTheLiveHost", "online/OnlineConsole.cpp", "\"platform/live/LiveDisplay.h\"",
+     "online play's shared part"},
+    {"SharedPartIncludesTheOperatingSystemsPart", "online/Session.cpp", "\"platform/posix/MonotonicClock.h\"",
+     "online play's shared part"},
+    {"DesktopSideIncludesThePagesSide", "online/live/LiveRoom.cpp", "\"online/web/OnlinePage.h\"",
+     "the desktop's side"},
+    {"DesktopSideIncludesTheWebHost", "online/live/LiveRoom.cpp", "\"platform/web/PageExports.h\"",
+     "the desktop's side"},
+    {"PagesSideIncludesTheDesktopSide", "online/web/OnlinePage.cpp", "\"online/live/RoomLink.h\"",
+     "the page's side"},
+    {"PagesSideIncludesTheLiveHost", "online/web/OnlinePage.cpp", "\"platform/live/LiveDisplay.h\"",
+     "the page's side"},
+    {"PagesSideIncludesTheOperatingSystemsPart", "online/web/OnlinePage.cpp", "\"platform/posix/Process.h\"",
+     "the page's side"},
+    {"OnlinePlayIncludesLibwebsockets", "online/Session.cpp", "<libwebsockets.h>", "libwebsockets only"},
+    {"ProgramIncludesLibwebsockets", "programs/LiveOnline.cpp", "<libwebsockets.h>", "libwebsockets only"},
+    {"LiveHostIncludesLibwebsockets", "platform/live/LiveConsole.cpp", "<libwebsockets.h>",
+     "libwebsockets only"},
 };
 
 class PlantedBreach : public testing::TestWithParam<Breach> {};
@@ -339,6 +394,11 @@ TEST(Layering, AllowedIncludesPassEveryRule) {
       {"programs/WebMain.cpp", "<emscripten.h>"},
       {"online/Protocol.cpp", "\"online/Protocol.h\"\n#include \"platform/KeyBuffer.h\""},
       {"programs/LiveMain.cpp", "\"platform/live/LiveConsole.h\"\n#include \"shell/MainProgram.h\""},
+      {"online/live/LiveRoom.cpp",
+       "<SDL.h>\n#include <libwebsockets.h>\n#include \"platform/live/LiveDisplay.h\"\n"
+       "#include \"platform/posix/Process.h\"\n#include \"online/Session.h\""},
+      {"online/web/OnlinePage.cpp", "<emscripten.h>\n#include \"platform/web/PageExports.h\""},
+      {"programs/LiveOnline.cpp", "\"online/live/LiveRoom.h\"\n#include \"shell/MainProgram.h\""},
       {"tests/LiveTest.cpp", "<SDL.h>"},
       {"bench/Probes.cpp", "<SDL.h>"},
   };

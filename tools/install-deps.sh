@@ -19,7 +19,8 @@ for option in "$@"; do
       ;;
   esac
 done
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev hershey-fonts-data console-data)
+# libwebsockets-dev: the desktop game's connection to the online relay (--host, --join).
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libwebsockets-dev hershey-fonts-data console-data)
 if $test; then
   packages+=(libgtest-dev xvfb xdotool x11-utils x11-apps imagemagick openbox lintian appstream desktop-file-utils
     man-db nginx)

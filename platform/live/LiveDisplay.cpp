@@ -8,6 +8,7 @@
 
 #include "platform/Palette.h"
 #include "platform/live/VideoDrivers.h"
+#include "platform/live/X11Title.h"
 
 namespace platform::live {
 namespace {
@@ -265,6 +266,12 @@ void LiveDisplay::KeepShown(const FrameBuffer& screen, bool whole) {
     std::copy_n(screen.Data().begin() + row, ScreenWidth, shown_.begin() + row);
   }
   shownVersion_ = screen.Version();
+}
+
+void LiveDisplay::SetTitle(const std::string& title) {
+  if (window_ == nullptr) return;
+  SDL_SetWindowTitle(window_, title.c_str());
+  SetX11Title(window_, title);
 }
 
 }  // namespace platform::live

@@ -48,6 +48,9 @@ class LiveDisplay {
 
   void ToggleFullScreen();
 
+  // The window's title (UTF-8): "Paletki" unless a program says more there.
+  void SetTitle(const std::string& title);
+
   // Whether the window system has surely nothing for SDL to take in (X11EventWatch::Quiet);
   // false where that cannot be told (another driver than X11).
   bool WindowSystemQuiet() const { return eventWatch_ && eventWatch_->Quiet(); }

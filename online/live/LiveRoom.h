@@ -1,0 +1,121 @@
+#pragma once
+// An online game on the desktop: the online console's surroundings over the live host (the
+// SDL window, keyboard and controllers, the POSIX clock and signals) and the relay's
+// connection (RelayConnection, on its own thread, which wakes the window's event wait when
+// something arrives). The connection is opened again after a loss, as the page does, for as
+// long as a seat is kept. What the page shows beside its picture goes into the window's
+// title, and every new notice onto stderr. The window closed and SIGTERM leave the room and
+// end the program with 0, as they end a local game; SIGINT is Ctrl-Break, on both machines.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "online/OnlineConsole.h"
+#include "online/Session.h"
+#include "online/Surroundings.h"
+#include "online/live/RelayConnection.h"
+#include "online/live/RoomLink.h"
+#include "platform/FrameBuffer.h"
+#include "platform/host/HostKeys.h"
+#include "platform/host/Nanoseconds.h"
+#include "platform/host/PictureLayout.h"
+#include "platform/live/LiveControllers.h"
+#include "platform/live/LiveDisplay.h"
+#include "platform/live/LiveKeyboard.h"
+
+namespace online::live {
+
+class LiveRoom final : public Surroundings {
+ public:
+  // The exit code when the room ends before the game does (the other player left, the
+  // connection stayed lost, ...), once the person has closed the window.
+  static constexpr int RoomEndedExitCode = 3;
+  // How long the last messages may take to leave before the program ends.
+  static constexpr platform::host::Nanoseconds LastWordsTime =
+      1000 * platform::host::NanosecondsPerMillisecond;
+  // An attempt to connect that has not opened by then is given up and made again.
+  static constexpr platform::host::Nanoseconds AttemptTime =
+      RelayConnection::ConnectSeconds * 1000 * platform::host::NanosecondsPerMillisecond;
+  // A lost connection is tried again for this long (the relay keeps a seat 15 s).
+  static constexpr platform::host::Nanoseconds ReconnectTime =
+      15000 * platform::host::NanosecondsPerMillisecond;
+
+  // relay: the relay's address with the room in its query.
+  LiveRoom(const platform::FrameBuffer& screen, WebAddress relay);
+
+  // Opens the window (black, until the game draws); false, and why, when it cannot.
+  bool OpenDisplay(std::string& problem);
+  void SetScaling(platform::host::Scaling scaling) { display_.SetScaling(scaling); }
+  // The room's link, shown in the title while the creator waits for the guest.
+  void SetLink(std::string link) { link_ = std::move(link); }
+  // Starts the connection's thread and the first connection.
+  bool Connect(std::string& problem);
+  void Attach(Session& session) { session_ = &session; }
+  void Attach(OnlineConsole& console);
+  // Called at every look at what arrived, and before the program ends (a recording follows
+  // the session's timeline and hashes).
+  void SetFollower(std::function<void(Session&)> follower) { follower_ = std::move(follower); }
+
+  // Surroundings
+  platform::host::Nanoseconds Now() override;
+  std::uint32_t TimeOfDay() override;
+  void TakeIn() override;
+  void WaitUntil(platform::host::Nanoseconds until) override;
+  void Show(const platform::FrameBuffer& screen) override;
+  void Send(const Bytes& message) override;
+  void Write(std::string_view text) override;
+  [[noreturn]] void Stop(int exitCode) override;
+  void StatusChanged() override;
+
+ private:
+  // Keys before the game starts type nothing.
+  class NoKeys final : public platform::host::KeystrokeSink {
+   public:
+    void TakeKey(const platform::Keystroke&) override {}
+    void TakeBreak() override {}
+  };
+
+  // Takes in the window's events and the signals; `endOnKey` when the room is over and any
+  // key ends the program.
+  void TakeInWindow(bool endOnKey);
+  void HandleEvent(const SDL_Event& event, bool endOnKey);
+  void TakeInConnection();
+  void ConnectionLost(platform::host::Nanoseconds now);
+  // When the connection is to be looked after next (an attempt's end, the next attempt).
+  std::optional<platform::host::Nanoseconds> NextConnectionTime() const;
+  void Redisplay();
+  void Follow();
+  // The window closed, SIGTERM: the room left, the program ended.
+  [[noreturn]] void EndByHost(int exitCode);
+  [[noreturn]] void End(int exitCode);
+
+  const platform::FrameBuffer& screen_;
+  platform::live::LiveDisplay display_;
+  NoKeys noKeys_;
+  platform::host::HostKeys idleKeys_{noKeys_};
+  std::optional<platform::live::LiveKeyboard> keyboard_;
+  std::optional<platform::live::LiveControllers> controllers_;
+  RelayConnection relay_;
+  std::uint32_t wakeEvent_ = 0;  // SDL's event type of the connection's wake-ups
+  Session* session_ = nullptr;
+  OnlineConsole* console_ = nullptr;
+  std::function<void(Session&)> follower_;
+  std::string link_;
+  bool shown_ = false;      // the picture has been shown once
+  bool redisplay_ = false;  // all of it is to be shown again
+  platform::host::Nanoseconds lastWindowSystemLook_ = 0;
+  // The connection: open, or an attempt under way since, or the next attempt due at.
+  bool connected_ = false;
+  std::optional<platform::host::Nanoseconds> attemptSince_;
+  std::optional<platform::host::Nanoseconds> nextAttempt_;
+  std::optional<platform::host::Nanoseconds> lostSince_;
+  platform::host::Nanoseconds retryDelay_ = 0;
+  std::string title_;
+  std::string said_;  // the last notice said on stderr
+};
+
+// A new room's code from 80 bits of the system's random source.
+RoomCode NewRoomCode();
+
+}  // namespace online::live
