@@ -1,0 +1,62 @@
+// The page's side of the desktop-against-page test (desktop_hosts_page.sh): node page-guest.js
+// LINK OUT. Opens the room's link in a headless Chromium and plays the left side with real
+// key events, as the browser tests' guest does: once the court is there (the desktop chose
+// "2 Graczy"), Enter whenever the game waits for a key, until the victory message; then a
+// key closes it, and once the title screen is back the page's picture hashes and timeline go
+// into OUT/page.pictures and OUT/page.timeline. It says each step on stdout ("playing",
+// "victory", "title") and keeps the page in the room until OUT/finish appears.
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const {waitFor, press} = require('../../web/harness.js');
+const {openPlayer, phase, playUntilVictory, victoryMessageShown, victoryMessageOn, waitingForKey, pictures,
+       timeline} = require('../../web/online-play.js');
+
+const [link, out] = process.argv.slice(2);
+
+function court() {
+  const data = document.getElementById('screen').getContext('2d').getImageData(45, 35, 1, 1).data;
+  return data[0] === 0 && data[1] === 0 && data[2] === 0xaa;
+}
+
+async function waitForFile(file, timeout) {
+  const deadline = Date.now() + timeout;
+  while (!fs.existsSync(file)) {
+    if (Date.now() > deadline) throw new Error(`no ${file} within ${timeout / 1000} s`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+async function main() {
+  const guest = await openPlayer(link);
+  try {
+    await phase(guest, 'Playing', 'the game started');
+    const role = await guest.page.evaluate(() => document.body.dataset.onlineRole);
+    if (role !== 'left') throw new Error(`the page plays the ${role} side`);
+    console.log('playing');
+    await waitFor(guest.page, court, 'the court (the desktop chose "2 Graczy")');
+    await playUntilVictory(guest, 'Enter');
+    await victoryMessageShown(guest);
+    console.log('victory');
+    await press(guest.page, 'Enter');
+    const deadline = Date.now() + 30_000;
+    while (!(await waitingForKey(guest) && !(await victoryMessageOn(guest)))) {
+      if (Date.now() > deadline) throw new Error('no title screen after the victory screen');
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    const hashes = await pictures(guest);
+    fs.writeFileSync(path.join(out, 'page.pictures'), hashes.map((p) => `${p.time} ${p.version} ${p.hash}\n`).join(''));
+    fs.writeFileSync(path.join(out, 'page.timeline'), await timeline(guest));
+    console.log('title');
+    await waitForFile(path.join(out, 'finish'), 120_000);
+    if (guest.problems.length > 0) throw new Error(`the page's errors: ${guest.problems.join('; ')}`);
+  } finally {
+    await guest.close();
+  }
+}
+
+main().then(() => process.exit(0), (error) => {
+  console.error(`page-guest: ${error.stack || error}`);
+  process.exit(1);
+});
