@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "online/Notices.h"
+#include "platform/live/WindowEvents.h"
 #include "platform/posix/MonotonicClock.h"
 #include "platform/posix/Process.h"
 #include "platform/posix/Signals.h"
@@ -51,7 +52,8 @@ RoomCode NewRoomCode() {
 LiveRoom::LiveRoom(const platform::FrameBuffer& screen, WebAddress relay)
     : screen_(screen), relay_(std::move(relay), [this] {
         // From the connection's thread: SDL's queue takes events from any thread, and an
-        // event ends the window's event wait.
+        // event ends the window's event wait; one is enough until the events are taken.
+        if (wakePending_.exchange(true)) return;
         SDL_Event event{};
         event.type = wakeEvent_;
         SDL_PushEvent(&event);
@@ -127,34 +129,14 @@ void LiveRoom::HandleEvent(const SDL_Event& event, bool endOnKey) {
     redisplay_ = true;
   }
   if (controllers_) controllers_->Handle(event, now);
-  switch (event.type) {
-    case SDL_QUIT:
-      EndByHost(endOnKey ? RoomEndedExitCode : 0);
-    case SDL_KEYDOWN:
-      if (endOnKey && event.key.repeat == 0) End(RoomEndedExitCode);
-      break;
-    case SDL_WINDOWEVENT:
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          EndByHost(endOnKey ? RoomEndedExitCode : 0);
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          redisplay_ = true;
-          break;
-        default:
-          break;
-      }
-      break;
-    default:
-      break;
-  }
+  if (platform::live::AsksToClose(event)) EndByHost(endOnKey ? RoomEndedExitCode : 0);
+  if (platform::live::AsksForRedisplay(event)) redisplay_ = true;
+  if (endOnKey && event.type == SDL_KEYDOWN && event.key.repeat == 0) End(RoomEndedExitCode);
 }
 
 void LiveRoom::TakeInConnection() {
   if (session_ == nullptr) return;
+  wakePending_ = false;
   for (RelayConnection::Event& event : relay_.TakeEvents()) {
     switch (event.kind) {
       case RelayConnection::Event::Kind::Opened:

@@ -6,6 +6,7 @@
 // long as a seat is kept. What the page shows beside its picture goes into the window's
 // title, and every new notice onto stderr. The window closed and SIGTERM leave the room and
 // end the program with 0, as they end a local game; SIGINT is Ctrl-Break, on both machines.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -97,7 +98,8 @@ class LiveRoom final : public Surroundings {
   std::optional<platform::live::LiveKeyboard> keyboard_;
   std::optional<platform::live::LiveControllers> controllers_;
   RelayConnection relay_;
-  std::uint32_t wakeEvent_ = 0;  // SDL's event type of the connection's wake-ups
+  std::uint32_t wakeEvent_ = 0;           // SDL's event type of the connection's wake-ups
+  std::atomic<bool> wakePending_{false};  // one is in SDL's queue, or the events not taken
   Session* session_ = nullptr;
   OnlineConsole* console_ = nullptr;
   std::function<void(Session&)> follower_;

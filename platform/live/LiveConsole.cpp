@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/live/WindowEvents.h"
+
 #include "platform/posix/MonotonicClock.h"
 #include "platform/posix/Process.h"
 #include "platform/posix/Signals.h"
@@ -115,29 +117,8 @@ void LiveConsole::HandleEvent(const SDL_Event& event) {
     RequestRedisplay();
   }
   controllers_.Handle(event, now);
-  switch (event.type) {
-    case SDL_QUIT:
-      EndByHost(0);
-      break;
-    case SDL_WINDOWEVENT:
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          EndByHost(0);
-          break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          RequestRedisplay();
-          break;
-        default:
-          break;
-      }
-      break;
-    default:
-      break;
-  }
+  if (AsksToClose(event)) EndByHost(0);
+  if (AsksForRedisplay(event)) RequestRedisplay();
 }
 
 }  // namespace platform::live

@@ -1,12 +1,14 @@
 // The page's side of the desktop-against-page test (desktop_hosts_page.sh): node page-guest.js
 // LINK OUT. Opens the room's link in a headless Chromium and plays the left side with real
 // key events, as the browser tests' guest does: once the court is there (the desktop chose
-// "2 Graczy"), Enter whenever the game waits for a key, until the victory message; then a
+// "2 Graczy"), Enter whenever the game waits for a key, until the victory message (a long
+// rally ended by both paddles, the desktop's through xdotool); then a
 // key closes it, and once the title screen is back the page's picture hashes and timeline go
 // into OUT/page.pictures and OUT/page.timeline. It says each step on stdout ("playing",
 // "victory", "title") and keeps the page in the room until OUT/finish appears.
 'use strict';
 
+const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const {waitFor, press} = require('../../web/harness.js');
@@ -14,6 +16,16 @@ const {openPlayer, phase, playUntilVictory, victoryMessageShown, victoryMessageO
        timeline} = require('../../web/online-play.js');
 
 const [link, out] = process.argv.slice(2);
+
+// The desktop's paddle, for a rally that runs long (which both paddles end): its keys go
+// to the desktop's window, which has the X server's keyboard focus.
+const desktop = {
+  page: {
+    keyboard: {
+      press: async (key) => childProcess.execFileSync('xdotool', ['key', key === 'ArrowUp' ? 'Up' : 'Down']),
+    },
+  },
+};
 
 function court() {
   const data = document.getElementById('screen').getContext('2d').getImageData(45, 35, 1, 1).data;
@@ -36,7 +48,7 @@ async function main() {
     if (role !== 'left') throw new Error(`the page plays the ${role} side`);
     console.log('playing');
     await waitFor(guest.page, court, 'the court (the desktop chose "2 Graczy")');
-    await playUntilVictory(guest, 'Enter');
+    await playUntilVictory(guest, 'Enter', [guest, desktop]);
     await victoryMessageShown(guest);
     console.log('victory');
     await press(guest.page, 'Enter');
