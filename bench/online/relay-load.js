@@ -1,147 +1,166 @@
-// The relay under load: ROOMS rooms (1,000 by default) of two simulated players each, on
-// one core (the relay pinned there with taskset), every player sending what a rally sends
-// (its completion 20 times a second, a picture hash 10 times, a key now and then); the
-// relay's CPU share over the run and the latency it adds, from a player's send to the other
-// player's receipt on 127.0.0.1, as percentiles. Prints one JSON line; exits non-zero on a
-// broken run (a room ended, messages lost).
-//   NODE_PATH=/usr/share/nodejs node bench/online/relay-load.js [ROOMS] [SECONDS]
+// The relay alone and under ROOMS rooms (a list: 250, 500 and 1,000 by default) of two
+// simulated players each
+// (bench/online/load.js: every player sends what a page sends in a rally), pinned to the
+// core that was idlest: its CPU share of that core over SECONDS, and the latency it adds,
+// taken by a few probe rooms of this otherwise idle process whose players ping each other
+// every 20 ms through it (from the send to the other's receipt), against the same pings
+// over one direct WebSocket on 127.0.0.1. Prints one JSON line for each load. A run in
+// which the rest of the machine took more than 15 % of the relay's core is run again, twice
+// at most; a run that is no measurement (the probes or the simulated players not sending
+// what they should, a CPU share beyond the core) is named and ends it with 1. A relay that
+// cannot keep up is measured as such: the share of messages it passed on, the rooms it
+// ended (a backlog over a connection's rate limit), the probe pings lost.
+//   NODE_PATH=/usr/share/nodejs node bench/online/relay-load.js [ROOMS,ROOMS,...] [SECONDS]
 'use strict';
 
-const childProcess = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
+const http = require('node:http');
 const WebSocket = require('ws');
 const protocol = require('../../online/server/protocol');
+const load = require('./load');
 
-const rooms = Number(process.argv[2] || 1000);
+const roomCounts = [0, ...(process.argv[2] || '250,500,1000').split(',').map(Number)];
 const seconds = Number(process.argv[3] || 20);
-const {client, Type, Side} = protocol;
+const ProbeRooms = 4;
+const ProbeEveryMs = 20;
+const SpoiltShare = 0.15;
+const {client, Type} = protocol;
 
-function startRelay(core) {
-  const script = path.resolve(__dirname, '../../online/server/main.js');
-  const child = childProcess.spawn('taskset', ['-c', String(core), process.execPath, script, '--port', '0'],
-                                   {stdio: ['ignore', 'pipe', 'inherit'], env: {...process.env, NODE_PATH: '/usr/share/nodejs'}});
-  return new Promise((resolve, reject) => {
-    child.stdout.on('data', (data) => {
-      const match = /at http:\/\/(\S+?)\//.exec(String(data));
-      if (match) resolve({child, url: `ws://${match[1]}/online`});
-    });
-    child.once('exit', (code) => reject(new Error(`relay ended: ${code}`)));
-  });
+class Broken extends Error {}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function percentiles(samples) {
+  const sorted = [...samples].sort((a, b) => a - b);
+  const at = (q) => Number(sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))].toFixed(3));
+  return {samples: sorted.length, p50: at(0.5), p90: at(0.9), p99: at(0.99), max: at(1)};
 }
 
-function cpuTicks(pid) {
-  const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-  return Number(fields[11]) + Number(fields[12]);  // utime + stime
+// Pings every ProbeEveryMs from each end of each pair, timed from the send to the other
+// end's receipt (one clock: both ends are in this process). {stop(): {latencies, lost}}.
+function probe(pairs) {
+  const latencies = [];
+  const sentAt = new Map();
+  let id = 0;
+  let measuring = false;
+  let sent = 0;
+  for (const [[a, aSide], [b, bSide]] of pairs) {
+    for (const [from, side, to] of [[a, aSide, b], [b, bSide, a]]) {
+      to.on('message', (data) => {
+        if (data[1] !== Type.Ping) return;
+        const at = sentAt.get(data.readUInt32LE(3));
+        if (at === undefined) return;
+        sentAt.delete(data.readUInt32LE(3));
+        if (measuring) latencies.push(performance.now() - at);
+      });
+      const timer = setInterval(() => {
+        sentAt.set(++id, performance.now());
+        from.send(client.ping(side, id));
+        if (measuring) ++sent;
+      }, ProbeEveryMs);
+      from.once('close', () => clearInterval(timer));
+    }
+  }
+  return {
+    start() { measuring = true; latencies.length = 0; sentAt.clear(); },
+    async stop() {
+      measuring = false;
+      await sleep(1000);  // a ping's last chance to arrive
+      return {latencies, sent, lost: sent - latencies.length};
+    },
+  };
 }
 
-function open(url) {
-  return new Promise((resolve, reject) => {
-    const socket = new WebSocket(url, {perMessageDeflate: false});
-    socket.binaryType = 'nodebuffer';
-    socket.once('open', () => resolve(socket));
-    socket.once('error', reject);
-  });
+// Two ends of one plain WebSocket on 127.0.0.1, in this process: a direct connection's
+// way, with nothing between the two ends.
+async function directPair() {
+  const server = http.createServer();
+  const sockets = new WebSocket.WebSocketServer({server, perMessageDeflate: false});
+  const far = new Promise((resolve) => sockets.once('connection', resolve));
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const near = await load.open(`ws://127.0.0.1:${server.address().port}/`);
+  const other = await far;
+  return {pair: [[near, 0], [other, 1]], close: () => { near.terminate(); other.terminate(); server.close(); }};
 }
 
-function next(socket, type) {
-  return new Promise((resolve) => {
-    const look = (data) => {
-      if (data[1] === type) {
-        socket.off('message', look);
-        resolve(protocol.decodeServerMessage(data));
+async function measure(roomCount) {
+  const core = await load.idlestCore();
+  const relay = await load.startRelay(core);
+  const players = roomCount > 0 ? await load.startLoad(relay.url, roomCount, core) : null;
+  const probes = [];
+  for (let i = 0; i < ProbeRooms; ++i) probes.push(await load.room(relay.url));
+  const direct = await directPair();
+  try {
+    const viaRelay = probe(probes);
+    const alone = probe([direct.pair]);
+    await sleep(2000);
+    viaRelay.start();
+    alone.start();
+    const before = players ? await players.counts() : [];
+    const cpu = load.cpuWatch(relay);
+    const startedAt = performance.now();
+    await sleep(seconds * 1000);
+    const share = cpu();
+    const after = players ? await players.counts() : [];
+    const wall = (performance.now() - startedAt) / 1000;
+    const [relayed, straight] = [await viaRelay.stop(), await alone.stop()];
+    const traffic = players ? load.loadBetween(before, after, wall) : null;
+    const result = {rooms: roomCount, core, seconds: Number(wall.toFixed(1)),
+                    relayCpuShareOfOneCore: Number(share.relay.toFixed(3)),
+                    othersOnTheCore: Number(share.others.toFixed(3)),
+                    messagesRelayedPerSecond: traffic ? Math.round(traffic.receivedPerSecond) : 0,
+                    viaRelayMs: percentiles(relayed.latencies), directMs: percentiles(straight.latencies)};
+    result.addedMs = {p50: Number((result.viaRelayMs.p50 - result.directMs.p50).toFixed(3)),
+                      p99: Number((result.viaRelayMs.p99 - result.directMs.p50).toFixed(3))};
+    // What makes the run no measurement: probes that did not run, simulated players that did
+    // not send what they should, an impossible CPU share. A relay that cannot keep up (rooms
+    // it ended, messages it did not pass on in time, pings lost) is a figure, not a fault.
+    const expectedPings = (seconds * 1000 / ProbeEveryMs) * 2 * ProbeRooms;
+    const problems = [];
+    if (straight.lost > 0 || straight.sent < 0.8 * expectedPings / ProbeRooms) {
+      problems.push(`the direct probe: ${straight.sent} pings sent, ${straight.lost} lost`);
+    }
+    if (relayed.sent < 0.8 * expectedPings || relayed.latencies.length === 0) {
+      problems.push(`the probe through the relay: ${relayed.sent} pings sent, ${relayed.latencies.length} came`);
+    }
+    result.probePingsLost = relayed.lost;
+    if (traffic) {
+      const expected = roomCount * 2 * load.ReceivedPerPlayer;
+      if (!(traffic.sentPerSecond > 0.9 * expected && traffic.sentPerSecond < 1.1 * expected)) {
+        problems.push(`the simulated players sent ${Math.round(traffic.sentPerSecond)} messages a second, ` +
+                      `not about ${Math.round(expected)}`);
       }
-    };
-    socket.on('message', look);
-  });
-}
-
-async function room(url) {
-  const code = protocol.randomCode();
-  const right = await open(`${url}?room=${code}`);
-  right.send(client.create(code));
-  await next(right, Type.Welcome);
-  const left = await open(`${url}?room=${code}`);
-  const joined = next(right, Type.Peer);
-  left.send(client.join(code));
-  await next(left, Type.Welcome);
-  await joined;
-  const started = next(left, Type.Start);
-  right.send(client.start(0, 100));
-  await started;
-  return {right, left};
+      result.messagesSentPerSecond = Math.round(traffic.sentPerSecond);
+      result.deliveredShare = Number((traffic.receivedPerSecond / traffic.sentPerSecond).toFixed(3));
+      result.roomsEnded = traffic.roomsEnded;
+    }
+    if (!(share.relay > 0 && share.relay <= 1.02)) problems.push(`a CPU share of ${share.relay} of one core`);
+    result.problems = problems;
+    return result;
+  } finally {
+    for (const pair of probes) for (const [socket] of pair) socket.terminate();
+    direct.close();
+    if (players) players.close();
+    await relay.close();
+  }
 }
 
 (async () => {
-  const cores = os.cpus().length;
-  const relay = await startRelay(cores - 1);
-  const latencies = [];
-  let lost = 0;
-  let ended = 0;
-  const all = [];
-  for (let i = 0; i < rooms; i += 50) {
-    all.push(...await Promise.all(Array.from({length: Math.min(50, rooms - i)}, () => room(relay.url))));
-  }
-  // Each player's completion carries its send time (ms, in the completion's low bits are
-  // the game's clock: here the time since the start); the other side measures on receipt.
-  const started = performance.now();
-  const sentAt = new Map();
-  let id = 0;
-  for (const {right, left} of all) {
-    for (const [socket, side] of [[right, Side.Right], [left, Side.Left]]) {
-      socket.on('message', (data) => {
-        if (data[1] === Type.Ended) ++ended;
-        if (data[1] !== Type.Ping) return;
-        const message = protocol.decodeServerMessage(data);
-        const at = sentAt.get(message.id);
-        if (at !== undefined) {
-          latencies.push(performance.now() - at);
-          sentAt.delete(message.id);
-        }
-      });
-      let tick = 0;
-      let complete = 0;
-      const timer = setInterval(() => {
-        if (performance.now() - started > seconds * 1000) {
-          clearInterval(timer);
-          return;
-        }
-        ++tick;
-        complete = Math.floor(performance.now() - started) + 100;
-        const keys = tick % 20 === 0 ? [{time: complete, ctrlBreak: false, keys: [{extended: true, value: 72}]}] : [];
-        socket.send(client.inputs(side, complete, keys));
-        if (tick % 2 === 0) socket.send(client.hash(side, complete, tick, tick * 7));
-        // A ping now and then times the way through the relay (it is forwarded as a
-        // completion is, and the other side reads it back at once).
-        if (tick % 10 === 0) {
-          sentAt.set(++id, performance.now());
-          socket.send(client.ping(side, id));
-        }
-      }, 50);
+  let broken = false;
+  for (const roomCount of roomCounts) {
+    let result;
+    for (let attempt = 1; attempt <= 3; ++attempt) {
+      result = await measure(roomCount);
+      result.attempt = attempt;
+      if (result.othersOnTheCore <= SpoiltShare) break;
+      console.error(`relay load: ${roomCount} rooms: others took ${result.othersOnTheCore * 100} % of core ${result.core}: again`);
     }
+    console.log(JSON.stringify(result));
+    if (result.othersOnTheCore > SpoiltShare) result.problems.push('the machine took too much of the relay\'s core');
+    for (const problem of result.problems) console.error(`broken run: relay at ${roomCount} rooms: ${problem}`);
+    broken ||= result.problems.length > 0;
   }
-  await new Promise((resolve) => setTimeout(resolve, 2000));
-  const before = cpuTicks(relay.child.pid);
-  const windowStart = performance.now();
-  latencies.length = 0;
-  await new Promise((resolve) => setTimeout(resolve, (seconds - 4) * 1000));
-  const cpu = (cpuTicks(relay.child.pid) - before) / 100 / ((performance.now() - windowStart) / 1000);
-  const sorted = [...latencies].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  await new Promise((resolve) => setTimeout(resolve, 2500));
-  lost = sentAt.size;
-  for (const {right, left} of all) { right.terminate(); left.terminate(); }
-  relay.child.kill('SIGTERM');
-  const result = {date: new Date().toISOString().slice(0, 10), cores, rooms, players: rooms * 2,
-                  messagesPerSecond: rooms * 2 * 30, relayCpuShareOfOneCore: Number(cpu.toFixed(3)),
-                  latencyMs: {samples: sorted.length, p50: at(0.5), p90: at(0.9), p99: at(0.99), max: sorted[sorted.length - 1]},
-                  lostPings: lost, roomsEnded: ended};
-  for (const key of ['p50', 'p90', 'p99', 'max']) result.latencyMs[key] = Number(result.latencyMs[key].toFixed(2));
-  console.log(JSON.stringify(result));
-  if (ended > 0 || sorted.length === 0) {
-    console.error('broken run: rooms ended or nothing measured');
-    process.exit(1);
-  }
-  process.exit(0);
-})();
+  process.exit(broken ? 1 : 0);
+})().catch((error) => {
+  console.error(`broken run: relay load: ${error.message}`);
+  process.exit(1);
+});
