@@ -38,10 +38,11 @@ for (let run = 0; run < 5; ++run) {
 }
 fs.rmSync(work, {recursive: true, force: true});
 times.sort((a, b) => a - b);
-if (last < end * 0.9) {
-  console.error(`broken run: the replay reached ${last} ms of ${end}`);
+// A checkpoint at every 100 ms of game time but for the game's waits for a key.
+if (last < end * 0.9 || checkpoints < end / 100 * 0.8 || !(times[0] > 0)) {
+  console.error(`broken run: catch-up: the replay reached ${last} ms of ${end} with ${checkpoints} checkpoints`);
   process.exit(1);
 }
-console.log(JSON.stringify({gameMinutes: minutes, inputs: lines.length - 3, checkpoints,
+console.log(JSON.stringify({figure: 'catch-up', gameMinutes: minutes, inputs: lines.length - 3, checkpoints,
                             replayMs: {median: Number(times[2].toFixed(1)), min: Number(times[0].toFixed(1)),
                                        max: Number(times[4].toFixed(1))}}));

@@ -145,7 +145,7 @@ async function measure(roomCount) {
     if (lost.direct > 0 || (roomCount === 0 && lost.relay > 0)) {
       throw new Broken(`direct path: round trips lost at ${roomCount} rooms: ${JSON.stringify(lost)}`);
     }
-    return {rooms: roomCount, core, candidate: candidate ? `${candidate[1]} ${candidate[3]} ${candidate[2]}` : null,
+    return {figure: 'direct', rooms: roomCount, core, candidate: candidate ? `${candidate[1]} ${candidate[3]} ${candidate[2]}` : null,
             relayRoundTripMs: summary(viaRelay.filter((t) => t !== null)), relayRoundTripsLost: lost.relay,
             directRoundTripMs: summary(direct)};
   } finally {

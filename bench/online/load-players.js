@@ -31,6 +31,9 @@ function play(socket, side, startedAt) {
   setInterval(() => send(client.ping(side, ++id)), 500);
 }
 
+// Nothing outlives the benchmark that started it.
+process.on('disconnect', () => process.exit(0));
+
 (async () => {
   const rooms = Number(roomsText);
   const players = [];
@@ -40,6 +43,7 @@ function play(socket, side, startedAt) {
   const startedAt = performance.now();
   for (const [socket, side] of players) play(socket, side, startedAt);
   process.on('message', () => process.send({...counts}));
+
   process.send('ready');
 })().catch((error) => {
   console.error(`simulated players: ${error.message}`);

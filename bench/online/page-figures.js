@@ -135,7 +135,7 @@ async function figures(relay, roundTrip) {
     while (!(await waitingForKey(guest))) await sleep(100);
     await press(guest.page, 'Enter');
     const sent = await rally(creator, guest);
-    return {roundTripMs: roundTrip, delayMs: delay, keyToCreatorScreenMs: median(toCreator),
+    return {figure: 'pages', roundTripMs: roundTrip, delayMs: delay, keyToCreatorScreenMs: median(toCreator),
             keyToGuestScreenMs: median(toGuest), keyToScreenMs: {creator: toCreator, guest: toGuest},
             rallySentPerSecond: sent};
   } finally {

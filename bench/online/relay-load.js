@@ -104,7 +104,7 @@ async function measure(roomCount) {
     const wall = (performance.now() - startedAt) / 1000;
     const [relayed, straight] = [await viaRelay.stop(), await alone.stop()];
     const traffic = players ? load.loadBetween(before, after, wall) : null;
-    const result = {rooms: roomCount, core, seconds: Number(wall.toFixed(1)),
+    const result = {figure: 'relay', rooms: roomCount, core, seconds: Number(wall.toFixed(1)),
                     relayCpuShareOfOneCore: Number(share.relay.toFixed(3)),
                     othersOnTheCore: Number(share.others.toFixed(3)),
                     messagesRelayedPerSecond: traffic ? Math.round(traffic.receivedPerSecond) : 0,

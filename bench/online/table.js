@@ -1,0 +1,61 @@
+// The table of online play's figures (bench/README.md, "Online") from the JSON lines that
+// bench/online/run.sh's benchmarks printed: each figure beside its goal. A figure missing is
+// named and ends it with 1.
+//   node bench/online/table.js FIGURES.jsonl [ROOMS] [ROUND_TRIPS]
+'use strict';
+
+const fs = require('node:fs');
+
+const [file, roomsText = '1000', roundTripsText = '0,50,150'] = process.argv.slice(2);
+const lines = fs.readFileSync(file, 'utf8').split('\n').filter((line) => line.startsWith('{')).map((line) => JSON.parse(line));
+const rooms = Number(roomsText.split(',').pop());
+const missing = [];
+const find = (what, test) => {
+  const found = lines.find(test);
+  if (!found) missing.push(what);
+  return found;
+};
+const rows = [];
+const row = (figure, measured, goal = '', met = '') => rows.push([figure, measured, goal, met]);
+const yes = (ok) => (ok ? 'yes' : 'no');
+
+for (const roundTrip of roundTripsText.split(',').map(Number)) {
+  const pages = find(`two pages at ${roundTrip} ms`, (l) => l.figure === 'pages' && l.roundTripMs === roundTrip);
+  if (!pages) continue;
+  row(`${roundTrip} ms round trip: input delay D`, `${pages.delayMs} ms`);
+  row(`${roundTrip} ms: key to the creator's screen / the guest's`, `${pages.keyToCreatorScreenMs} / ${pages.keyToGuestScreenMs} ms`);
+  const {creator, guest} = pages.rallySentPerSecond;
+  const most = Math.max(creator.frameBytes, guest.frameBytes);
+  row(`${roundTrip} ms: a player's bytes a second in a rally (messages)`,
+      `${Math.max(creator.payloadBytes, guest.payloadBytes)} B, ${most} B framed (${Math.max(creator.messages, guest.messages)})`,
+      '< 2,000 B', yes(most < 2000));
+}
+for (const count of [0, rooms]) {
+  const relay = find(`the relay at ${count} rooms`, (l) => l.figure === 'relay' && l.rooms === count);
+  if (!relay) continue;
+  const load = count === 0 ? 'alone' : `${count} rooms, ${relay.messagesSentPerSecond} messages/s in`;
+  row(`relay ${load}: CPU of one core`, `${(relay.relayCpuShareOfOneCore * 100).toFixed(1)} %`, count ? '< 50 %' : '',
+      count ? yes(relay.relayCpuShareOfOneCore < 0.5) : '');
+  row(`relay ${load}: added latency p50 / p99`, `${relay.addedMs.p50} / ${relay.addedMs.p99} ms`, count ? 'p99 <= 5 ms' : '',
+      count ? yes(relay.addedMs.p99 <= 5 && relay.probePingsLost === 0) : '');
+  if (count) row(`relay ${load}: messages passed on, rooms it ended`, `${(relay.deliveredShare * 100).toFixed(1)} %, ${relay.roomsEnded}`);
+}
+const catchUp = find('the watcher\'s catch-up', (l) => l.figure === 'catch-up');
+if (catchUp) row(`a watcher's catch-up on a ${catchUp.gameMinutes}-minute game (median of 5)`, `${catchUp.replayMs.median} ms`);
+for (const count of [0, rooms]) {
+  const direct = find(`the direct path at ${count} rooms`, (l) => l.figure === 'direct' && l.rooms === count);
+  if (!direct) continue;
+  const {relayRoundTripMs: relay, directRoundTripMs: peer} = direct;
+  row(`page to page, relay ${count ? `under ${count} rooms` : 'alone'}: round trip p50 / p99 via the relay / direct`,
+      `${relay.p50} / ${relay.p99} ms, ${peer.p50} / ${peer.p99} ms`);
+  row(`the same: D chosen, median (worst) via the relay / direct`,
+      `${relay.delayMs.median} (${relay.delayMs.max}) / ${peer.delayMs.median} (${peer.delayMs.max}) ms`);
+}
+
+const width = (i) => Math.max(...rows.map((r) => r[i].length), ['figure', 'measured', 'goal', 'met'][i].length);
+const line = (cells) => `| ${cells.map((cell, i) => cell.padEnd(width(i))).join(' | ')} |`;
+console.log(line(['figure', 'measured', 'goal', 'met']));
+console.log(`|${[0, 1, 2, 3].map((i) => '-'.repeat(width(i) + 2)).join('|')}|`);
+for (const r of rows) console.log(line(r));
+for (const what of missing) console.error(`broken run: a figure missing: ${what}`);
+process.exit(missing.length > 0 ? 1 : 0);
