@@ -140,14 +140,19 @@ async function measure(roomCount) {
     if (!(await opened(creator)) || !(await opened(guest))) throw new Broken('direct path: the data channel did not open');
     const candidate = /a=candidate:\S+ \d+ (\S+) \d+ (\S+) \d+ typ (\S+)/.exec(answer.sdp);
     await guest.evaluate(() => bench.echo());
+    const before = players ? await players.counts() : [];
+    const startedAt = performance.now();
     const {relay: viaRelay, direct} = await creator.evaluate((count, every) => bench.roundTrips(count, every), RoundTrips, EveryMs);
+    const traffic = players ? load.loadBetween(before, await players.counts(), (performance.now() - startedAt) / 1000) : null;
     const lost = {relay: viaRelay.filter((t) => t === null).length, direct: direct.filter((t) => t === null).length};
     if (lost.direct > 0 || (roomCount === 0 && lost.relay > 0)) {
       throw new Broken(`direct path: round trips lost at ${roomCount} rooms: ${JSON.stringify(lost)}`);
     }
     return {figure: 'direct', rooms: roomCount, core, candidate: candidate ? `${candidate[1]} ${candidate[3]} ${candidate[2]}` : null,
             relayRoundTripMs: summary(viaRelay.filter((t) => t !== null)), relayRoundTripsLost: lost.relay,
-            directRoundTripMs: summary(direct)};
+            directRoundTripMs: summary(direct),
+            load: traffic && {messagesSentPerSecond: Math.round(traffic.sentPerSecond), roomsEnded: traffic.roomsEnded,
+                              deliveredShare: Number((traffic.receivedPerSecond / traffic.sentPerSecond).toFixed(3))}};
   } finally {
     await Promise.all(browsers.map((browser) => browser.close()));
     if (players) players.close();

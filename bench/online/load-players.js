@@ -1,6 +1,7 @@
 // One process of bench/online/load.js's simulated players: ROOMS rooms of two players on the
 // relay at URL, each player sending a rally's messages (load.js says which). Tells its parent
-// when every room has started, and answers "count" with what it sent and received.
+// when every room has started, plays from its "go", and answers "count" with what it sent and
+// received.
 'use strict';
 
 const protocol = require('../../online/server/protocol');
@@ -40,10 +41,13 @@ process.on('disconnect', () => process.exit(0));
   for (let i = 0; i < rooms; i += 50) {
     for (const pair of await Promise.all(Array.from({length: Math.min(50, rooms - i)}, () => room(url)))) players.push(...pair);
   }
-  const startedAt = performance.now();
-  for (const [socket, side] of players) play(socket, side, startedAt);
-  process.on('message', () => process.send({...counts}));
-
+  // Every process's rooms are open before any plays: a relay busy with play would be slow
+  // to open the rest.
+  process.once('message', () => {
+    const startedAt = performance.now();
+    for (const [socket, side] of players) play(socket, side, startedAt);
+    process.on('message', () => process.send({...counts}));
+  });
   process.send('ready');
 })().catch((error) => {
   console.error(`simulated players: ${error.message}`);

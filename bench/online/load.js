@@ -102,6 +102,7 @@ async function startLoad(url, rooms, relayCore) {
     players.push({child, ready});
   }
   await Promise.all(players.map((p) => p.ready));
+  for (const {child} of players) child.send('go');
   const counts = () => Promise.all(players.map(({child}) => new Promise((resolve) => {
     child.once('message', resolve);
     child.send('count');

@@ -46,7 +46,8 @@ for (const count of [0, rooms]) {
   const direct = find(`the direct path at ${count} rooms`, (l) => l.figure === 'direct' && l.rooms === count);
   if (!direct) continue;
   const {relayRoundTripMs: relay, directRoundTripMs: peer} = direct;
-  row(`page to page, relay ${count ? `under ${count} rooms` : 'alone'}: round trip p50 / p99 via the relay / direct`,
+  const under = direct.load ? ` (${(direct.load.deliveredShare * 100).toFixed(1)} % passed on, ${direct.load.roomsEnded} rooms ended)` : '';
+  row(`page to page, relay ${count ? `under ${count} rooms${under}` : 'alone'}: round trip p50 / p99 via the relay / direct`,
       `${relay.p50} / ${relay.p99} ms, ${peer.p50} / ${peer.p99} ms`);
   row(`the same: D chosen, median (worst) via the relay / direct`,
       `${relay.delayMs.median} (${relay.delayMs.max}) / ${peer.delayMs.median} (${peer.delayMs.max}) ms`);
