@@ -16,7 +16,7 @@ const {launchBrowser} = require('../../tests/web/harness.js');
 const protocol = require('../../online/server/protocol');
 const load = require('./load');
 
-const roomCounts = [0, ...(process.argv[2] || '1000').split(',').map(Number)];
+const roomCounts = [0, ...(process.argv[2] || '250,1000').split(',').map(Number)];
 const RoundTrips = 300;
 const EveryMs = 20;
 

@@ -5,7 +5,7 @@
 'use strict';
 
 const protocol = require('../../online/server/protocol');
-const {room} = require('./load');
+const {room, InputsEveryMs, HashEveryMs, PingEveryMs} = require('./load');
 
 const [url, roomsText] = process.argv.slice(2);
 const {client, Type} = protocol;
@@ -21,15 +21,18 @@ function play(socket, side, startedAt) {
     ++counts.sent;
   };
   const now = () => Math.floor(performance.now() - startedAt) + 100;
+  // Each player's own phase, as real players have: timers started together would fire
+  // together, and the relay would see every player's message at once.
+  const every = (ms, what) => setTimeout(() => setInterval(what, ms), Math.random() * ms);
   let tick = 0;
-  setInterval(() => {
+  every(InputsEveryMs, () => {
     ++tick;
     const keys = tick % 10 === 0 ? [{time: now(), ctrlBreak: false, keys: [{extended: true, value: 72}]}] : [];
     send(client.inputs(side, now(), keys));
-  }, 30);
-  setInterval(() => send(client.hash(side, now(), tick, tick * 7)), 100);
+  });
+  every(HashEveryMs, () => send(client.hash(side, now(), tick, tick * 7)));
   let id = 0;
-  setInterval(() => send(client.ping(side, ++id)), 500);
+  every(PingEveryMs, () => send(client.ping(side, ++id)));
 }
 
 // Nothing outlives the benchmark that started it.

@@ -156,4 +156,4 @@ async function room(url) {
   return [[right, Side.Right], [left, Side.Left]];
 }
 
-module.exports = {open, room, ReceivedPerPlayer, idlestCore, startRelay, cpuWatch, startLoad, loadBetween};
+module.exports = {InputsEveryMs, HashEveryMs, PingEveryMs, open, room, ReceivedPerPlayer, idlestCore, startRelay, cpuWatch, startLoad, loadBetween};

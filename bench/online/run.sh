@@ -2,7 +2,8 @@
 # Online play's figures (bench/README.md, "Online"): two pages through the relay at 0, 50
 # and 150 ms round trip; the relay alone and under 250, 500 and 1,000 rooms of simulated
 # players on one core; a watcher's catch-up on a 10-minute game; a direct data channel
-# between two pages against the relay, alone and under 1,000 rooms. Then the table. Needs
+# between two pages against the relay, alone and under 250 and 1,000 rooms. Then the table
+# (bench/online/table.js). Needs
 # the build (cmake --build build), the web version (./play-web.sh --build) and the browser
 # tests' tools (tools/install-browser-tools.sh build/browser-tests). A broken run of any of
 # them is named; the others are still taken, and it exits with 1.
@@ -23,7 +24,7 @@ echo "date: $(date -u +%F), cores: $(nproc)"
 run bench/online/page-figures.js "$round_trips"
 run bench/online/relay-load.js "$rooms" "${SECONDS_OF_LOAD:-20}"
 run bench/online/catch-up.js
-run bench/online/direct-path.js "${rooms##*,}"
+run bench/online/direct-path.js "${DIRECT_ROOMS:-250,1000}"
 echo "load after: $(uptime)"
 node bench/online/table.js "$figures" "$rooms" "$round_trips" || status=1
 exit $status

@@ -30,21 +30,23 @@ for (const roundTrip of roundTripsText.split(',').map(Number)) {
       `${Math.max(creator.payloadBytes, guest.payloadBytes)} B, ${most} B framed (${Math.max(creator.messages, guest.messages)})`,
       '< 2,000 B', yes(most < 2000));
 }
-for (const count of [0, rooms]) {
-  const relay = find(`the relay at ${count} rooms`, (l) => l.figure === 'relay' && l.rooms === count);
-  if (!relay) continue;
+const every = (figure, required) => {
+  for (const count of required) find(`the ${figure} figures at ${count} rooms`, (l) => l.figure === figure && l.rooms === count);
+  return lines.filter((l) => l.figure === figure).sort((a, b) => a.rooms - b.rooms);
+};
+for (const relay of every('relay', [0, ...roomsText.split(',').map(Number)])) {
+  const count = relay.rooms;
   const load = count === 0 ? 'alone' : `${count} rooms, ${relay.messagesSentPerSecond} messages/s in`;
-  row(`relay ${load}: CPU of one core`, `${(relay.relayCpuShareOfOneCore * 100).toFixed(1)} %`, count ? '< 50 %' : '',
-      count ? yes(relay.relayCpuShareOfOneCore < 0.5) : '');
-  row(`relay ${load}: added latency p50 / p99`, `${relay.addedMs.p50} / ${relay.addedMs.p99} ms`, count ? 'p99 <= 5 ms' : '',
-      count ? yes(relay.addedMs.p99 <= 5 && relay.probePingsLost === 0) : '');
-  if (count) row(`relay ${load}: messages passed on, rooms it ended`, `${(relay.deliveredShare * 100).toFixed(1)} %, ${relay.roomsEnded}`);
+  row(`relay ${load}: CPU of one core`, `${(relay.relayCpuShareOfOneCore * 100).toFixed(1)} %`, count === rooms ? '< 50 %' : '',
+      count === rooms ? yes(relay.relayCpuShareOfOneCore < 0.5) : '');
+  row(`relay ${load}: added latency p50 / p99`, `${relay.addedMs.p50} / ${relay.addedMs.p99} ms`, count === rooms ? 'p99 <= 5 ms' : '',
+      count === rooms ? yes(relay.addedMs.p99 <= 5 && relay.probePingsLost === 0) : '');
+  if (count) row(`relay ${load}: messages passed on, rooms it ended, probe pings lost`, `${(relay.deliveredShare * 100).toFixed(1)} %, ${relay.roomsEnded}, ${relay.probePingsLost}`);
 }
 const catchUp = find('the watcher\'s catch-up', (l) => l.figure === 'catch-up');
 if (catchUp) row(`a watcher's catch-up on a ${catchUp.gameMinutes}-minute game (median of 5)`, `${catchUp.replayMs.median} ms`);
-for (const count of [0, rooms]) {
-  const direct = find(`the direct path at ${count} rooms`, (l) => l.figure === 'direct' && l.rooms === count);
-  if (!direct) continue;
+for (const direct of every('direct', [0])) {
+  const count = direct.rooms;
   const {relayRoundTripMs: relay, directRoundTripMs: peer} = direct;
   const under = direct.load ? ` (${(direct.load.deliveredShare * 100).toFixed(1)} % passed on, ${direct.load.roomsEnded} rooms ended)` : '';
   row(`page to page, relay ${count ? `under ${count} rooms${under}` : 'alone'}: round trip p50 / p99 via the relay / direct`,
