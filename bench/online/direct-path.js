@@ -3,10 +3,10 @@
 // as the game measures its round trip) and an RTCDataChannel to each other (reliable and
 // ordered, as the game's messages must be; host candidates only, no STUN or TURN, the
 // offer and answer handed over by this script). The round trips of both, one every 20 ms
-// by turns, with the relay alone and under ROOMS rooms of simulated players
-// (bench/online/load.js), and the input delay D the game would choose from each (its
-// ChooseDelay over every five round trips in a row: half the middle one, twice their
-// spread and 20 ms, in steps of 10 ms, at least 30). Prints one JSON line for each load; a
+// by turns, with the relay alone and under ROOMS rooms of simulated players (250 by
+// default: at 1,000 the relay cannot keep up, and does not even serve the page in time;
+// bench/online/relay-load.js measures it there), and the input delay D the game would choose
+// from each (load.js). Prints one JSON line for each load; a
 // run that is no measurement (a channel that did not open, round trips missing) is named
 // and ends it with 1.
 //   bench/online/run.sh (which sets NODE_PATH)
@@ -16,26 +16,14 @@ const {launchBrowser} = require('../../tests/web/harness.js');
 const protocol = require('../../online/server/protocol');
 const load = require('./load');
 
-const roomCounts = [0, ...(process.argv[2] || '250,1000').split(',').map(Number)];
+const roomCounts = [0, ...(process.argv[2] || '250').split(',').map(Number)];
 const RoundTrips = 300;
 const EveryMs = 20;
 
 class Broken extends Error {}
 
-function chooseDelay(roundTrips) {
-  const sorted = [...roundTrips].sort((a, b) => a - b);
-  const delay = sorted[Math.floor(sorted.length / 2)] / 2 + 2 * (sorted[sorted.length - 1] - sorted[0]) + 20;
-  return Math.min(1000, Math.max(30, Math.ceil(delay / 10) * 10));
-}
-
 function summary(samples) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  const at = (q) => Number(sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))].toFixed(3));
-  const delays = [];
-  for (let i = 0; i + 5 <= samples.length; i += 5) delays.push(chooseDelay(samples.slice(i, i + 5)));
-  delays.sort((a, b) => a - b);
-  return {samples: sorted.length, p50: at(0.5), p90: at(0.9), p99: at(0.99), max: at(1),
-          delayMs: {median: delays[Math.floor(delays.length / 2)], max: delays[delays.length - 1]}};
+  return {...load.percentiles(samples), delayMs: load.delaysChosen(samples)};
 }
 
 // In a page: the relay's socket, the peer connection, and the echo of both.

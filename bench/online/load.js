@@ -156,4 +156,25 @@ async function room(url) {
   return [[right, Side.Right], [left, Side.Left]];
 }
 
-module.exports = {InputsEveryMs, HashEveryMs, PingEveryMs, open, room, ReceivedPerPlayer, idlestCore, startRelay, cpuWatch, startLoad, loadBetween};
+function percentiles(samples) {
+  const sorted = [...samples].sort((a, b) => a - b);
+  const at = (q) => Number(sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))].toFixed(3));
+  return {samples: sorted.length, p50: at(0.5), p90: at(0.9), p99: at(0.99), max: at(1)};
+}
+
+// The input delay the creator chooses from five round trips (online/Session.cpp's
+// ChooseDelay: half the middle one, twice their spread and 20 ms, in steps of 10 ms, 30 to
+// 1000 ms), over every five in a row of `roundTrips`: the median and the worst.
+function delaysChosen(roundTrips) {
+  const choose = (five) => {
+    const sorted = [...five].sort((a, b) => a - b);
+    const delay = sorted[2] / 2 + 2 * (sorted[4] - sorted[0]) + 20;
+    return Math.min(1000, Math.max(30, Math.ceil(delay / 10) * 10));
+  };
+  const delays = [];
+  for (let i = 0; i + 5 <= roundTrips.length; i += 5) delays.push(choose(roundTrips.slice(i, i + 5)));
+  delays.sort((a, b) => a - b);
+  return {median: delays[Math.floor(delays.length / 2)], max: delays[delays.length - 1]};
+}
+
+module.exports = {percentiles, delaysChosen, InputsEveryMs, HashEveryMs, PingEveryMs, open, room, ReceivedPerPlayer, idlestCore, startRelay, cpuWatch, startLoad, loadBetween};

@@ -1,4 +1,4 @@
-// The relay alone and under ROOMS rooms (a list: 250, 500 and 1,000 by default) of two
+// The relay alone and under ROOMS rooms (a list: 100, 250, 500 and 1,000 by default) of two
 // simulated players each
 // (bench/online/load.js: every player sends what a page sends in a rally), pinned to the
 // core that was idlest: its CPU share of that core over SECONDS, and the latency it adds,
@@ -18,7 +18,7 @@ const WebSocket = require('ws');
 const protocol = require('../../online/server/protocol');
 const load = require('./load');
 
-const roomCounts = [0, ...(process.argv[2] || '250,500,1000').split(',').map(Number)];
+const roomCounts = [0, ...(process.argv[2] || '100,250,500,1000').split(',').map(Number)];
 const seconds = Number(process.argv[3] || 20);
 const ProbeRooms = 4;
 const ProbeEveryMs = 20;
@@ -28,12 +28,6 @@ const {client, Type} = protocol;
 class Broken extends Error {}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function percentiles(samples) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  const at = (q) => Number(sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))].toFixed(3));
-  return {samples: sorted.length, p50: at(0.5), p90: at(0.9), p99: at(0.99), max: at(1)};
-}
 
 // Pings every ProbeEveryMs from each end of each pair, timed from the send to the other
 // end's receipt (one clock: both ends are in this process). {stop(): {latencies, lost}}.
@@ -108,7 +102,9 @@ async function measure(roomCount) {
                     relayCpuShareOfOneCore: Number(share.relay.toFixed(3)),
                     othersOnTheCore: Number(share.others.toFixed(3)),
                     messagesRelayedPerSecond: traffic ? Math.round(traffic.receivedPerSecond) : 0,
-                    viaRelayMs: percentiles(relayed.latencies), directMs: percentiles(straight.latencies)};
+                    viaRelayMs: load.percentiles(relayed.latencies), directMs: load.percentiles(straight.latencies),
+                    // A round trip through the relay is two of these ways.
+                    delayChosenMs: load.delaysChosen(relayed.latencies.map((ms) => 2 * ms))};
     result.addedMs = {p50: Number((result.viaRelayMs.p50 - result.directMs.p50).toFixed(3)),
                       p99: Number((result.viaRelayMs.p99 - result.directMs.p50).toFixed(3))};
     // What makes the run no measurement: probes that did not run, simulated players that did

@@ -41,6 +41,7 @@ for (const relay of every('relay', [0, ...roomsText.split(',').map(Number)])) {
       count === rooms ? yes(relay.relayCpuShareOfOneCore < 0.5) : '');
   row(`relay ${load}: added latency p50 / p99`, `${relay.addedMs.p50} / ${relay.addedMs.p99} ms`, count === rooms ? 'p99 <= 5 ms' : '',
       count === rooms ? yes(relay.addedMs.p99 <= 5 && relay.probePingsLost === 0) : '');
+  row(`relay ${load}: D chosen from its round trips, median (worst)`, `${relay.delayChosenMs.median} (${relay.delayChosenMs.max}) ms`);
   if (count) row(`relay ${load}: messages passed on, rooms it ended, probe pings lost`, `${(relay.deliveredShare * 100).toFixed(1)} %, ${relay.roomsEnded}, ${relay.probePingsLost}`);
 }
 const catchUp = find('the watcher\'s catch-up', (l) => l.figure === 'catch-up');
