@@ -1,13 +1,11 @@
 // Figures of online play between two pages in headless Chromium through the real relay
 // (and, for a round trip, a proxy that holds every chunk back half of it each way): the
 // input delay D the creator chose; from a key on the creator's page to its picture on each
-// page (Down and Up in the main menu: the highlight moves), medians of six presses (a
-// screen may show it sooner than D: a game clock that fell behind in a wait for the other
-// side runs at full speed to catch up); and
+// page (Down and Up in the main menu: the highlight moves), medians of six presses; and
 // what each player sends during a rally of typical play (a paddle key every 250 ms on each
 // side, Enter for the serve after a point). Prints one JSON line per round trip; a run that
-// is no measurement (a picture sooner than D, a highlight already there, a rally not
-// played, no bytes or more than the relay allows) is named and ends it with 1.
+// is no measurement (a highlight already there, a picture at once or seconds late, a rally
+// not played, no bytes or more than the relay allows) is named and ends it with 1.
 //   bench/online/run.sh (which sets NODE_PATH and the site)
 'use strict';
 
