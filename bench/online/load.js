@@ -1,8 +1,8 @@
 // The relay pinned to one core, and simulated players in processes of their own on the other
 // cores: what bench/online/relay-load.js and bench/online/direct-path.js put the relay under.
-// A player sends what a page sends in a rally (bench/online/page-figures.js measured about
-// 45 messages a second: its completion every 30 ms, a picture hash every 100 ms, a ping
-// every 500 ms).
+// A player sends what a page sends in a rally (bench/online/page-figures.js measured 43 to
+// 51 messages a second): its completion every 30 ms, a key with every tenth, a picture hash
+// every 100 ms, a ping every 500 ms: 45 a second.
 'use strict';
 
 const childProcess = require('node:child_process');
