@@ -25,8 +25,6 @@ const ProbeEveryMs = 20;
 const SpoiltShare = 0.15;
 const {client, Type} = protocol;
 
-class Broken extends Error {}
-
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Pings every ProbeEveryMs from each end of each pair, timed from the send to the other
