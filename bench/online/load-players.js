@@ -8,13 +8,14 @@ const protocol = require('../../online/server/protocol');
 const {room, InputsEveryMs, HashEveryMs, PingEveryMs} = require('./load');
 
 const [url, roomsText] = process.argv.slice(2);
-const {client, Type} = protocol;
+const {client, Type, Side} = protocol;
 const counts = {sent: 0, received: 0, ended: 0};
 
 function play(socket, side, startedAt) {
   socket.on('message', (data) => {
     ++counts.received;
-    if (data[1] === Type.Ended) ++counts.ended;
+    // A room that ends tells both its players: it is counted at its creator.
+    if (data[1] === Type.Ended && side === Side.Right) ++counts.ended;
   });
   const send = (bytes) => {
     socket.send(bytes);

@@ -39,21 +39,25 @@ function probe(pairs) {
     for (const [from, side, to] of [[a, aSide, b], [b, bSide, a]]) {
       to.on('message', (data) => {
         if (data[1] !== Type.Ping) return;
+        // Only the pings sent in the window count, wherever they arrive.
         const at = sentAt.get(data.readUInt32LE(3));
         if (at === undefined) return;
         sentAt.delete(data.readUInt32LE(3));
-        if (measuring) latencies.push(performance.now() - at);
+        latencies.push(performance.now() - at);
       });
       const timer = setInterval(() => {
-        sentAt.set(++id, performance.now());
+        ++id;
+        if (measuring) {
+          sentAt.set(id, performance.now());
+          ++sent;
+        }
         from.send(client.ping(side, id));
-        if (measuring) ++sent;
       }, ProbeEveryMs);
       from.once('close', () => clearInterval(timer));
     }
   }
   return {
-    start() { measuring = true; latencies.length = 0; sentAt.clear(); },
+    start() { measuring = true; },
     async stop() {
       measuring = false;
       await sleep(1000);  // a ping's last chance to arrive
