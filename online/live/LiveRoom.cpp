@@ -100,7 +100,7 @@ void LiveRoom::TakeIn() {
 }
 
 void LiveRoom::TakeInWindow(bool endOnKey) {
-  if (platform::posix::TakeTermination()) EndByHost(0);
+  if (platform::posix::TakeTermination()) EndByHost(endOnKey ? RoomEndedExitCode : 0);
   if (platform::posix::TakeInterrupt()) {
     // Ctrl+C in the terminal is Ctrl-Break, as in a local game: into both machines' games.
     if (console_ != nullptr && !endOnKey) {
