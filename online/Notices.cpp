@@ -48,7 +48,11 @@ std::string Notice(const Status& status) {
   const bool right = status.role == Role::Right;
   if (status.phase == Phase::Ended && status.ended) {
     const EndText text = EndTextOf(status.ended->reason);
-    const bool concerned = status.role && status.ended->side == static_cast<std::uint8_t>(*status.role);
+    // A connection that stayed lost without naming a side is this machine's own: it gave up
+    // on the relay (before the relay said which side it plays, if it never did).
+    const bool ownConnection = status.ended->reason == EndReason::StayedAway && status.ended->side == NoSide;
+    const bool concerned =
+        ownConnection || (status.role && status.ended->side == static_cast<std::uint8_t>(*status.role));
     return std::string(concerned && !text.concerned.empty() ? text.concerned : text.general);
   }
   if (status.connectionLost) return "Utracono połączenie z serwerem gry. Łączę ponownie…";

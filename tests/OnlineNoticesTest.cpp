@@ -70,6 +70,10 @@ TEST(OnlineNotices, AnEndingConcerningThisSideIsToldAsSuch) {
   EXPECT_EQ(online::Notice(Ended(EndReason::StayedAway, 0, Role::Right)),
             "Połączenie z serwerem gry było zerwane zbyt długo.");
   EXPECT_EQ(online::Notice(Ended(EndReason::GameOver, online::NoSide, Role::Right)), "Gra zakończona.");
+  // This machine gave up on the relay, maybe before it was told its side.
+  Status gaveUp = Ended(EndReason::StayedAway, online::NoSide, Role::Right);
+  gaveUp.role.reset();
+  EXPECT_EQ(online::Notice(gaveUp), "Połączenie z serwerem gry było zerwane zbyt długo.");
 }
 
 TEST(OnlineNotices, TheDelayWhileTheRoomIsOpen) {

@@ -227,7 +227,7 @@ void LiveRoom::Follow() {
 }
 
 void LiveRoom::StatusChanged() {
-  if (session_ == nullptr) return;
+  if (session_ == nullptr || leaving_) return;
   const Status& status = session_->GetStatus();
   std::string notice = Notice(status);
   const bool linkShown =
@@ -262,6 +262,8 @@ void LiveRoom::Stop(int exitCode) {
 }
 
 void LiveRoom::EndByHost(int exitCode) {
+  // The person ends it: the room's end needs no telling.
+  leaving_ = true;
   if (session_ != nullptr && !session_->GetStatus().ended) session_->LeaveRoom();
   End(exitCode);
 }

@@ -114,7 +114,8 @@ class LiveRoom final : public Surroundings {
   std::optional<platform::host::Nanoseconds> lostSince_;
   platform::host::Nanoseconds retryDelay_ = 0;
   std::string title_;
-  std::string said_;  // the last notice said on stderr
+  std::string said_;      // the last notice said on stderr
+  bool leaving_ = false;  // the window closed, SIGTERM: nothing more is said
 };
 
 // A new room's code from 80 bits of the system's random source.
