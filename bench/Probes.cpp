@@ -33,6 +33,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MenuState.h"
 #include "shell/TitleScreen.h"
+#include "tests/VirtualControllers.h"
 
 namespace bench {
 namespace {
@@ -314,13 +315,7 @@ void HeldKey() {
 // SDL then looks at its joysticks on its own, whatever the console's wait.
 void ControllerWait() {
   EnterGraphicsMode();
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "paletki bench controller";
-  if (SDL_JoystickAttachVirtualEx(&desc) < 0) {
+  if (virtual_controllers::AttachVirtualController("paletki bench controller") < 0) {
     std::fprintf(stderr, "paletki-bench: no virtual controller: %s\n", SDL_GetError());
     std::exit(1);
   }

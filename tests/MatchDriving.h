@@ -23,6 +23,7 @@
 #include "match/TwoPlayerMatch.h"
 #include "platform/Random.h"
 #include "programs/InProcessRun.h"
+#include "tools/randomplay/BallPath.h"
 #include "tools/runner/ScriptReader.h"
 #include "tools/runner/ScriptRunner.h"
 
@@ -93,15 +94,8 @@ struct FrameState {
 // The ball's row when it reaches `column`, from the state in a frame's pause (whose step
 // is still to come), bouncing at the court's rows as the frame does.
 inline std::int16_t ArrivalRow(const FrameState& frame, int column) {
-  int x = frame.ballX + frame.stepX;
-  int y = frame.ballY - frame.stepY;
-  int stepY = frame.stepY;
-  for (int guard = 0; x != column && guard < 1000; ++guard) {
-    if (y <= court::CourtTop || y >= court::CourtBottom) stepY = -stepY;
-    x += frame.stepX;
-    y -= stepY;
-  }
-  return static_cast<std::int16_t>(y);
+  return static_cast<std::int16_t>(randomplay::BallRowAtColumn(
+      frame.ballX + frame.stepX, frame.ballY - frame.stepY, frame.stepX, frame.stepY, column));
 }
 
 // Keys that a player types in the frames' pauses: the side the ball travels toward steers

@@ -1,7 +1,8 @@
 #pragma once
 // Game controllers without hardware: SDL's virtual joysticks, described as game controllers
 // (SDL maps their buttons and axes in SDL's own order), plugged in and pulled out by the
-// tests. Needs SDL's controller support started; nothing here opens a window.
+// tests and the benchmarks. Needs SDL's controller support started; nothing here opens a
+// window.
 #include <SDL.h>
 
 #include <cstdint>
@@ -17,16 +18,22 @@ inline void KeepOffTheSessionBus() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
+// Plugs in a virtual joystick with a game controller's buttons and axes; its device index,
+// or a negative number (SDL_GetError says why).
+inline int AttachVirtualController(const char* name) {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = name;
+  return SDL_JoystickAttachVirtualEx(&desc);
+}
+
 class VirtualController {
  public:
   VirtualController() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "paletki test controller";
-    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    const int device = AttachVirtualController("paletki test controller");
     if (device >= 0) joystick_ = SDL_JoystickOpen(device);
   }
   VirtualController(const VirtualController&) = delete;

@@ -20,7 +20,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const {startServer, launchBrowser, runnerPictures, canvasColours, press, waitFor} = require('../../tests/web/harness.js');
+const {startServer, launchBrowser, runnerPictures, canvasColours, press, waitFor, pngInPage} =
+  require('../../tests/web/harness.js');
 const {watchPage} = require('./page-watch.js');
 const {traced, pageThread, busyMilliseconds} = require('./trace.js');
 
@@ -41,19 +42,18 @@ function gzipped(file) {
 }
 
 // The first snapshot of the canvas that holds the whole title picture, as the runner draws it.
-function titleComplete(page) {
-  return page.evaluate(async (base64) => {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
-                                           {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-    const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    scratch.drawImage(bitmap, 0, 0);
-    const expected = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    for (const {at, pixels} of window.benchWatch.snapshots) {
-      if (pixels.length === expected.length && pixels.every((value, i) => i % 4 === 3 || value === expected[i])) return at;
-    }
-    return null;
-  }, Title.toString('base64'));
+async function titleComplete(page) {
+  const title = await pngInPage(page, Title);
+  try {
+    return await page.evaluate(({data: expected}) => {
+      for (const {at, pixels} of window.benchWatch.snapshots) {
+        if (pixels.length === expected.length && pixels.every((value, i) => i % 4 === 3 || value === expected[i])) return at;
+      }
+      return null;
+    }, title);
+  } finally {
+    await title.dispose();
+  }
 }
 
 // Records every suspension of the game: when, and for how long at most.

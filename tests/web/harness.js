@@ -155,44 +155,66 @@ async function replayPicture(page) {
   return runnerPictures((await pageRecording(page)) + 'snap 999999999999999 replay.png\n').replay;
 }
 
-// Pixels of the canvas that differ from a PNG (decoded by the browser itself, without
-// colour conversion), and the first of them.
-function pictureDifference(page, png) {
-  return page.evaluate(async (base64) => {
+// A PNG (its bytes) decoded inside the page by the browser itself, without colour
+// conversion: a handle to its ImageData, for page.evaluate. Dispose of it when done.
+function pngInPage(page, png) {
+  return page.evaluateHandle(async (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
                                            {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-    const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    scratch.drawImage(bitmap, 0, 0);
-    const expected = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    return context.getImageData(0, 0, bitmap.width, bitmap.height);
+  }, Buffer.from(png).toString('base64'));
+}
+
+// Pixels of the canvas that differ from a picture decoded by pngInPage, and the first of them.
+function canvasDifference(page, picture) {
+  return page.evaluate((expected) => {
     const canvas = document.getElementById('screen');
     const actual = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    if (canvas.width !== bitmap.width || canvas.height !== bitmap.height) return {count: -1};
+    if (canvas.width !== expected.width || canvas.height !== expected.height) return {count: -1};
     let count = 0;
     let first = null;
     for (let i = 0; i < actual.length; i += 4) {
-      if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] || actual[i + 2] !== expected[i + 2]) {
+      if (actual[i] !== expected.data[i] || actual[i + 1] !== expected.data[i + 1] ||
+          actual[i + 2] !== expected.data[i + 2]) {
         if (first === null) {
           const pixel = i / 4;
           first = {x: pixel % canvas.width, y: Math.floor(pixel / canvas.width),
-                   actual: [...actual.slice(i, i + 3)], expected: [...expected.slice(i, i + 3)]};
+                   actual: [...actual.slice(i, i + 3)], expected: [...expected.data.slice(i, i + 3)]};
         }
         ++count;
       }
     }
     return {count, first};
-  }, png.toString('base64'));
+  }, picture);
+}
+
+// Pixels of the canvas that differ from a PNG, and the first of them.
+async function pictureDifference(page, png) {
+  const picture = await pngInPage(page, png);
+  try {
+    return await canvasDifference(page, picture);
+  } finally {
+    await picture.dispose();
+  }
 }
 
 // Waits until the canvas shows exactly this picture.
 async function waitForPicture(page, png, what) {
   const deadline = Date.now() + Timeout;
+  const picture = await pngInPage(page, png);
   let difference;
-  for (;;) {
-    difference = await pictureDifference(page, png);
-    if (difference.count === 0) return;
-    if (Date.now() > deadline) break;
-    await new Promise((resolve) => setTimeout(resolve, 50));
+  try {
+    for (;;) {
+      difference = await canvasDifference(page, picture);
+      if (difference.count === 0) return;
+      if (Date.now() > deadline) break;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  } finally {
+    await picture.dispose();
   }
   throw new Error(`the page never showed the runner's picture of ${what}: ${difference.count} pixels differ, ` +
                   `first ${JSON.stringify(difference.first)}`);
@@ -265,6 +287,6 @@ async function touchClient(page) {
 
 module.exports = {
   site, Timeout, openGame, launchBrowser, startServer, waitFor, runnerPictures, pageRecording, replayPicture,
-  pictureDifference, waitForPicture,
+  pngInPage, pictureDifference, waitForPicture,
   canvasColours, waitForColours, press, KeysWaiting, controlBox, touchDown, touchUp, tap,
 };

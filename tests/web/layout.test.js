@@ -8,7 +8,8 @@
 
 const assert = require('node:assert/strict');
 const test = require('node:test');
-const {openGame, startServer, launchBrowser, runnerPictures, waitFor, waitForPicture, press} = require('./harness.js');
+const {openGame, startServer, launchBrowser, runnerPictures, waitFor, waitForPicture, press, pngInPage} =
+  require('./harness.js');
 
 const Title = runnerPictures('snap 0 title.png\n').title;
 // A browser that has seen the keys' help: the picture has the whole page.
@@ -63,70 +64,66 @@ async function viewDrawn(page) {
 // places within a pixel counts. Returns the problems found there.
 async function sharpnessProblems(page, place, png) {
   await viewDrawn(page);
-  const shot = await page.screenshot({encoding: 'base64'});
-  return page.evaluate(async (shotBase64, titleBase64, place) => {
-    const decode = async (base64) => {
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
-                                             {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-      context.drawImage(bitmap, 0, 0);
-      return context.getImageData(0, 0, bitmap.width, bitmap.height);
-    };
-    const screen = await decode(shotBase64);
-    const title = await decode(titleBase64);
-    // Along one axis: the game pixels an output pixel takes, and the second one's weight.
-    const samples = (game, output) => {
-      const factor = Math.ceil(output / game);
-      const texels = game * factor;
-      const result = [];
-      for (let i = 0; i < output; ++i) {
-        const at = Math.min(Math.max((i + 0.5) * texels / output - 0.5, 0), texels - 1);
-        const texel = Math.floor(at);
-        const first = Math.floor(texel / factor);
-        const second = Math.floor(Math.min(texel + 1, texels - 1) / factor);
-        result.push({first, second, weight: second === first ? 0 : at - texel});
-      }
-      return result;
-    };
-    const columns = samples(640, place.width);
-    const rows = samples(480, place.height);
-    const gamePixel = (x, y, c) => title.data[4 * (y * 640 + x) + c];
-    const check = (dx, dy) => {
-      const problems = [];
-      for (let y = 0; y < place.height && problems.length < 5; ++y) {
-        const row = rows[y];
-        for (let x = 0; x < place.width && problems.length < 5; ++x) {
-          const column = columns[x];
-          const i = 4 * ((place.y + dy + y) * screen.width + place.x + dx + x);
-          for (let c = 0; c < 3; ++c) {
-            const mixes = [[column.first, row.first, (1 - column.weight) * (1 - row.weight)],
-                           [column.second, row.first, column.weight * (1 - row.weight)],
-                           [column.first, row.second, (1 - column.weight) * row.weight],
-                           [column.second, row.second, column.weight * row.weight]].filter(([, , w]) => w > 0);
-            const values = mixes.map(([gx, gy]) => gamePixel(gx, gy, c));
-            const expected = mixes.reduce((sum, [gx, gy, w]) => sum + w * gamePixel(gx, gy, c), 0);
-            const seen = screen.data[i + c];
-            const low = Math.min(...values) - 2;
-            const high = Math.max(...values) + 2;
-            const allowed = mixes.length === 1 || low + 4 === high ? 2 : 40;
-            if (seen < low || seen > high || Math.abs(seen - expected) > allowed) {
-              problems.push(`device pixel (${x}, ${y}) channel ${c}: ${seen}, not ${expected.toFixed(1)}`);
-              break;
+  const screen = await pngInPage(page, await page.screenshot());
+  const title = await pngInPage(page, png);
+  try {
+    return await page.evaluate((screen, title, place) => {
+      // Along one axis: the game pixels an output pixel takes, and the second one's weight.
+      const samples = (game, output) => {
+        const factor = Math.ceil(output / game);
+        const texels = game * factor;
+        const result = [];
+        for (let i = 0; i < output; ++i) {
+          const at = Math.min(Math.max((i + 0.5) * texels / output - 0.5, 0), texels - 1);
+          const texel = Math.floor(at);
+          const first = Math.floor(texel / factor);
+          const second = Math.floor(Math.min(texel + 1, texels - 1) / factor);
+          result.push({first, second, weight: second === first ? 0 : at - texel});
+        }
+        return result;
+      };
+      const columns = samples(640, place.width);
+      const rows = samples(480, place.height);
+      const gamePixel = (x, y, c) => title.data[4 * (y * 640 + x) + c];
+      const check = (dx, dy) => {
+        const problems = [];
+        for (let y = 0; y < place.height && problems.length < 5; ++y) {
+          const row = rows[y];
+          for (let x = 0; x < place.width && problems.length < 5; ++x) {
+            const column = columns[x];
+            const i = 4 * ((place.y + dy + y) * screen.width + place.x + dx + x);
+            for (let c = 0; c < 3; ++c) {
+              const mixes = [[column.first, row.first, (1 - column.weight) * (1 - row.weight)],
+                             [column.second, row.first, column.weight * (1 - row.weight)],
+                             [column.first, row.second, (1 - column.weight) * row.weight],
+                             [column.second, row.second, column.weight * row.weight]].filter(([, , w]) => w > 0);
+              const values = mixes.map(([gx, gy]) => gamePixel(gx, gy, c));
+              const expected = mixes.reduce((sum, [gx, gy, w]) => sum + w * gamePixel(gx, gy, c), 0);
+              const seen = screen.data[i + c];
+              const low = Math.min(...values) - 2;
+              const high = Math.max(...values) + 2;
+              const allowed = mixes.length === 1 || low + 4 === high ? 2 : 40;
+              if (seen < low || seen > high || Math.abs(seen - expected) > allowed) {
+                problems.push(`device pixel (${x}, ${y}) channel ${c}: ${seen}, not ${expected.toFixed(1)}`);
+                break;
+              }
             }
           }
         }
+        return problems;
+      };
+      let best = null;
+      for (const [dx, dy] of [[0, 0], [1, 0], [0, 1], [1, 1], [-1, 0], [0, -1], [-1, -1], [1, -1], [-1, 1]]) {
+        const problems = check(dx, dy);
+        if (!best || problems.length < best.length) best = problems;
+        if (problems.length === 0) break;
       }
-      return problems;
-    };
-    let best = null;
-    for (const [dx, dy] of [[0, 0], [1, 0], [0, 1], [1, 1], [-1, 0], [0, -1], [-1, -1], [1, -1], [-1, 1]]) {
-      const problems = check(dx, dy);
-      if (!best || problems.length < best.length) best = problems;
-      if (problems.length === 0) break;
-    }
-    return best;
-  }, shot, png.toString('base64'), place);
+      return best;
+    }, screen, title, place);
+  } finally {
+    await screen.dispose();
+    await title.dispose();
+  }
 }
 
 test('the picture fills the largest 4:3 area, centred, with sharp pixels', async (t) => {

@@ -1,5 +1,6 @@
 #include "RandomPlayer.h"
 
+#include "BallPath.h"
 #include "match/CourtGeometry.h"
 #include "match/MatchState.h"
 #include "platform/KeyCodes.h"
@@ -12,19 +13,6 @@ using platform::EnterKey;
 using platform::EscapeKey;
 constexpr std::uint64_t StarFieldLength = 800 * 3;
 constexpr std::uint64_t GridLength = 47 * 70;
-
-// The ball's row when it reaches the column, by the frame's own rules.
-int RowAtColumn(int column) {
-  int x = Match.BallX;
-  int y = Match.BallY;
-  int stepY = Match.BallStepY;
-  for (int frames = 0; frames < 200 && x != column; ++frames) {
-    if (y <= court::CourtTop || y >= court::CourtBottom) stepY = -stepY;
-    x += Match.BallStepX;
-    y -= stepY;
-  }
-  return y;
-}
 
 }  // namespace
 
@@ -234,7 +222,7 @@ std::optional<platform::Keystroke> RandomPlayer::SteerPaddle(Side side) {
   const PaddleBar& paddle = side == Side::Left ? Match.LeftPaddle : Match.RightPaddle;
   const int column = side == Side::Left ? court::LeftHitColumn : court::RightHitColumn;
   const int markColumn = side == Side::Left ? court::LeftMarkColumn : court::RightMarkColumn;
-  const int row = RowAtColumn(column);
+  const int row = BallRowAtColumn(Match.BallX, Match.BallY, Match.BallStepX, Match.BallStepY, column);
   const int middle = paddle.Y1 + court::PaddleLength / 2;
   // The mark is taken at markColumn; one move after it, and none back before the hit.
   if (Match.BallX == markColumn + (column - markColumn) / 2) return std::nullopt;
