@@ -8,7 +8,7 @@
 
 const assert = require('node:assert/strict');
 const test = require('node:test');
-const {openGame, startServer, launchBrowser, runnerPictures, waitFor, waitForPicture, press, pngInPage} =
+const {Timeout, openGame, startServer, launchBrowser, runnerPictures, waitFor, waitForPicture, press, pngInPage} =
   require('./harness.js');
 
 const Title = runnerPictures('snap 0 title.png\n').title;
@@ -126,6 +126,18 @@ async function sharpnessProblems(page, place, png) {
   }
 }
 
+// The worker's drawing reaches the screen in the compositor's own time, which the frames
+// viewDrawn waits for do not bound on a busy machine: the comparison is made again until it
+// holds, for at most Timeout, and the last problems found are the answer.
+async function settledSharpnessProblems(page, place, png) {
+  const deadline = Date.now() + Timeout;
+  for (;;) {
+    const problems = await sharpnessProblems(page, place, png);
+    if (problems.length === 0 || Date.now() > deadline) return problems;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
 test('the picture fills the largest 4:3 area, centred, with sharp pixels', async (t) => {
   // Device pixels of a laptop, a desktop window, a small window, and a tablet held either way.
   const cases = [
@@ -149,7 +161,7 @@ test('the picture fills the largest 4:3 area, centred, with sharp pixels', async
         for (const side of ['x', 'y', 'width', 'height']) {
           assert.ok(Math.abs(box[side] * ratio - place[side]) < 0.05, `${side} is ${box[side] * ratio}, not ${place[side]}`);
         }
-        assert.deepEqual(await sharpnessProblems(game.page, place, Title), []);
+        assert.deepEqual(await settledSharpnessProblems(game.page, place, Title), []);
       });
     }
     assert.deepEqual(game.problems, []);
@@ -174,7 +186,7 @@ test('without a worker\'s canvas the page draws the view itself, as sharply', as
     await waitForPicture(page, Title, 'the title screen');
     assert.equal(await page.evaluate(() => view.worker), null);
     const place = await waitForLayout(page, viewport, false);
-    assert.deepEqual(await sharpnessProblems(page, place, Title), []);
+    assert.deepEqual(await settledSharpnessProblems(page, place, Title), []);
   } finally {
     await browser.close();
     server.close();
@@ -202,7 +214,7 @@ test('the whole-factor setting: every game pixel a square, remembered by the bro
     assert.equal(await page.$eval('#view', (view) => getComputedStyle(view).imageRendering), 'pixelated');
     // The choice goes a few seconds after the mouse stops.
     await waitFor(page, () => document.getElementById('whole-factor').hidden, 'the scaling choice hidden');
-    assert.deepEqual(await sharpnessProblems(page, place, Title), []);
+    assert.deepEqual(await settledSharpnessProblems(page, place, Title), []);
     // The choice took no key from the game, and the browser remembers it.
     assert.equal(await page.evaluate(() => Module._paletki_keys_waiting()), 0);
     await page.reload();
