@@ -20,7 +20,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const {startServer, launchBrowser, runnerPictures, canvasColours, press, waitFor, pngInPage} =
+const {startServer, launchBrowser, runnerPictures, pointMarks, press, waitFor, pngInPage} =
   require('../../tests/web/harness.js');
 const {watchPage} = require('./page-watch.js');
 const {traced, pageThread, busyMilliseconds} = require('./trace.js');
@@ -149,9 +149,8 @@ function framePeriod(page) {
 }
 
 async function waitForFirstPoint(page) {
-  const marks = [[60, 330], [586, 330]];
   const deadline = Date.now() + 120_000;
-  while ((await canvasColours(page, marks)).every((c) => c === '000000')) {
+  for (let score = await pointMarks(page); score.left + score.right === 0; score = await pointMarks(page)) {
     if (Date.now() > deadline) throw new Error('no point within 120 s');
     await sleep(50);
   }

@@ -3,17 +3,34 @@
 
 readonly MATCH_CYAN=00AAAA MATCH_BLUE=0000AA MATCH_BLACK=000000  # as e2e_pixels writes them
 
-# Places on the ring of radius 3 of each point mark: the left side's five, then the right's.
-readonly MATCH_LEFT_MARKS=(60,330 77,330 94,330 111,330 128,330)
-readonly MATCH_RIGHT_MARKS=(586,330 569,330 552,330 535,330 518,330)
+# The point marks' centres on row 330, the first point's first: the left side's white marks
+# and the right side's red ones. A mark is the circles of radius 1 to 7 around its centre.
+readonly MATCH_LEFT_MARK_COLUMNS=(57 74 91 108 125) MATCH_RIGHT_MARK_COLUMNS=(583 566 549 532 515)
+readonly MATCH_WHITE=FFFFFF MATCH_RED=AA0000
 
 match_wait_for_title() {
   e2e_wait_for_pixels "$MATCH_CYAN" 271,51 261,151 379,279
 }
 
-# The number of point marks of one side in the last capture ($WORK/seen.png).
+# match_marks left|right: the number of point marks of that side in the last capture
+# ($WORK/seen.png). A mark counts when the four points of its circle of radius 3 straight
+# left of, right of, above and below its centre all have the side's colour, and the marks
+# before it count: the star field stays on the screen where the marks go, and any one pixel
+# of a mark's place may hold a star of any colour but white.
 match_marks() {
-  e2e_pixels "$WORK/seen.png" "$@" | grep -vc "^$MATCH_BLACK\$" || true
+  local columns colour points=() seen marks=0 mark x
+  if [[ $1 == left ]]; then
+    columns=("${MATCH_LEFT_MARK_COLUMNS[@]}") colour=$MATCH_WHITE
+  else
+    columns=("${MATCH_RIGHT_MARK_COLUMNS[@]}") colour=$MATCH_RED
+  fi
+  for x in "${columns[@]}"; do points+=("$((x - 3)),330" "$((x + 3)),330" "$x,327" "$x,333"); done
+  seen=$(e2e_pixels "$WORK/seen.png" "${points[@]}" | paste -sd ' ')
+  for ((mark = 0; mark < 5; ++mark)); do
+    [[ $(cut -d ' ' -f $((4 * mark + 1))-$((4 * mark + 4)) <<<"$seen") == "$colour $colour $colour $colour" ]] || break
+    marks=$((mark + 1))
+  done
+  echo "$marks"
 }
 
 readonly MATCH_BALL=5555FF  # the ball's light blue
@@ -52,24 +69,17 @@ match_no_ball_on_court() {
 }
 
 # match_key_taken KEY CONDITION WHAT: types KEY and polls until CONDITION (a command on the
-# last capture) holds, the picture that says the game took the key, so that the next key
-# never meets an earlier state of the game. Only for keys that may come twice: after a point
-# any key goes on and the serve's wait ignores all but Enter; in a rally Enter does nothing.
-# So a key the picture has not answered after E2E_RETYPE seconds is typed once more, and
-# said so; a game that took neither fails after E2E_TIMEOUT.
+# last capture) holds: the picture that says the game took the key, so that the next key
+# never meets an earlier state of the game. A key the game never takes is a fault of the
+# host: the test fails, and the key is not typed again.
 match_key_taken() {
-  local key=$1 condition=$2 what=$3 deadline=$((SECONDS + E2E_TIMEOUT)) retype=$((SECONDS + ${E2E_RETYPE:-10}))
+  local key=$1 condition=$2 what=$3 deadline=$((SECONDS + E2E_TIMEOUT))
   e2e_keys "$key"
   while :; do
     e2e_game_running || e2e_fail "the game ended while waiting for $what"
     e2e_capture_picture "$WORK/seen.png"
     "$condition" && return 0
     ((SECONDS < deadline)) || e2e_fail "no $what within ${E2E_TIMEOUT}s of typing $key; $(match_screen_report)"
-    if ((SECONDS >= retype)); then
-      echo "typed $key once more: no $what after ${E2E_RETYPE:-10}s"
-      e2e_keys "$key"
-      retype=$((deadline + 1))
-    fi
     sleep 0.1
   done
 }
@@ -83,8 +93,8 @@ match_play_point() {
   while :; do
     e2e_game_running || e2e_fail "the game ended during a rally"
     e2e_capture_picture "$WORK/seen.png"
-    MATCH_LEFT=$(match_marks "${MATCH_LEFT_MARKS[@]}")
-    MATCH_RIGHT=$(match_marks "${MATCH_RIGHT_MARKS[@]}")
+    MATCH_LEFT=$(match_marks left)
+    MATCH_RIGHT=$(match_marks right)
     ((MATCH_LEFT + MATCH_RIGHT > points)) && break
     ((SECONDS < deadline)) || e2e_fail "no point within ${E2E_TIMEOUT}s (score $MATCH_LEFT:$MATCH_RIGHT); $(match_screen_report)"
     sleep 0.2

@@ -24,8 +24,8 @@ wait_for_points() {
   while :; do
     e2e_game_running || e2e_fail "the game ended during a rally"
     e2e_capture_picture "$WORK/seen.png"
-    left=$(match_marks "${MATCH_LEFT_MARKS[@]}")
-    right=$(match_marks "${MATCH_RIGHT_MARKS[@]}")
+    left=$(match_marks left)
+    right=$(match_marks right)
     ((left + right >= points)) && return 0
     ((SECONDS < deadline)) || e2e_fail "no point within ${E2E_TIMEOUT}s (score $left:$right); $(match_screen_report)"
     if ((SECONDS > long)); then

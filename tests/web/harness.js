@@ -231,6 +231,31 @@ function canvasColours(page, points) {
   }, points);
 }
 
+// The point marks' centres on row 330, the first point's first: the left side's white marks
+// and the right side's red ones. A mark is the circles of radius 1 to 7 around its centre.
+const LeftMarkColumns = [57, 74, 91, 108, 125];
+const RightMarkColumns = [583, 566, 549, 532, 515];
+
+// The marks of one side on the canvas: a mark counts when the four points of its circle of
+// radius 3 straight left of, right of, above and below its centre all have the side's
+// colour, and the marks before it count. The star field stays on the screen where the marks
+// go, and any one pixel of a mark's place may hold a star of any colour but white.
+async function sideMarks(page, columns, colour) {
+  const points = columns.flatMap((x) => [[x - 3, 330], [x + 3, 330], [x, 327], [x, 333]]);
+  const colours = await canvasColours(page, points);
+  let count = 0;
+  while (count < columns.length && colours.slice(4 * count, 4 * count + 4).every((c) => c === colour)) ++count;
+  return count;
+}
+
+// The score as the point marks under the court show it.
+async function pointMarks(page) {
+  return {
+    left: await sideMarks(page, LeftMarkColumns, 'ffffff'),
+    right: await sideMarks(page, RightMarkColumns, 'aa0000'),
+  };
+}
+
 async function waitForColours(page, colour, points, what) {
   const deadline = Date.now() + Timeout;
   let seen;
@@ -288,5 +313,5 @@ async function touchClient(page) {
 module.exports = {
   site, Timeout, openGame, launchBrowser, startServer, waitFor, runnerPictures, pageRecording, replayPicture,
   pngInPage, pictureDifference, waitForPicture,
-  canvasColours, waitForColours, press, KeysWaiting, controlBox, touchDown, touchUp, tap,
+  canvasColours, pointMarks, waitForColours, press, KeysWaiting, controlBox, touchDown, touchUp, tap,
 };

@@ -10,23 +10,12 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const {Timeout, runnerPictures, waitForColours, waitForPicture, canvasColours} = require('./harness.js');
+const {Timeout, runnerPictures, waitForColours, waitForPicture, canvasColours, pointMarks} = require('./harness.js');
 
 const Black = '000000';
 const Blue = '0000aa';
-// Places on the ring of radius 3 of each point mark: the left side's five, then the right's.
-const LeftMarks = [[60, 330], [77, 330], [94, 330], [111, 330], [128, 330]];
-const RightMarks = [[586, 330], [569, 330], [552, 330], [535, 330], [518, 330]];
-
 const script = fs.readFileSync(path.join(__dirname, '..', 'scripts', 'two-player-match.script'), 'utf8');
 const TitleAfterMatch = runnerPictures(script).title;
-
-async function marks(page) {
-  const left = await canvasColours(page, LeftMarks);
-  const right = await canvasColours(page, RightMarks);
-  const count = (colours) => colours.filter((c) => c !== Black).length;
-  return {left: count(left), right: count(right)};
-}
 
 // A rally of still paddles that has not ended by then may go on for ever.
 const LongRally = 10_000;
@@ -47,7 +36,7 @@ async function waitForPoint(page, points, step) {
   let up = true;
   let moving = false;
   for (;;) {
-    const score = await marks(page);
+    const score = await pointMarks(page);
     if (score.left + score.right > points) {
       assert.equal(score.left + score.right, points + 1, `more than one point in a rally (${score.left}:${score.right})`);
       return score;
