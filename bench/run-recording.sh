@@ -79,7 +79,7 @@ wait_for_point() {
   local deadline=$((SECONDS + 60)) long=$((SECONDS + 10)) away=Up
   while :; do
     e2e_capture_picture "$work/seen.png"
-    (($(match_marks "${MATCH_LEFT_MARKS[@]}") + $(match_marks "${MATCH_RIGHT_MARKS[@]}") > 0)) && return 0
+    (($(match_marks left) + $(match_marks right) > 0)) && return 0
     ((SECONDS < deadline)) || { broke "no point"; return 1; }
     if ((SECONDS > long)); then
       xdotool key --delay 10 $away $away $away $away $away $away $away $away $away $away
