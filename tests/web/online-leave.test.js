@@ -1,12 +1,13 @@
 // The ends of a room as the one who stays sees them: the other player leaves by the
 // page's button (both pages say who left, and the one who stays can play alone), or closes
 // the page and stays away past the 15 s a seat is kept (the one who stays is told the
-// connection is lost, then that the other did not come back, and can open a new room).
+// connection is lost, then that the other did not come back, and can open a new room); and a
+// page that never reaches the relay is told its own connection stayed lost.
 'use strict';
 
 const assert = require('node:assert/strict');
 const test = require('node:test');
-const {waitFor} = require('./harness.js');
+const {waitFor, startServer} = require('./harness.js');
 const {startRelay, openPlayer, openRoom, phase} = require('./online-play.js');
 
 async function noticeText(player) {
@@ -53,5 +54,16 @@ test('the other player leaves, or stays away: the one who stays is told, and pla
     // A new room from there.
     await Promise.all([guest.page.waitForNavigation(), guest.page.click('#online-new')]);
     await phase(guest, 'WaitingForGuest', 'a new room open');
+  });
+
+  // A site without a relay beside it: the page never reaches one, so it is never told its
+  // side, and after 15 s it is told that its own connection stayed lost.
+  await t.test('no relay to reach', async () => {
+    const site = await startServer();
+    t.after(() => site.close());
+    const guest = await openPlayer(site.url + '#room=' + 'abcdefghijkmnpqr');
+    open.push(guest);
+    await phase(guest, 'Ended', 'the room given up on after 15 s');
+    assert.equal(await noticeText(guest), 'Połączenie z serwerem gry było zerwane zbyt długo.');
   });
 });

@@ -132,7 +132,10 @@ Module['paletkiOnlineStatus'] = function (fields, token) {
   let text;
   if (phase === 'Ended') {
     const texts = EndTexts[endReason] || ['Pokój został zamknięty.'];
-    text = texts[endSide === role && texts.length > 1 ? 1 : 0];
+    // A connection that stayed lost without naming a side is this machine's own: it gave up
+    // on the relay (before the relay said which side it plays, if it never did).
+    const ownConnection = endReason === 2 && endSide === 255;
+    text = texts[(ownConnection || endSide === role) && texts.length > 1 ? 1 : 0];
     document.body.dataset.onlineEnded = String(endReason);
     if (online.socket) online.socket.close();
     online.over = true;
