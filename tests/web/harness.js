@@ -97,18 +97,25 @@ async function launchBrowser(switches = []) {
   return browser;
 }
 
-// Everything a test needs: the server, the browser, and the game's page at `query`;
-// `beforeLoad`, if given, runs in the page before any of its own scripts (stand-ins for what
-// headless Chromium cannot have, such as gamepads).
-async function openGame(query = '', viewport = {width: 1400, height: 1000}, beforeLoad = null) {
-  const server = await startServer();
+// A page at `url` in a browser of its own, its uncaught errors collected: {browser, page,
+// problems}. `beforeLoad`, if given, runs in the page before any of its own scripts
+// (stand-ins for what headless Chromium cannot have, such as gamepads).
+async function openPage(url, viewport = {width: 1400, height: 1000}, beforeLoad = null) {
   const browser = await launchBrowser();
   const page = await browser.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   await page.setViewport(viewport);
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
-  await page.goto(server.url + query);
+  await page.goto(url);
+  return {browser, page, problems};
+}
+
+// Everything a test needs: the server, the browser, and the game's page at `query`, running
+// (openPage says what `viewport` and `beforeLoad` are).
+async function openGame(query = '', viewport = undefined, beforeLoad = null) {
+  const server = await startServer();
+  const {browser, page, problems} = await openPage(server.url + query, viewport, beforeLoad);
   await waitFor(page, () => document.body.dataset.state === 'running' &&
                             performance.getEntriesByName('paletki-first-picture').length > 0,
                 'the game running');
@@ -311,7 +318,7 @@ async function touchClient(page) {
 }
 
 module.exports = {
-  site, Timeout, openGame, launchBrowser, startServer, waitFor, runnerPictures, pageRecording, replayPicture,
+  site, Timeout, openPage, openGame, launchBrowser, startServer, waitFor, runnerPictures, pageRecording, replayPicture,
   pngInPage, pictureDifference, waitForPicture,
   canvasColours, pointMarks, waitForColours, press, KeysWaiting, controlBox, touchDown, touchUp, tap,
 };

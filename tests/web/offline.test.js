@@ -11,7 +11,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
-const {site, Timeout, startServer, launchBrowser, runnerPictures, replayPicture, waitFor, waitForPicture, press} =
+const {site, Timeout, startServer, launchBrowser, openPage, runnerPictures, replayPicture, waitFor, waitForPicture, press} =
     require('./harness.js');
 
 const SiteFiles = ['index.html', 'paletki.js', 'paletki.wasm', 'paletki-online.js', 'paletki-online.wasm',
@@ -20,12 +20,7 @@ const SiteFiles = ['index.html', 'paletki.js', 'paletki.wasm', 'paletki-online.j
 
 // The page with its service worker in charge: the site's files are kept.
 async function openKept(url) {
-  const browser = await launchBrowser();
-  const page = await browser.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(String(error)));
-  await page.setViewport({width: 1400, height: 1000});
-  await page.goto(url);
+  const {browser, page, problems} = await openPage(url);
   await waitFor(page, () => document.body.dataset.state === 'running', 'the game running');
   await waitFor(page, () => navigator.serviceWorker.controller !== null, 'the service worker in charge');
   return {browser, page, problems};

@@ -9,7 +9,7 @@ const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {site, launchBrowser, waitFor} = require('./harness.js');
+const {site, openPage, waitFor} = require('./harness.js');
 const {startRelayProgram} = require('../online/relay-client.js');
 
 const replayTool = process.env.PALETKI_ONLINE_REPLAY;
@@ -20,13 +20,8 @@ async function startRelay() {
 
 // A player's page at `url`, in a browser of its own; {browser, page, problems, close}.
 async function openPlayer(url) {
-  const browser = await launchBrowser();
-  const page = await browser.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(String(error)));
-  await page.setViewport({width: 1400, height: 1000});
-  await page.goto(url);
-  return {browser, page, problems, close: () => browser.close()};
+  const player = await openPage(url);
+  return {...player, close: () => player.browser.close()};
 }
 
 // The creator: its page, the room opened by "Graj przez sieć"; returns the room's link.
