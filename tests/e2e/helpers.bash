@@ -10,6 +10,10 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-60}  # seconds for any one expected state
 e2e_fail() {
   echo "FAIL: $*" >&2
   e2e_keep_last_seen
+  if [[ -n "${DISPLAY:-}" && -f "${WORK:-}/xvfb.log" ]]; then
+    echo "--- the X server at $DISPLAY: $(xwininfo -root >/dev/null 2>&1 && echo reachable || echo not reachable); its log:" >&2
+    tail -n 20 "$WORK/xvfb.log" >&2 || true
+  fi
   if [[ -f "${WORK:-}/game.out" ]]; then
     echo "--- game stdout:" >&2
     cat "$WORK/game.out" >&2 || true
@@ -67,6 +71,10 @@ e2e_private_server() {
   start_private_xvfb "$WORK/xvfb.log" "$screen" || e2e_fail "Xvfb with a screen of $screen did not start"
   E2E_SERVER_PIDS+=("$PRIVATE_XVFB_PID")
   export DISPLAY=$PRIVATE_DISPLAY
+  # The server said it listens; a client must reach it too, or the game's failure to open
+  # its window would be blamed on the game.
+  xwininfo -root >/dev/null 2>&1 ||
+    e2e_fail "Xvfb at $DISPLAY (process $PRIVATE_XVFB_PID) takes no connection: $(tail -n 5 "$WORK/xvfb.log")"
   [[ -z "$manager" ]] || e2e_start_window_manager "$manager"
 }
 
