@@ -224,6 +224,29 @@ TEST_F(RunnerChecksPictures, AnEditedRecordingSaysWhereItDiffersAndKeepsBothPict
   EXPECT_NE(message.find("the host's picture: "), std::string::npos) << message;
 }
 
+// A page paints the screen at its own animation frames, so the last picture it shows may be
+// the screen as the game ended: here Ctrl-Break in the title screen's wait, painted after.
+TEST_F(RunnerChecksPictures, APictureShownAfterTheGameEndedIsTheReplaysEnd) {
+  platform::Surface surface;
+  scripted_host::ScriptedHost host(surface.Frame(), 5000 * Ms);
+  RecordedGame game;
+  runner::ScriptRecorder recorder(host.ClockAtStart(),
+                                  [&game](std::string_view lines) { game.script += lines; });
+  host.SetTimelineObserver(&recorder);
+  host.SetPictureObserver([&](std::uint64_t gameTime, const platform::FrameBuffer& screen) {
+    game.frames += runner::ShownPictureLine({gameTime, screen.Version(), platform::HashFrame(screen)});
+  });
+  host.At(1000 * Ms, [&host] { host.TakeBreak(); });
+  EXPECT_EQ(programs::RunInProcess(host, surface).cause, programs::RunEnd::Cause::ProgramEnded);
+  host.PictureShown();
+  ASSERT_NE(game.frames.find("frame 1000 "), std::string::npos) << game.frames;
+  const std::string script = Write("game.script", game.script);
+  const std::string frames = Write("game.frames", game.frames);
+  EXPECT_EQ(Run({"--frames", frames, script}), 255) << err.str();
+  EXPECT_EQ(out.str(), "^C\n" + game.frames);  // the game's own words, then the hashes
+  EXPECT_EQ(err.str(), "");
+}
+
 TEST_F(RunnerChecksPictures, AFramesFileThatIsNoneIsRefused) {
   const RecordedGame game = PlayAndRecord();
   const std::string script = Write("game.script", game.script);

@@ -38,6 +38,10 @@ class ScriptedHost : public platform::host::HostConsole {
   platform::live::LiveKeyboard keyboard{Keys()};
   // Where a test's own adapters hand what goes down and up.
   using HostConsole::Keys;
+  // Ctrl-Break as a host takes it; and a picture shown now, as a page shows the screen at its
+  // next animation frame, also after the game has ended.
+  using HostConsole::PictureShown;
+  using HostConsole::TakeBreak;
 
   // Runs `action` when the clock reaches `time` (actions of one time in the order given).
   void At(Nanoseconds time, std::function<void()> action) { actions_.emplace(time, std::move(action)); }

@@ -143,6 +143,9 @@ RunResult RunScript(const Script& script, InputSource& input, const RunOptions& 
   RunResult result;
   try {
     const programs::RunEnd end = programs::RunInProcess(*console, *surface);
+    // The run stands at its end too: a host may show the screen as the game left it (the page
+    // paints at its next animation frame, after a Ctrl-Break as well).
+    pictures.At(console->Now());
     switch (end.cause) {
       case programs::RunEnd::Cause::Returned:  // MainProgram never returns; taken as a plain end
       case programs::RunEnd::Cause::ProgramEnded:
