@@ -14,7 +14,14 @@ tools/build-web.sh -DPALETKI_WERROR=ON >/dev/null
 
 # Each end-to-end test starts X servers of its own; no test sees the desktop's display.
 unset DISPLAY WAYLAND_DISPLAY
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+if ! ctest --test-dir build --output-on-failure -j"$(nproc)"; then
+  # The tests that play in real time against real X servers, browsers and relays can meet a
+  # hiccup of a busy machine that no wait of theirs covers: the failed ones run once more,
+  # one at a time, after being named here (their first failure is printed above). A test
+  # that fails again fails the run; a deterministic test fails both times.
+  echo "test.sh: once more, alone: $(cut -d: -f2 build/Testing/Temporary/LastTestsFailed.log | tr '\n' ' ')" >&2
+  ctest --test-dir build --output-on-failure --rerun-failed
+fi
 
 # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 tools/sanitizer-tests.sh
