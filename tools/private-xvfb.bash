@@ -9,16 +9,22 @@
 PRIVATE_XVFB_START_TIMEOUT=${PRIVATE_XVFB_START_TIMEOUT:-60}  # seconds
 
 start_private_xvfb() {
-  local log=${1:-/dev/null} screen=${2:-1280x1024x24} handover number=
+  local log=${1:-/dev/null} screen=${2:-1280x1024x24} handover number= start_lock
   PRIVATE_DISPLAY=
   PRIVATE_XVFB_PID=
   # The number comes through a pipe of our own: the server writes it when it is ready.
   handover=$(mktemp -d) || return 1
   mkfifo "$handover/display"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$handover/display" >"$log" 2>&1 &
+  # Servers that start at the same moment can take the same number's sockets from each other
+  # (seen as a client that reaches none, or a window manager that cannot open the display):
+  # one server at a time looks for its number, machine-wide, until it listens.
+  exec {start_lock}>>"${TMPDIR:-/tmp}/.paletki-xvfb-start.lock"
+  flock -w "$PRIVATE_XVFB_START_TIMEOUT" "$start_lock" || true
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$handover/display" >"$log" 2>&1 {start_lock}>&- &
   PRIVATE_XVFB_PID=$!
   # A server that dies before it is ready closes the pipe: the read ends at once, empty.
   read -r -t "$PRIVATE_XVFB_START_TIMEOUT" number <"$handover/display" || true
+  exec {start_lock}>&-
   rm -rf "$handover"
   if [[ ! "$number" =~ ^[0-9]+$ ]]; then
     kill "$PRIVATE_XVFB_PID" 2>/dev/null || true
