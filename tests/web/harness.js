@@ -311,6 +311,14 @@ async function tap(page, ...codes) {
   }
 }
 
+// Whether both paddles stand at their top (or bottom) stop: a row of each bar that only a bar
+// at that stop covers is magenta.
+async function paddlesAtStop(page, up) {
+  const row = up ? 56 : 274;
+  const colours = await canvasColours(page, [[70, row], [570, row]]);
+  return colours.every((colour) => colour === 'aa00aa');
+}
+
 const touchClients = new WeakMap();
 async function touchClient(page) {
   if (!touchClients.has(page)) touchClients.set(page, await page.createCDPSession());
@@ -320,5 +328,5 @@ async function touchClient(page) {
 module.exports = {
   site, Timeout, openPage, openGame, launchBrowser, startServer, waitFor, runnerPictures, pageRecording, replayPicture,
   pngInPage, pictureDifference, waitForPicture,
-  canvasColours, pointMarks, waitForColours, press, KeysWaiting, controlBox, touchDown, touchUp, tap,
+  canvasColours, pointMarks, waitForColours, paddlesAtStop, press, KeysWaiting, controlBox, touchDown, touchUp, tap,
 };

@@ -10,7 +10,7 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const {Timeout, runnerPictures, waitForColours, waitForPicture, canvasColours, pointMarks} = require('./harness.js');
+const {Timeout, runnerPictures, waitForColours, waitForPicture, canvasColours, paddlesAtStop, pointMarks} = require('./harness.js');
 
 const Black = '000000';
 const Blue = '0000aa';
@@ -19,11 +19,6 @@ const TitleAfterMatch = runnerPictures(script).title;
 
 // A rally of still paddles that has not ended by then may go on for ever.
 const LongRally = 10_000;
-const Magenta = 'aa00aa';
-// A row of each paddle's bar that only a bar at its top stop covers, and one that only a bar
-// at its bottom stop covers: the left paddle's, then the right's.
-const AtTopStop = [[70, 56], [570, 56]];
-const AtBottomStop = [[70, 274], [570, 274]];
 
 // Waits for the next point. `step(up)`, if given, presses each side's Up (or Down) once: a
 // rally that has run long is ended by stepping both paddles, one press at a time, until
@@ -44,8 +39,7 @@ async function waitForPoint(page, points, step) {
     assert.ok(Date.now() < deadline, `no point within ${2 * Timeout / 1000} s (score ${score.left}:${score.right})`);
     if (step && Date.now() > longAt) moving = true;
     if (moving) {
-      const stop = await canvasColours(page, up ? AtTopStop : AtBottomStop);
-      if (stop.every((colour) => colour === Magenta)) {
+      if (await paddlesAtStop(page, up)) {
         moving = false;
         up = !up;
         longAt = Date.now() + LongRally;

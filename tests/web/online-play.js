@@ -9,7 +9,7 @@ const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {site, openPage, waitFor} = require('./harness.js');
+const {site, openPage, paddlesAtStop, waitFor} = require('./harness.js');
 const {startRelayProgram} = require('../online/relay-client.js');
 
 const replayTool = process.env.PALETKI_ONLINE_REPLAY;
@@ -82,19 +82,6 @@ async function waitingForKey(player) {
 // from the time of day at the game's time).
 const LongRally = 10_000;
 
-// Whether both paddles stand at their top (or bottom) stop: a row of each bar that only a
-// bar at that stop covers is magenta.
-async function atStop(player, up) {
-  const row = up ? 56 : 274;
-  return player.page.evaluate((row) => {
-    const context = document.getElementById('screen').getContext('2d');
-    return [70, 570].every((x) => {
-      const [r, g, b] = context.getImageData(x, row, 1, 1).data;
-      return r === 0xaa && g === 0 && b === 0xaa;
-    });
-  }, row);
-}
-
 // Presses `key` on the player's page whenever the game waits for one (a serve, the key
 // after a point), until the victory message shows; the message is left standing. A rally
 // that runs long is ended by moving the paddles to a stop, up or down by turns, one press at
@@ -114,7 +101,7 @@ async function playUntilVictory(player, key, movers = [player], timeout = 240_00
         .catch(() => {});
     } else if (Date.now() > longAt) {
       // One press at a time on every mover's page, until both paddles stand at the stop.
-      if (await atStop(player, up)) {
+      if (await paddlesAtStop(player.page, up)) {
         up = !up;
         longAt = Date.now() + LongRally;
       } else {
