@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "programs/Quoting.h"
+#include "platform/recording/Quoting.h"
 
 namespace programs {
+
+using platform::recording::QuotedForMessage;
+
 namespace {
 
 constexpr std::string_view HelpName = "--help";

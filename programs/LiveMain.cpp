@@ -10,11 +10,11 @@
 #include "platform/Surface.h"
 #include "platform/live/LiveConsole.h"
 #include "platform/posix/Signals.h"
+#include "platform/recording/ScriptFile.h"
 #include "programs/LiveOnline.h"
 #include "programs/LiveOptions.h"
 #include "programs/LiveRecording.h"
 #include "shell/MainProgram.h"
-#include "tools/runner/ScriptFile.h"
 
 int main(int argc, char** argv) {
   programs::LiveOptions options;
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
       std::cerr << "paletki: --record and --replay cannot go together\n";
       return programs::UsageExitCode;
     }
-    auto script = runner::LoadScript(options.replay, std::cerr);
+    auto script = platform::recording::LoadScript(options.replay, std::cerr);
     if (!script) return programs::UsageExitCode;
     replay = std::move(script->timeline);
   }

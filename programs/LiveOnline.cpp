@@ -12,10 +12,13 @@
 #include "platform/Surface.h"
 #include "platform/posix/Process.h"
 #include "platform/posix/Signals.h"
-#include "programs/Quoting.h"
+#include "platform/recording/Quoting.h"
 #include "shell/MainProgram.h"
 
 namespace programs {
+
+using platform::recording::QuotedForMessage;
+
 namespace {
 
 // Where ./play-web.sh --port 8765 serves the site and the relay.

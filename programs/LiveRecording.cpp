@@ -6,17 +6,20 @@
 
 #include "platform/FrameHash.h"
 #include "platform/posix/Signals.h"
-#include "programs/Quoting.h"
-#include "tools/runner/ScriptLines.h"
-#include "tools/runner/ShownPictures.h"
+#include "platform/recording/Quoting.h"
+#include "platform/recording/ScriptLines.h"
+#include "platform/recording/ShownPictures.h"
 
 namespace programs {
+
+using platform::recording::EscapedForMessage;
+
 namespace {
 
 // Xlib ends the program with exit() when the X server goes away: the recording's end is
 // written then, as at every other end that is not the game's.
 platform::live::LiveConsole* endingConsole = nullptr;
-runner::ScriptRecorder* endingRecorder = nullptr;
+platform::recording::ScriptRecorder* endingRecorder = nullptr;
 
 void EndAtExit() {
   if (endingRecorder != nullptr && endingConsole != nullptr) endingRecorder->End(endingConsole->GameTime());
@@ -55,7 +58,7 @@ void LiveRecording::Attach(platform::live::LiveConsole& console) {
     });
   }
   if (!script_) return;
-  recorder_ = std::make_unique<runner::ScriptRecorder>(
+  recorder_ = std::make_unique<platform::recording::ScriptRecorder>(
       console.ClockAtStart(), [this](std::string_view lines) { script_->Write(lines); });
   console.SetTimelineObserver(recorder_.get());
   console.SetHostEndObserver([this](std::uint64_t gameTime) { recorder_->End(gameTime); });
@@ -68,19 +71,20 @@ void LiveRecording::Attach(platform::live::LiveConsole& console) {
 
 void LiveRecording::PictureShown(std::uint64_t gameTime, const platform::FrameBuffer& screen) {
   if (frames_ && !frames_->file->Failed())
-    frames_->Write(runner::ShownPictureLine({gameTime, screen.Version(), platform::HashFrame(screen)}));
+    frames_->Write(
+        platform::recording::ShownPictureLine({gameTime, screen.Version(), platform::HashFrame(screen)}));
   if (pictures_ && !pictures_->file->Failed()) pictures_->Write(pictureLog_.Add(screen));
 }
 
 void LiveRecording::Follow(online::Session& session) {
   if (!session.Started()) return;
   if (script_ && !script_->file->Failed()) {
-    if (!headerWritten_) script_->Write(runner::RecordingHeader(session.GetStart().clock));
+    if (!headerWritten_) script_->Write(platform::recording::RecordingHeader(session.GetStart().clock));
     headerWritten_ = true;
     const std::vector<platform::TimedInput>& released = session.Keys().Released();
     std::string lines;
     for (; inputsWritten_ < released.size(); ++inputsWritten_)
-      lines += runner::InputLines(released[inputsWritten_]);
+      lines += platform::recording::InputLines(released[inputsWritten_]);
     if (!lines.empty()) script_->Write(lines);
   }
   if (frames_ && !frames_->file->Failed()) {
@@ -88,7 +92,7 @@ void LiveRecording::Follow(online::Session& session) {
     std::string lines;
     for (; hashesWritten_ < hashes.size(); ++hashesWritten_) {
       const online::PictureHash& hash = hashes[hashesWritten_];
-      lines += runner::ShownPictureLine({hash.time, hash.version, hash.hash});
+      lines += platform::recording::ShownPictureLine({hash.time, hash.version, hash.hash});
     }
     if (!lines.empty()) frames_->Write(lines);
   }

@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "online/Session.h"
-#include "platform/host/PictureLog.h"
 #include "platform/live/LiveConsole.h"
 #include "platform/posix/LineFile.h"
+#include "platform/recording/PictureLog.h"
+#include "platform/recording/ScriptRecorder.h"
 #include "programs/LiveOptions.h"
-#include "tools/runner/ScriptRecorder.h"
 
 namespace programs {
 
@@ -47,8 +47,8 @@ class LiveRecording {
   std::optional<Output> script_;
   std::optional<Output> frames_;
   std::optional<Output> pictures_;
-  std::unique_ptr<runner::ScriptRecorder> recorder_;
-  platform::host::PictureLogWriter pictureLog_;
+  std::unique_ptr<platform::recording::ScriptRecorder> recorder_;
+  platform::recording::PictureLogWriter pictureLog_;
   // How much of a room's timeline and hashes is written.
   bool headerWritten_ = false;
   std::size_t inputsWritten_ = 0;

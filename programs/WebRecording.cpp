@@ -10,20 +10,23 @@
 #include <utility>
 
 #include "platform/FrameHash.h"
-#include "platform/host/PictureLog.h"
+#include "platform/recording/PictureLog.h"
+#include "platform/recording/Quoting.h"
+#include "platform/recording/ScriptFile.h"
+#include "platform/recording/ScriptReader.h"
+#include "platform/recording/ScriptRecorder.h"
+#include "platform/recording/ShownPictures.h"
 #include "platform/web/PageImports.h"
-#include "programs/Quoting.h"
-#include "tools/runner/ScriptFile.h"
-#include "tools/runner/ScriptReader.h"
-#include "tools/runner/ScriptRecorder.h"
-#include "tools/runner/ShownPictures.h"
 
 namespace programs {
+
+using platform::recording::EscapedForMessage;
+
 namespace {
 
 std::string recording;
-std::unique_ptr<runner::ScriptRecorder> recorder;
-platform::host::PictureLogWriter pictureLog;
+std::unique_ptr<platform::recording::ScriptRecorder> recorder;
+platform::recording::PictureLogWriter pictureLog;
 
 // The replay's file name (which 0) or text (1); nothing when the page has none, or one
 // longer than mostBytes (tooLong).
@@ -45,14 +48,14 @@ void Refuse(const std::string& message) {
 }  // namespace
 
 void KeepWebRecording(platform::web::WebConsole& console) {
-  recorder = std::make_unique<runner::ScriptRecorder>(console.ClockAtStart(),
-                                                      [](std::string_view lines) { recording += lines; });
+  recorder = std::make_unique<platform::recording::ScriptRecorder>(
+      console.ClockAtStart(), [](std::string_view lines) { recording += lines; });
   console.SetTimelineObserver(recorder.get());
   if (paletki_keeps_pictures() != 1) return;
   // Handed to the page as they come: the game's memory has no room for a long game's.
   console.SetPictureObserver([](std::uint64_t gameTime, const platform::FrameBuffer& screen) {
     const std::string line =
-        runner::ShownPictureLine({gameTime, screen.Version(), platform::HashFrame(screen)});
+        platform::recording::ShownPictureLine({gameTime, screen.Version(), platform::HashFrame(screen)});
     const std::string picture = pictureLog.Add(screen);
     paletki_picture_kept(line.data(), static_cast<int>(line.size()), picture.data(),
                          static_cast<int>(picture.size()));
@@ -64,15 +67,15 @@ bool StartWebReplay(platform::web::WebConsole& console) {
   bool tooLong = false;
   const std::optional<std::string> name = ReplayText(0, 4 * MostPathBytes, tooLong);
   const std::string shown = EscapedForMessage(name.value_or("recording"));
-  const std::optional<std::string> text = ReplayText(1, runner::MostScriptBytes, tooLong);
+  const std::optional<std::string> text = ReplayText(1, platform::recording::MostScriptBytes, tooLong);
   if (tooLong) {
-    Refuse(shown + ": cannot read the script: " + runner::TooLargeMessage());
+    Refuse(shown + ": cannot read the script: " + platform::recording::TooLargeMessage());
     return false;
   }
   if (!text) return true;
-  runner::ScriptReading reading = runner::ParseScript(*text, shown);
+  platform::recording::ScriptReading reading = platform::recording::ParseScript(*text, shown);
   if (reading.error) {
-    Refuse(runner::DescribeError(*reading.error, shown));
+    Refuse(platform::recording::DescribeError(*reading.error, shown));
     return false;
   }
   // The page keeps no recording of a replay: the recording is the one it plays.

@@ -12,9 +12,9 @@
 #include "platform/KeyCodes.h"
 #include "platform/Surface.h"
 #include "platform/VirtualConsole.h"
+#include "platform/recording/ScriptReader.h"
 #include "programs/InProcessRun.h"
 #include "tools/randomplay/RandomPlay.h"
-#include "tools/runner/ScriptReader.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ TEST(CheckedTimeline, WholeMatchScriptsPassAndEndAsThePlainRunDoes) {
     const std::string name = entry.path().filename().string();
     std::ifstream in(entry.path());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const runner::ScriptReading reading = runner::ParseScript(text, name);
-    ASSERT_FALSE(reading.error) << runner::DescribeError(*reading.error, name);
+    const platform::recording::ScriptReading reading = platform::recording::ParseScript(text, name);
+    ASSERT_FALSE(reading.error) << platform::recording::DescribeError(*reading.error, name);
 
     const randomplay::RunReport report = randomplay::CheckTimeline(reading.script.timeline);
     EXPECT_FALSE(report.violation) << name << ": " << report.violation->message;

@@ -11,19 +11,19 @@
 #include <vector>
 
 #include "PixelOutput.h"
+#include "platform/ChangedSpan.h"
 #include "platform/FrameBuffer.h"
 #include "platform/Palette.h"
-#include "platform/host/ChangedSpan.h"
 #include "platform/host/FrameToRgb.h"
 #include "platform/host/PictureLayout.h"
 
 namespace {
 
+using platform::ChangedSpan;
+using platform::ColumnSpan;
 using platform::FrameBuffer;
 using platform::ScreenHeight;
 using platform::ScreenWidth;
-using platform::host::ChangedSpan;
-using platform::host::ColumnSpan;
 using platform::host::MakePixelPalette;
 using platform::host::PictureRect;
 using platform::host::PixelBuffer;

@@ -22,9 +22,9 @@
 #include "match/MatchState.h"
 #include "match/TwoPlayerMatch.h"
 #include "platform/Random.h"
+#include "platform/recording/ScriptReader.h"
 #include "programs/InProcessRun.h"
 #include "tools/randomplay/BallPath.h"
-#include "tools/runner/ScriptReader.h"
 #include "tools/runner/ScriptRunner.h"
 
 namespace match_driving {
@@ -268,8 +268,9 @@ inline ScriptPlay PlayScriptFile(const std::string& name) {
   const std::filesystem::path file = std::filesystem::path(PALETKI_SOURCE_DIR) / "tests" / "scripts" / name;
   std::ifstream in(file);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const runner::ScriptReading reading = runner::ParseScript(text, name);
-  EXPECT_FALSE(reading.error) << (reading.error ? runner::DescribeError(*reading.error, name) : "");
+  const platform::recording::ScriptReading reading = platform::recording::ParseScript(text, name);
+  EXPECT_FALSE(reading.error) << (reading.error ? platform::recording::DescribeError(*reading.error, name)
+                                                : "");
   ScriptPlay play;
   {
     const scratch::ScratchDirectory snaps("paletki-" + name);

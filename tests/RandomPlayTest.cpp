@@ -17,12 +17,12 @@
 #include "platform/Platform.h"
 #include "platform/Surface.h"
 #include "platform/VirtualConsole.h"
+#include "platform/recording/ScriptReader.h"
 #include "programs/InProcessRun.h"
 #include "tools/randomplay/InputLog.h"
 #include "tools/randomplay/PlayConsole.h"
 #include "tools/randomplay/RandomPlay.h"
 #include "tools/randomplay/ScreenChecks.h"
-#include "tools/runner/ScriptReader.h"
 
 namespace {
 
@@ -225,7 +225,7 @@ TEST(RandomPlayTest, RecordedInputsReplayExactlyAsARunnerScript) {
     for (const platform::TimedInput& input : inputs.Inputs())
       randomplay::WriteInputLines(text, input);
     randomplay::WriteScriptEnd(text, options.timeLimit, "");
-    const runner::ScriptReading reading = runner::ParseScript(text.str(), "replay");
+    const platform::recording::ScriptReading reading = platform::recording::ParseScript(text.str(), "replay");
     ASSERT_FALSE(reading.error) << reading.error->line << ": " << reading.error->message;
 
     platform::VirtualConsole console(reading.script.timeline);

@@ -16,18 +16,18 @@
 #include "ScriptedHost.h"
 #include "platform/FrameHash.h"
 #include "platform/Surface.h"
-#include "platform/host/PictureLog.h"
 #include "platform/posix/LineFile.h"
+#include "platform/recording/PictureLog.h"
+#include "platform/recording/ScriptRecorder.h"
+#include "platform/recording/ShownPictures.h"
 #include "programs/InProcessRun.h"
 #include "tools/runner/CommandLine.h"
 #include "tools/runner/PngSnapshot.h"
-#include "tools/runner/ScriptRecorder.h"
-#include "tools/runner/ShownPictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using runner::ShownPicture;
+using platform::recording::ShownPicture;
 using scripted_host::Ms;
 
 std::string Bytes(const fs::path& file) {
@@ -37,7 +37,7 @@ std::string Bytes(const fs::path& file) {
 
 TEST(PictureLog, GivesBackEveryPictureAddedToIt) {
   platform::FrameBuffer screen;
-  platform::host::PictureLogWriter writer;
+  platform::recording::PictureLogWriter writer;
   std::string log;
   std::vector<platform::FrameBuffer::Pixels> pictures;
   log += writer.Add(screen);  // all black: nothing changed from the start
@@ -52,13 +52,13 @@ TEST(PictureLog, GivesBackEveryPictureAddedToIt) {
   log += writer.Add(screen);  // the same again
   pictures.push_back(screen.Data());
   for (std::size_t i = 0; i < pictures.size(); ++i) {
-    const auto picture = platform::host::PictureFromLog(log, i);
+    const auto picture = platform::recording::PictureFromLog(log, i);
     ASSERT_TRUE(picture) << i;
     EXPECT_TRUE(*picture == pictures[i]) << i;
   }
-  EXPECT_FALSE(platform::host::PictureFromLog(log, pictures.size()));
-  EXPECT_FALSE(platform::host::PictureFromLog(log.substr(0, log.size() - 1), 3));
-  EXPECT_FALSE(platform::host::PictureFromLog("paletki frames 1\n" + log.substr(19), 0));
+  EXPECT_FALSE(platform::recording::PictureFromLog(log, pictures.size()));
+  EXPECT_FALSE(platform::recording::PictureFromLog(log.substr(0, log.size() - 1), 3));
+  EXPECT_FALSE(platform::recording::PictureFromLog("paletki frames 1\n" + log.substr(19), 0));
 }
 
 TEST(ShownPictures, LinesReadBack) {
@@ -66,9 +66,9 @@ TEST(ShownPictures, LinesReadBack) {
       {0, 1, 0}, {0, 7, 0xffffffffffffffffull}, {120, 7, 0x0123456789abcdefull}};
   std::string text;
   for (const ShownPicture& picture : pictures)
-    text += runner::ShownPictureLine(picture);
-  EXPECT_EQ(runner::ShownPictureLine(pictures[2]), "frame 120 7 0123456789abcdef\n");
-  const auto read = runner::ReadShownPictures(text);
+    text += platform::recording::ShownPictureLine(picture);
+  EXPECT_EQ(platform::recording::ShownPictureLine(pictures[2]), "frame 120 7 0123456789abcdef\n");
+  const auto read = platform::recording::ReadShownPictures(text);
   ASSERT_TRUE(std::holds_alternative<std::vector<ShownPicture>>(read));
   EXPECT_EQ(std::get<std::vector<ShownPicture>>(read), pictures);
 }
@@ -83,9 +83,9 @@ struct BadPicturesCase {
 class ShownPicturesErrors : public testing::TestWithParam<BadPicturesCase> {};
 
 TEST_P(ShownPicturesErrors, NameTheLine) {
-  const auto read = runner::ReadShownPictures(GetParam().text);
-  ASSERT_TRUE(std::holds_alternative<runner::ShownPicturesProblem>(read));
-  const auto& problem = std::get<runner::ShownPicturesProblem>(read);
+  const auto read = platform::recording::ReadShownPictures(GetParam().text);
+  ASSERT_TRUE(std::holds_alternative<platform::recording::ShownPicturesProblem>(read));
+  const auto& problem = std::get<platform::recording::ShownPicturesProblem>(read);
   EXPECT_EQ(problem.line, GetParam().line);
   EXPECT_EQ(problem.message, GetParam().message);
 }
@@ -143,12 +143,13 @@ RecordedGame PlayAndRecord() {
   scripted_host::ScriptedHost host(surface.Frame(), 5000 * Ms, 10 * 3600 * 1000 + 123);
   host.runningCost = 200'000;
   RecordedGame game;
-  runner::ScriptRecorder recorder(host.ClockAtStart(),
-                                  [&game](std::string_view lines) { game.script += lines; });
+  platform::recording::ScriptRecorder recorder(host.ClockAtStart(),
+                                               [&game](std::string_view lines) { game.script += lines; });
   host.SetTimelineObserver(&recorder);
-  platform::host::PictureLogWriter log;
+  platform::recording::PictureLogWriter log;
   host.SetPictureObserver([&](std::uint64_t gameTime, const platform::FrameBuffer& screen) {
-    game.frames += runner::ShownPictureLine({gameTime, screen.Version(), platform::HashFrame(screen)});
+    game.frames +=
+        platform::recording::ShownPictureLine({gameTime, screen.Version(), platform::HashFrame(screen)});
     game.pictures += log.Add(screen);
   });
   host.Tap(300 * Ms, SDL_SCANCODE_SPACE, SDLK_SPACE, " ");
@@ -230,11 +231,12 @@ TEST_F(RunnerChecksPictures, APictureShownAfterTheGameEndedIsTheReplaysEnd) {
   platform::Surface surface;
   scripted_host::ScriptedHost host(surface.Frame(), 5000 * Ms);
   RecordedGame game;
-  runner::ScriptRecorder recorder(host.ClockAtStart(),
-                                  [&game](std::string_view lines) { game.script += lines; });
+  platform::recording::ScriptRecorder recorder(host.ClockAtStart(),
+                                               [&game](std::string_view lines) { game.script += lines; });
   host.SetTimelineObserver(&recorder);
   host.SetPictureObserver([&](std::uint64_t gameTime, const platform::FrameBuffer& screen) {
-    game.frames += runner::ShownPictureLine({gameTime, screen.Version(), platform::HashFrame(screen)});
+    game.frames +=
+        platform::recording::ShownPictureLine({gameTime, screen.Version(), platform::HashFrame(screen)});
   });
   host.At(1000 * Ms, [&host] { host.TakeBreak(); });
   EXPECT_EQ(programs::RunInProcess(host, surface).cause, programs::RunEnd::Cause::ProgramEnded);

@@ -21,12 +21,12 @@
 
 #include "platform/Surface.h"
 #include "platform/VirtualConsole.h"
+#include "platform/recording/Quoting.h"
+#include "platform/recording/ScriptFile.h"
+#include "platform/recording/ScriptReader.h"
 #include "programs/InProcessRun.h"
-#include "programs/Quoting.h"
 #include "tools/runner/CommandLine.h"
 #include "tools/runner/PngSnapshot.h"
-#include "tools/runner/ScriptFile.h"
-#include "tools/runner/ScriptReader.h"
 #include "tools/runner/ScriptRunner.h"
 
 namespace {
@@ -51,8 +51,8 @@ class ScriptFileTest : public testing::Test {
     return file.string();
   }
 
-  static std::string Problem(const std::variant<std::string, runner::ScriptFileProblem>& read) {
-    const auto* problem = std::get_if<runner::ScriptFileProblem>(&read);
+  static std::string Problem(const std::variant<std::string, platform::recording::ScriptFileProblem>& read) {
+    const auto* problem = std::get_if<platform::recording::ScriptFileProblem>(&read);
     return problem ? problem->message
                    : "(read " + std::to_string(std::get<std::string>(read).size()) + " bytes)";
   }
@@ -63,18 +63,18 @@ class ScriptFileTest : public testing::Test {
 TEST_F(ScriptFileTest, AFileUpToTheLimitIsReadWholeAndOneByteMoreIsRefused) {
   ASSERT_FALSE(directory.empty());
   const std::string exactly(1000, 'x');
-  const auto read = runner::ReadScriptFile(Write("full.script", exactly), 1000);
+  const auto read = platform::recording::ReadScriptFile(Write("full.script", exactly), 1000);
   ASSERT_TRUE(std::holds_alternative<std::string>(read)) << Problem(read);
   EXPECT_EQ(std::get<std::string>(read), exactly);
-  EXPECT_EQ(Problem(runner::ReadScriptFile(Write("over.script", exactly + "\n"), 1000)),
+  EXPECT_EQ(Problem(platform::recording::ReadScriptFile(Write("over.script", exactly + "\n"), 1000)),
             "it is larger than 1000 bytes, far more than any script");
 }
 
 // Neither a device without an end nor a pipe tells its size beforehand.
 TEST_F(ScriptFileTest, EndlessInputStopsAtTheLimit) {
-  EXPECT_EQ(Problem(runner::ReadScriptFile("/dev/zero")),
+  EXPECT_EQ(Problem(platform::recording::ReadScriptFile("/dev/zero")),
             "it is larger than 64 MiB, far more than any script");
-  EXPECT_EQ(Problem(runner::ReadScriptFile("/dev/zero", 100000)),
+  EXPECT_EQ(Problem(platform::recording::ReadScriptFile("/dev/zero", 100000)),
             "it is larger than 100000 bytes, far more than any script");
 
   ASSERT_FALSE(directory.empty());
@@ -83,7 +83,7 @@ TEST_F(ScriptFileTest, EndlessInputStopsAtTheLimit) {
   // The writer stops by itself once the reader has gone (it is killed by SIGPIPE).
   const std::string writer = "yes 'press 0 Space' > '" + fifo.string() + "' 2>/dev/null &";
   ASSERT_EQ(std::system(writer.c_str()), 0);
-  EXPECT_EQ(Problem(runner::ReadScriptFile(fifo.string(), 1u << 20)),
+  EXPECT_EQ(Problem(platform::recording::ReadScriptFile(fifo.string(), 1u << 20)),
             "it is larger than 1 MiB, far more than any script");
   // Had the read not opened the pipe, this lets the writer's open go through and end.
   const int unblock = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
@@ -92,10 +92,10 @@ TEST_F(ScriptFileTest, EndlessInputStopsAtTheLimit) {
 
 TEST_F(ScriptFileTest, TheLimitLeavesRoomForLongReplays) {
   // A replay of a virtual day of random play is about 3 MB.
-  EXPECT_GE(runner::MostScriptBytes, 64u << 20);
+  EXPECT_GE(platform::recording::MostScriptBytes, 64u << 20);
   ASSERT_FALSE(directory.empty());
   const std::string longScript(8u << 20, '\n');
-  const auto read = runner::ReadScriptFile(Write("long.script", longScript));
+  const auto read = platform::recording::ReadScriptFile(Write("long.script", longScript));
   EXPECT_TRUE(std::holds_alternative<std::string>(read)) << Problem(read);
 }
 
@@ -162,7 +162,7 @@ const QuoteCase QuoteCases[] = {
 class RunnerQuoting : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(RunnerQuoting, ShowsTheWordEscaped) {
-  EXPECT_EQ(programs::QuotedForMessage(GetParam().word), GetParam().quoted);
+  EXPECT_EQ(platform::recording::QuotedForMessage(GetParam().word), GetParam().quoted);
 }
 
 struct ParamName {
@@ -176,32 +176,34 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerQuoting, testing::ValuesIn(QuoteCases), P
 INSTANTIATE_TEST_SUITE_P(Runner, RunnerScriptName, testing::ValuesIn(NamedScriptCases), ParamName{});
 
 TEST(RunnerQuoting, LongWordsAreCutWithTheirLength) {
-  EXPECT_EQ(programs::QuotedForMessage(HugeWord), "'" + FortyA + "'... (10485760 bytes)");
-  EXPECT_EQ(programs::QuotedForMessage(FortyA + "\x01"), "'" + FortyA + "'... (41 bytes)");
+  EXPECT_EQ(platform::recording::QuotedForMessage(HugeWord), "'" + FortyA + "'... (10485760 bytes)");
+  EXPECT_EQ(platform::recording::QuotedForMessage(FortyA + "\x01"), "'" + FortyA + "'... (41 bytes)");
   // The cut counts the script's bytes, not their escapes.
   std::string fortyNuls;
   for (int i = 0; i < 40; ++i)
     fortyNuls += "\\x00";
-  EXPECT_EQ(programs::QuotedForMessage(std::string(50, '\0')), "'" + fortyNuls + "'... (50 bytes)");
+  EXPECT_EQ(platform::recording::QuotedForMessage(std::string(50, '\0')),
+            "'" + fortyNuls + "'... (50 bytes)");
 }
 
 TEST(RunnerQuoting, PathsAreEscapedAndCutUnquoted) {
-  EXPECT_EQ(programs::EscapedForMessage("/tmp/shots/a b.png"), "/tmp/shots/a b.png");
-  EXPECT_EQ(programs::EscapedForMessage("x\ny.png"), "x\\x0Ay.png");
+  EXPECT_EQ(platform::recording::EscapedForMessage("/tmp/shots/a b.png"), "/tmp/shots/a b.png");
+  EXPECT_EQ(platform::recording::EscapedForMessage("x\ny.png"), "x\\x0Ay.png");
   const std::string longName = "/tmp/" + std::string(1000, 'n');
-  EXPECT_EQ(programs::EscapedForMessage(longName), longName.substr(0, 256) + "... (1005 bytes)");
+  EXPECT_EQ(platform::recording::EscapedForMessage(longName), longName.substr(0, 256) + "... (1005 bytes)");
 }
 
 // The messages of the reader quote through the same rule: a NUL is seen, and a huge word
 // gives a short line.
 TEST(RunnerQuoting, ReaderMessagesQuoteTheScriptsWords) {
   const std::string nul = "press 0 Space\0\n"s;
-  EXPECT_EQ(runner::ParseScript(nul, "s").error->message, "unknown key name 'Space\\x00'");
-  const auto huge = runner::ParseScript("press 0 " + HugeWord + "\n", "s");
+  EXPECT_EQ(platform::recording::ParseScript(nul, "s").error->message, "unknown key name 'Space\\x00'");
+  const auto huge = platform::recording::ParseScript("press 0 " + HugeWord + "\n", "s");
   ASSERT_TRUE(huge.error);
   EXPECT_EQ(huge.error->message, "unknown key name '" + FortyA + "'... (10485760 bytes)");
-  EXPECT_EQ(runner::ParseScript("jump\x1b[31m 5\n", "s").error->message, "unknown directive 'jump\\x1B[31m'");
-  EXPECT_EQ(runner::ParseScript("snap 5 a.png " + HugeWord, "s").error->message,
+  EXPECT_EQ(platform::recording::ParseScript("jump\x1b[31m 5\n", "s").error->message,
+            "unknown directive 'jump\\x1B[31m'");
+  EXPECT_EQ(platform::recording::ParseScript("snap 5 a.png " + HugeWord, "s").error->message,
             "unexpected operand '" + FortyA + "'... (10485760 bytes)");
 }
 
@@ -271,14 +273,15 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerMemory, testing::ValuesIn(LongScripts), P
 
 TEST(RunnerSnapshots, AScriptTakesAtMostTheLimitAndTheNextIsRefusedWithWhy) {
   std::string text;
-  for (std::size_t i = 0; i < runner::MostSnapshots; ++i)
+  for (std::size_t i = 0; i < platform::recording::MostSnapshots; ++i)
     text += "snap " + std::to_string(i) + " a.png\n";
-  const runner::ScriptReading full = runner::ParseScript(text, "s");
+  const platform::recording::ScriptReading full = platform::recording::ParseScript(text, "s");
   EXPECT_FALSE(full.error);
-  EXPECT_EQ(full.script.snapshots.size(), runner::MostSnapshots);
-  const runner::ScriptReading over = runner::ParseScript(text + "snap 99999 a.png\n", "s");
+  EXPECT_EQ(full.script.snapshots.size(), platform::recording::MostSnapshots);
+  const platform::recording::ScriptReading over =
+      platform::recording::ParseScript(text + "snap 99999 a.png\n", "s");
   ASSERT_TRUE(over.error);
-  EXPECT_EQ(over.error->line, static_cast<int>(runner::MostSnapshots) + 1);
+  EXPECT_EQ(over.error->line, static_cast<int>(platform::recording::MostSnapshots) + 1);
   EXPECT_EQ(over.error->message,
             "more than 10000 snapshots: each takes milliseconds to write, and a script of millions "
             "would keep the runner busy for a day");
@@ -311,7 +314,8 @@ class RunnerFeed : public ScriptFileTest, public testing::WithParamInterface<Fee
 
 TEST_P(RunnerFeed, GivesWhatTheWholeTimelineGives) {
   ASSERT_FALSE(directory.empty());
-  runner::ScriptReading reading = runner::ParseScript(GetParam().text, "feed.script");
+  platform::recording::ScriptReading reading =
+      platform::recording::ParseScript(GetParam().text, "feed.script");
   ASSERT_FALSE(reading.error) << reading.error->message;
   reading.script.snapshots.push_back({1'000'000'000, "fed.png", 0});  // the final screen
   const runner::RunResult fed = runner::RunScript(reading.script, {directory, true});

@@ -16,10 +16,10 @@
 #include "GameHarness.h"
 #include "ScratchDirectory.h"
 #include "platform/Palette.h"
+#include "platform/recording/ScriptReader.h"
 #include "programs/CommandLine.h"
 #include "tools/runner/CommandLine.h"
 #include "tools/runner/PngSnapshot.h"
-#include "tools/runner/ScriptReader.h"
 #include "tools/runner/ScriptRunner.h"
 
 namespace {
@@ -33,9 +33,9 @@ constexpr const char* GraphicsError = "BGI Error: Graphics not initialized (use 
 // A fresh directory per test, removed afterwards.
 class RunnerTest : public testing::Test {
  protected:
-  runner::Script Parse(const std::string& text) {
-    const runner::ScriptReading reading = runner::ParseScript(text, "test.script");
-    EXPECT_FALSE(reading.error) << runner::DescribeError(*reading.error, "test.script");
+  platform::recording::Script Parse(const std::string& text) {
+    const platform::recording::ScriptReading reading = platform::recording::ParseScript(text, "test.script");
+    EXPECT_FALSE(reading.error) << platform::recording::DescribeError(*reading.error, "test.script");
     return reading.script;
   }
 
@@ -418,11 +418,12 @@ TEST_F(RunnerTest, ExampleScriptsReadAndRun) {
   for (const auto& entry : fs::directory_iterator(scripts)) {
     if (entry.path().extension() != ".script") continue;
     ++count;
-    const runner::ScriptReading reading = runner::ParseScript(Bytes(entry.path()), entry.path().string());
-    ASSERT_FALSE(reading.error) << runner::DescribeError(*reading.error, entry.path().string());
+    const platform::recording::ScriptReading reading =
+        platform::recording::ParseScript(Bytes(entry.path()), entry.path().string());
+    ASSERT_FALSE(reading.error) << platform::recording::DescribeError(*reading.error, entry.path().string());
     const RunResult result = runner::RunScript(reading.script, {directory, true});
     EXPECT_NE(result.reason, StopReason::SnapshotFailed) << entry.path() << ": " << result.error;
-    for (const runner::ScriptSnapshot& snapshot : reading.script.snapshots) {
+    for (const platform::recording::ScriptSnapshot& snapshot : reading.script.snapshots) {
       EXPECT_TRUE(fs::exists(directory / snapshot.file)) << entry.path() << ": " << snapshot.file;
     }
   }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/runner/ScriptLines.h"
-#include "tools/runner/ScriptReader.h"
+#include "platform/recording/ScriptLines.h"
+#include "platform/recording/ScriptReader.h"
 
 namespace {
 
@@ -33,11 +33,12 @@ TEST(ScriptLines, ReadBackAsTheTimelineTheyWereWrittenFrom) {
       {5000, false, {Keystroke::Character(255)}},
   };
   for (const std::uint32_t clock : {0u, 1u, 9u * 3600u * 1000u + 30u * 60u * 1000u + 7u, 86'399'999u}) {
-    std::string text = runner::RecordingHeader(clock);
+    std::string text = platform::recording::RecordingHeader(clock);
     for (const TimedInput& input : inputs)
-      text += runner::InputLines(input);
-    text += runner::EndLine(6000);
-    const runner::ScriptReading reading = runner::ParseScript(text, "recording.script");
+      text += platform::recording::InputLines(input);
+    text += platform::recording::EndLine(6000);
+    const platform::recording::ScriptReading reading =
+        platform::recording::ParseScript(text, "recording.script");
     ASSERT_FALSE(reading.error) << reading.error->message << "\n" << text;
     const platform::VirtualTimeline& timeline = reading.script.timeline;
     EXPECT_EQ(timeline.clockAtStart, clock);
@@ -54,13 +55,13 @@ TEST(ScriptLines, ReadBackAsTheTimelineTheyWereWrittenFrom) {
 TEST(ScriptLines, SeveralKeysOfOneInputAreALineEach) {
   const TimedInput input{
       7, true, {Keystroke::Character(0), Keystroke::Extended(72), Keystroke::Character('w')}};
-  EXPECT_EQ(runner::InputLines(input), "break 7\nkey 7 0\nkey 7 0 72\nkey 7 119\n");
+  EXPECT_EQ(platform::recording::InputLines(input), "break 7\nkey 7 0\nkey 7 0 72\nkey 7 119\n");
 }
 
 TEST(ScriptLines, TheHeaderNamesTheFormatAndTheClockToTheMillisecond) {
-  EXPECT_EQ(runner::RecordingHeader(0), "format 1\nclock 00:00:00.000\n");
-  EXPECT_EQ(runner::RecordingHeader(86'399'999), "format 1\nclock 23:59:59.999\n");
-  EXPECT_EQ(runner::ClockText((13u * 3600u + 4u * 60u + 5u) * 1000u + 60u), "13:04:05.060");
+  EXPECT_EQ(platform::recording::RecordingHeader(0), "format 1\nclock 00:00:00.000\n");
+  EXPECT_EQ(platform::recording::RecordingHeader(86'399'999), "format 1\nclock 23:59:59.999\n");
+  EXPECT_EQ(platform::recording::ClockText((13u * 3600u + 4u * 60u + 5u) * 1000u + 60u), "13:04:05.060");
 }
 
 }  // namespace

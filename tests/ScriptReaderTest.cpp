@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/runner/ScriptReader.h"
+#include "platform/recording/ScriptReader.h"
 
 namespace {
 
 using platform::Keystroke;
-using runner::ParseScript;
-using runner::Script;
+using platform::recording::ParseScript;
+using platform::recording::Script;
 
 bool SameKeys(const std::vector<Keystroke>& a, const std::vector<Keystroke>& b) {
   if (a.size() != b.size()) return false;
@@ -29,7 +29,7 @@ bool SameKeys(const std::vector<Keystroke>& a, const std::vector<Keystroke>& b) 
 }
 
 Script Parsed(const std::string& text) {
-  const runner::ScriptReading reading = ParseScript(text, "test.script");
+  const platform::recording::ScriptReading reading = ParseScript(text, "test.script");
   EXPECT_FALSE(reading.error) << reading.error->line << ": " << reading.error->message;
   return reading.script;
 }
@@ -213,11 +213,11 @@ class ScriptReaderErrors : public testing::TestWithParam<BadCase> {};
 
 TEST_P(ScriptReaderErrors, LineAndMessage) {
   const BadCase& bad = GetParam();
-  const runner::ScriptReading reading = ParseScript(bad.text, "bad.script");
+  const platform::recording::ScriptReading reading = ParseScript(bad.text, "bad.script");
   ASSERT_TRUE(reading.error);
   EXPECT_EQ(reading.error->line, bad.line);
   EXPECT_EQ(reading.error->message, bad.message);
-  EXPECT_EQ(runner::DescribeError(*reading.error, "bad.script"),
+  EXPECT_EQ(platform::recording::DescribeError(*reading.error, "bad.script"),
             "bad.script:" + std::to_string(bad.line) + ": " + bad.message);
   // Nothing of a malformed script may run.
   EXPECT_TRUE(reading.script.timeline.inputs.empty());
@@ -248,7 +248,7 @@ std::vector<std::string> TwoGoScripts() {
 TEST(ScriptReader, CheckedThenReadAsTheRunGoesIsTheWholeScript) {
   for (const std::string& text : TwoGoScripts()) {
     const Script whole = Parsed(text);
-    const runner::ScriptReading checked = runner::CheckScript(text, "test.script");
+    const platform::recording::ScriptReading checked = platform::recording::CheckScript(text, "test.script");
     ASSERT_FALSE(checked.error) << text;
     EXPECT_EQ(checked.script.name, whole.name);
     EXPECT_EQ(checked.script.timeline.clockAtStart, whole.timeline.clockAtStart) << text;
@@ -261,7 +261,7 @@ TEST(ScriptReader, CheckedThenReadAsTheRunGoesIsTheWholeScript) {
       EXPECT_EQ(checked.script.snapshots[i].line, whole.snapshots[i].line) << text;
     }
 
-    runner::ScriptInput input(text);
+    platform::recording::ScriptInput input(text);
     for (const platform::TimedInput& want : whole.timeline.inputs) {
       const std::optional<platform::TimedInput> got = input.Next();
       ASSERT_TRUE(got) << text;
@@ -276,7 +276,8 @@ TEST(ScriptReader, CheckedThenReadAsTheRunGoesIsTheWholeScript) {
 
 TEST(ScriptReader, CheckingFindsTheSameErrors) {
   for (const BadCase& bad : BadCases) {
-    const runner::ScriptReading checked = runner::CheckScript(bad.text, "bad.script");
+    const platform::recording::ScriptReading checked =
+        platform::recording::CheckScript(bad.text, "bad.script");
     ASSERT_TRUE(checked.error) << bad.name;
     EXPECT_EQ(checked.error->line, bad.line) << bad.name;
     EXPECT_EQ(checked.error->message, bad.message) << bad.name;

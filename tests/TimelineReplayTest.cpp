@@ -19,8 +19,8 @@
 #include "platform/InputTimeline.h"
 #include "platform/Surface.h"
 #include "platform/VirtualConsole.h"
+#include "platform/recording/ShownPictures.h"
 #include "programs/InProcessRun.h"
-#include "tools/runner/ShownPictures.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ TEST_P(TimelineReplay, ShowsEveryPictureTheHostShowed) {
   host.runningCost = 300'000;  // ns: keys come while the game runs, too
   Recorder recorder;
   host.SetTimelineObserver(&recorder);
-  std::vector<runner::ShownPicture> shown;
+  std::vector<platform::recording::ShownPicture> shown;
   host.SetPictureObserver([&shown](std::uint64_t gameTime, const platform::FrameBuffer& screen) {
     shown.push_back({gameTime, screen.Version(), platform::HashFrame(screen)});
   });
@@ -229,7 +229,7 @@ TEST_P(TimelineReplay, ShowsEveryPictureTheHostShowed) {
   }
   platform::Surface replaySurface;
   ReplayConsole replay(timeline);
-  runner::PictureFollower follower(shown, replaySurface.Frame());
+  platform::recording::PictureFollower follower(shown, replaySurface.Frame());
   replay.SetClockObserver([&](std::uint64_t from, std::uint64_t) { follower.At(from); });
   replay.SetPollObserver([&] { follower.At(replay.Now()); });
   const programs::RunEnd end = programs::RunInProcess(replay, replaySurface);

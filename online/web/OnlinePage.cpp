@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "online/web/OnlineImports.h"
+#include "platform/recording/ScriptLines.h"
 #include "platform/web/PageImports.h"
-#include "tools/runner/ScriptLines.h"
 
 namespace online::web {
 namespace {
@@ -240,9 +240,9 @@ EMSCRIPTEN_KEEPALIVE const char* paletki_online_timeline() {
   online::Session* session = page == nullptr ? nullptr : page->AttachedSession();
   text.clear();
   if (session == nullptr || !session->Started()) return "";
-  text = runner::RecordingHeader(session->GetStart().clock);
+  text = platform::recording::RecordingHeader(session->GetStart().clock);
   for (const platform::TimedInput& input : session->Keys().Released())
-    text += runner::InputLines(input);
+    text += platform::recording::InputLines(input);
   return text.c_str();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/host/ChangedSpan.h"
+#include "platform/ChangedSpan.h"
 
 namespace platform::host {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/host/ChangedSpan.h"
+#include "platform/ChangedSpan.h"
 
 namespace platform::web {
 namespace {
@@ -25,7 +25,7 @@ host::PictureRect PagePicture::Update(const FrameBuffer& screen) {
   int right = -1;
   for (int y = 0; y < ScreenHeight; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * ScreenWidth;
-    const auto span = host::ChangedSpan(screen.Data().data() + row, shown_.data() + row);
+    const auto span = ChangedSpan(screen.Data().data() + row, shown_.data() + row);
     if (!span) continue;
     host::PaintSpan(palette_, screen, y, span->left, span->right, target, WholePicture);
     std::copy_n(screen.Data().data() + row + span->left, span->right - span->left + 1,

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/runner/ScriptReader.h"
+#include "platform/recording/ScriptReader.h"
 
 namespace {
 
@@ -27,15 +27,15 @@ int LineCount(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const runner::ScriptReading reading = runner::ParseScript(text, "fuzz");
+  const platform::recording::ScriptReading reading = platform::recording::ParseScript(text, "fuzz");
   if (reading.error) {
     Require(reading.error->line >= 1 && reading.error->line <= LineCount(text));
     Require(!reading.error->message.empty());
-    const std::string described = runner::DescribeError(*reading.error, "fuzz");
+    const std::string described = platform::recording::DescribeError(*reading.error, "fuzz");
     Require(described.rfind("fuzz:" + std::to_string(reading.error->line) + ": ", 0) == 0);
     return 0;
   }
-  const runner::Script& script = reading.script;
+  const platform::recording::Script& script = reading.script;
   Require(script.timeline.clockAtStart < 24u * 3600u * 1000u);
   std::uint64_t last = 0;
   for (const platform::TimedInput& input : script.timeline.inputs) {
@@ -44,18 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     last = input.time;
   }
   last = 0;
-  for (const runner::ScriptSnapshot& snapshot : script.snapshots) {
+  for (const platform::recording::ScriptSnapshot& snapshot : script.snapshots) {
     Require(snapshot.time >= last && !snapshot.file.empty());
     Require(snapshot.line >= 1 && snapshot.line <= LineCount(text));
     last = snapshot.time;
   }
   // Read in two goes, as the runner reads it, the script says the same.
-  const runner::ScriptReading checked = runner::CheckScript(text, "fuzz");
+  const platform::recording::ScriptReading checked = platform::recording::CheckScript(text, "fuzz");
   Require(!checked.error && checked.script.timeline.inputs.empty());
   Require(checked.script.snapshots.size() == script.snapshots.size());
   Require(checked.script.timeline.endTime == script.timeline.endTime);
   Require(checked.script.timeline.clockAtStart == script.timeline.clockAtStart);
-  runner::ScriptInput input(text);
+  platform::recording::ScriptInput input(text);
   for (const platform::TimedInput& want : script.timeline.inputs) {
     const auto got = input.Next();
     Require(got && got->time == want.time && got->ctrlBreak == want.ctrlBreak &&

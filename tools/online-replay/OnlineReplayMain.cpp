@@ -7,23 +7,24 @@
 
 #include "online/ReplayConsole.h"
 #include "platform/Surface.h"
+#include "platform/recording/ScriptFile.h"
+#include "platform/recording/ScriptReader.h"
 #include "programs/InProcessRun.h"
-#include "tools/runner/ScriptFile.h"
-#include "tools/runner/ScriptReader.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: paletki-online-replay SCRIPT\n");
     return 2;
   }
-  const auto file = runner::ReadScriptFile(argv[1]);
-  if (const auto* problem = std::get_if<runner::ScriptFileProblem>(&file)) {
+  const auto file = platform::recording::ReadScriptFile(argv[1]);
+  if (const auto* problem = std::get_if<platform::recording::ScriptFileProblem>(&file)) {
     std::fprintf(stderr, "%s: cannot read the script: %s\n", argv[1], problem->message.c_str());
     return 2;
   }
-  const runner::ScriptReading reading = runner::ParseScript(std::get<std::string>(file), argv[1]);
+  const platform::recording::ScriptReading reading =
+      platform::recording::ParseScript(std::get<std::string>(file), argv[1]);
   if (reading.error) {
-    std::fprintf(stderr, "%s\n", runner::DescribeError(*reading.error, argv[1]).c_str());
+    std::fprintf(stderr, "%s\n", platform::recording::DescribeError(*reading.error, argv[1]).c_str());
     return 2;
   }
   platform::Surface surface;

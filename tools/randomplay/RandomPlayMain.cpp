@@ -26,9 +26,9 @@
 #include "InputLog.h"
 #include "ProcessMemory.h"
 #include "RandomPlay.h"
+#include "platform/recording/ScriptFile.h"
+#include "platform/recording/ScriptReader.h"
 #include "programs/CommandLine.h"
-#include "tools/runner/ScriptFile.h"
-#include "tools/runner/ScriptReader.h"
 
 namespace {
 
@@ -258,14 +258,15 @@ int PlayOneLongRun(const Arguments& arguments, Watchdog& watchdog) {
 
 // A runner script, with every check of random play.
 int CheckScript(const std::string& path) {
-  const auto file = runner::ReadScriptFile(path);
-  if (const auto* problem = std::get_if<runner::ScriptFileProblem>(&file)) {
+  const auto file = platform::recording::ReadScriptFile(path);
+  if (const auto* problem = std::get_if<platform::recording::ScriptFileProblem>(&file)) {
     std::cerr << path << ": cannot read the script: " << problem->message << '\n';
     return 2;
   }
-  const runner::ScriptReading reading = runner::ParseScript(std::get<std::string>(file), path);
+  const platform::recording::ScriptReading reading =
+      platform::recording::ParseScript(std::get<std::string>(file), path);
   if (reading.error) {
-    std::cerr << runner::DescribeError(*reading.error, path) << '\n';
+    std::cerr << platform::recording::DescribeError(*reading.error, path) << '\n';
     return 2;
   }
   const RunReport report = randomplay::CheckTimeline(reading.script.timeline);

@@ -3,14 +3,28 @@
 #include <filesystem>
 #include <variant>
 
-#include "platform/host/PictureLog.h"
+#include "platform/recording/PictureLog.h"
+#include "platform/recording/Quoting.h"
+#include "platform/recording/ScriptFile.h"
+#include "platform/recording/ScriptReader.h"
 #include "programs/CommandLine.h"
-#include "programs/Quoting.h"
 #include "tools/runner/PngSnapshot.h"
-#include "tools/runner/ScriptFile.h"
-#include "tools/runner/ScriptReader.h"
 
 namespace runner {
+
+using platform::recording::CheckScript;
+using platform::recording::DescribeError;
+using platform::recording::EscapedForMessage;
+using platform::recording::HashText;
+using platform::recording::MostScriptBytes;
+using platform::recording::ReadScriptFile;
+using platform::recording::ReadShownPictures;
+using platform::recording::ScriptFileProblem;
+using platform::recording::ScriptInput;
+using platform::recording::ScriptReading;
+using platform::recording::ShownPictureLine;
+using platform::recording::ShownPicturesProblem;
+
 namespace {
 
 // A pictures log of a long game with many changes is far larger than a script.
@@ -27,8 +41,7 @@ std::optional<std::string> ReadOrSay(const std::string& name, const char* what, 
                                      std::ostream& err) {
   auto file = ReadScriptFile(name, mostBytes);
   if (const auto* problem = std::get_if<ScriptFileProblem>(&file)) {
-    err << programs::EscapedForMessage(name) << ": cannot read the " << what << ": " << problem->message
-        << "\n";
+    err << EscapedForMessage(name) << ": cannot read the " << what << ": " << problem->message << "\n";
     return std::nullopt;
   }
   return std::move(std::get<std::string>(file));
@@ -48,8 +61,8 @@ void TellDifference(const Files& files, const std::vector<ShownPicture>& shown, 
                     std::ostream& err) {
   const std::size_t index = *result.firstDifference;
   const ShownPicture& picture = shown[index];
-  err << programs::EscapedForMessage(files.script) << ": the replay differs from picture " << index + 1
-      << " of " << shown.size() << " that the host showed (game time " << picture.gameTime << " ms, version "
+  err << EscapedForMessage(files.script) << ": the replay differs from picture " << index + 1 << " of "
+      << shown.size() << " that the host showed (game time " << picture.gameTime << " ms, version "
       << picture.version << "): ";
   if (const auto& hash = result.pictureHashes[index]) {
     err << "the host's hash " << HashText(picture.hash) << ", the replay's " << HashText(*hash) << "\n";
@@ -65,23 +78,23 @@ void TellDifference(const Files& files, const std::vector<ShownPicture>& shown, 
   if (result.firstDifferingPicture) {
     const auto file = folder / (stem + "-replay.png");
     if (const auto problem = WritePngSnapshot(PictureOf(*result.firstDifferingPicture), file)) {
-      err << "cannot write " << programs::EscapedForMessage(file.string()) << ": " << *problem << "\n";
+      err << "cannot write " << EscapedForMessage(file.string()) << ": " << *problem << "\n";
     } else {
-      err << "the replay's picture: " << programs::EscapedForMessage(file.string()) << "\n";
+      err << "the replay's picture: " << EscapedForMessage(file.string()) << "\n";
     }
   }
   if (files.pictures.empty()) return;
   const auto log = ReadOrSay(files.pictures, "pictures", MostPictureLogBytes, err);
-  const auto pixels = log ? platform::host::PictureFromLog(*log, index) : std::nullopt;
+  const auto pixels = log ? platform::recording::PictureFromLog(*log, index) : std::nullopt;
   if (!pixels) {
-    if (log) err << programs::EscapedForMessage(files.pictures) << ": no picture " << index + 1 << " in it\n";
+    if (log) err << EscapedForMessage(files.pictures) << ": no picture " << index + 1 << " in it\n";
     return;
   }
   const auto file = folder / (stem + "-shown.png");
   if (const auto problem = WritePngSnapshot(PictureOf(*pixels), file)) {
-    err << "cannot write " << programs::EscapedForMessage(file.string()) << ": " << *problem << "\n";
+    err << "cannot write " << EscapedForMessage(file.string()) << ": " << *problem << "\n";
   } else {
-    err << "the host's picture: " << programs::EscapedForMessage(file.string()) << "\n";
+    err << "the host's picture: " << EscapedForMessage(file.string()) << "\n";
   }
 }
 
@@ -109,7 +122,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   };
   if (const auto exitCode = programs::ReadCommandLine(program, arguments, out, err)) return *exitCode;
   // The file name is outside input too: messages show it escaped, as they show its words.
-  const std::string name = programs::EscapedForMessage(files.script);
+  const std::string name = EscapedForMessage(files.script);
   const auto file = ReadScriptFile(files.script);
   if (const auto* problem = std::get_if<ScriptFileProblem>(&file)) {
     err << name << ": cannot read the script: " << problem->message << "\n";
@@ -130,8 +143,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     if (!framesText) return UsageExitCode;
     auto read = ReadShownPictures(*framesText);
     if (const auto* problem = std::get_if<ShownPicturesProblem>(&read)) {
-      err << programs::EscapedForMessage(files.frames) << ":" << problem->line << ": " << problem->message
-          << "\n";
+      err << EscapedForMessage(files.frames) << ":" << problem->line << ": " << problem->message << "\n";
       return UsageExitCode;
     }
     shown = std::move(std::get<std::vector<ShownPicture>>(read));

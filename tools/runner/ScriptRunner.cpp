@@ -7,13 +7,15 @@
 
 #include "platform/Surface.h"
 #include "platform/VirtualConsole.h"
+#include "platform/recording/Quoting.h"
 #include "programs/InProcessRun.h"
-#include "programs/Quoting.h"
 #include "tools/runner/PngSnapshot.h"
 
 namespace runner {
 
-using programs::EscapedForMessage;
+using platform::recording::EscapedForMessage;
+using platform::recording::PictureFollower;
+using platform::recording::ScriptSnapshot;
 
 namespace {
 

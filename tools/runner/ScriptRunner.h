@@ -8,10 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "tools/runner/Script.h"
-#include "tools/runner/ShownPictures.h"
+#include "platform/recording/Script.h"
+#include "platform/recording/ShownPictures.h"
 
 namespace runner {
+
+// The scripts and the pictures shown, as the recording format reads them.
+using platform::recording::InputSource;
+using platform::recording::Script;
+using platform::recording::ShownPicture;
 
 // The runner's own exit code when a snapshot cannot be written.
 inline constexpr int SnapshotFailedExitCode = 3;

@@ -8,14 +8,14 @@
 
 #include "platform/TimedInput.h"
 
-namespace runner {
+namespace platform::recording {
 
 // "format 1" and "clock HH:MM:SS.mmm".
 std::string RecordingHeader(std::uint32_t clockAtStart);
 
 // The input's lines: "break T" for its Ctrl-Break, then "key T CODE [SCAN]" for each
 // keystroke, in order.
-std::string InputLines(const platform::TimedInput& input);
+std::string InputLines(const TimedInput& input);
 
 // "end T".
 std::string EndLine(std::uint64_t time);
@@ -23,4 +23,4 @@ std::string EndLine(std::uint64_t time);
 // A time of day in milliseconds since midnight as HH:MM:SS.mmm.
 std::string ClockText(std::uint32_t milliseconds);
 
-}  // namespace runner
+}  // namespace platform::recording

@@ -1,16 +1,16 @@
-#include "tools/runner/ScriptFile.h"
-
-#include <sys/stat.h>
+#include "platform/recording/ScriptFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
-#include "programs/Quoting.h"
-#include "tools/runner/ScriptReader.h"
+#include "platform/recording/Quoting.h"
+#include "platform/recording/ScriptReader.h"
 
-namespace runner {
+namespace platform::recording {
 namespace {
 
 struct FileCloser {
@@ -38,9 +38,9 @@ std::variant<std::string, ScriptFileProblem> ReadScriptFile(const std::string& p
   std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
   if (!in) return ScriptFileProblem{std::strerror(errno)};
   // A plain file tells its size at once; a device or a pipe is read up to the limit.
-  struct stat status {};
-  if (fstat(fileno(in.get()), &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<unsigned long long>(status.st_size) > mostBytes) {
+  std::error_code failed;
+  if (std::filesystem::is_regular_file(path, failed) &&
+      std::filesystem::file_size(path, failed) > mostBytes && !failed) {
     return TooLarge(mostBytes);
   }
   std::string text;
@@ -57,7 +57,7 @@ std::variant<std::string, ScriptFileProblem> ReadScriptFile(const std::string& p
 std::optional<Script> LoadScript(const std::string& path, std::ostream& err) {
   const auto file = ReadScriptFile(path);
   if (const auto* problem = std::get_if<ScriptFileProblem>(&file)) {
-    err << programs::EscapedForMessage(path) << ": cannot read the script: " << problem->message << "\n";
+    err << EscapedForMessage(path) << ": cannot read the script: " << problem->message << "\n";
     return std::nullopt;
   }
   ScriptReading reading = ParseScript(std::get<std::string>(file), path);
@@ -68,4 +68,4 @@ std::optional<Script> LoadScript(const std::string& path, std::ostream& err) {
   return std::move(reading.script);
 }
 
-}  // namespace runner
+}  // namespace platform::recording

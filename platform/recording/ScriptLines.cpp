@@ -1,18 +1,18 @@
-#include "tools/runner/ScriptLines.h"
+#include "platform/recording/ScriptLines.h"
 
-#include "tools/runner/ScriptReader.h"
+#include "platform/recording/ScriptReader.h"
 
-namespace runner {
+namespace platform::recording {
 
 std::string RecordingHeader(std::uint32_t clockAtStart) {
   return "format " + std::to_string(ScriptFormat) + "\nclock " + ClockText(clockAtStart) + "\n";
 }
 
-std::string InputLines(const platform::TimedInput& input) {
+std::string InputLines(const TimedInput& input) {
   const std::string time = std::to_string(input.time);
   std::string lines;
   if (input.ctrlBreak) lines += "break " + time + "\n";
-  for (const platform::Keystroke& key : input.keys) {
+  for (const Keystroke& key : input.keys) {
     lines += "key " + time + " " + std::to_string(key.code);
     // A character 0 ends its line, where no scan code can follow it.
     if (key.extended) lines += " " + std::to_string(key.scanCode);
@@ -41,4 +41,4 @@ std::string ClockText(std::uint32_t milliseconds) {
   return text;
 }
 
-}  // namespace runner
+}  // namespace platform::recording

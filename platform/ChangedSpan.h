@@ -7,7 +7,7 @@
 
 #include "platform/FrameBuffer.h"
 
-namespace platform::host {
+namespace platform {
 
 // Columns [left, right] of a row, both included.
 struct ColumnSpan {
@@ -29,4 +29,4 @@ inline std::optional<ColumnSpan> ChangedSpan(const std::uint8_t* now, const std:
   return ColumnSpan{left, right};
 }
 
-}  // namespace platform::host
+}  // namespace platform

@@ -13,7 +13,7 @@
 
 #include "platform/FrameBuffer.h"
 
-namespace platform::host {
+namespace platform::recording {
 
 class PictureLogWriter {
  public:
@@ -28,4 +28,4 @@ class PictureLogWriter {
 // Picture number `index` (from 0) of a log; nothing when the log is not one or is shorter.
 std::optional<FrameBuffer::Pixels> PictureFromLog(std::string_view log, std::size_t index);
 
-}  // namespace platform::host
+}  // namespace platform::recording

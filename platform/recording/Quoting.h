@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace programs {
+namespace platform::recording {
 
 inline constexpr std::size_t MostQuotedBytes = 40;  // a word of a script, an argument
 inline constexpr std::size_t MostPathBytes = 256;   // a file name joined to its directory
@@ -19,4 +19,4 @@ std::string QuotedForMessage(std::string_view word);
 // The text as it stands, escaped, cut after mostBytes.
 std::string EscapedForMessage(std::string_view text, std::size_t mostBytes = MostPathBytes);
 
-}  // namespace programs
+}  // namespace platform::recording

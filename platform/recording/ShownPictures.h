@@ -14,7 +14,7 @@
 
 #include "platform/FrameBuffer.h"
 
-namespace runner {
+namespace platform::recording {
 
 struct ShownPicture {
   std::uint64_t gameTime = 0;
@@ -42,7 +42,7 @@ std::variant<std::vector<ShownPicture>, ShownPicturesProblem> ReadShownPictures(
 // version, as the run passes them.
 class PictureFollower {
  public:
-  PictureFollower(const std::vector<ShownPicture>& shown, const platform::FrameBuffer& screen);
+  PictureFollower(const std::vector<ShownPicture>& shown, const FrameBuffer& screen);
 
   // The run stands at `gameTime`, the screen holding what was drawn up to there: a point
   // where a picture could be shown (every poll and key read, every move of the clock).
@@ -55,19 +55,17 @@ class PictureFollower {
   std::optional<std::size_t> FirstDifference() const;
   // The replay's own picture where it first differs from the one shown (for a point the
   // run never stood at, its first picture past it), and the game time and version of it.
-  const std::optional<platform::FrameBuffer::Pixels>& FirstDifferingPicture() const {
-    return firstDiffering_;
-  }
+  const std::optional<FrameBuffer::Pixels>& FirstDifferingPicture() const { return firstDiffering_; }
   std::pair<std::uint64_t, std::uint64_t> FirstDifferingPoint() const { return firstDifferingAt_; }
 
  private:
   const std::vector<ShownPicture>& shown_;
-  const platform::FrameBuffer& screen_;
+  const FrameBuffer& screen_;
   std::vector<std::optional<std::uint64_t>> hashes_;
   std::size_t next_ = 0;
   std::optional<std::size_t> firstDifference_;  // among the points passed
-  std::optional<platform::FrameBuffer::Pixels> firstDiffering_;
+  std::optional<FrameBuffer::Pixels> firstDiffering_;
   std::pair<std::uint64_t, std::uint64_t> firstDifferingAt_{};
 };
 
-}  // namespace runner
+}  // namespace platform::recording

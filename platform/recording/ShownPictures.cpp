@@ -1,11 +1,11 @@
-#include "tools/runner/ShownPictures.h"
+#include "platform/recording/ShownPictures.h"
 
 #include <tuple>
 
 #include "platform/FrameHash.h"
-#include "programs/Quoting.h"
+#include "platform/recording/Quoting.h"
 
-namespace runner {
+namespace platform::recording {
 namespace {
 
 // A number of the given base, digits only, that fits 64 bits.
@@ -56,8 +56,8 @@ std::variant<std::vector<ShownPicture>, ShownPicturesProblem> ReadShownPictures(
     const auto version = words.size() == 4 ? Number(words[2], 10) : std::nullopt;
     const auto hash = words.size() == 4 && words[3].size() == 16 ? Number(words[3], 16) : std::nullopt;
     if (words[0] != "frame" || !time || !version || !hash) {
-      return ShownPicturesProblem{number, "not a picture's line: want 'frame GAMETIME VERSION HASH', got " +
-                                              programs::QuotedForMessage(whole)};
+      return ShownPicturesProblem{
+          number, "not a picture's line: want 'frame GAMETIME VERSION HASH', got " + QuotedForMessage(whole)};
     }
     const ShownPicture picture{*time, *version, *hash};
     if (!pictures.empty() && std::make_tuple(picture.gameTime, picture.version) <
@@ -69,7 +69,7 @@ std::variant<std::vector<ShownPicture>, ShownPicturesProblem> ReadShownPictures(
   return pictures;
 }
 
-PictureFollower::PictureFollower(const std::vector<ShownPicture>& shown, const platform::FrameBuffer& screen)
+PictureFollower::PictureFollower(const std::vector<ShownPicture>& shown, const FrameBuffer& screen)
     : shown_(shown), screen_(screen), hashes_(shown.size()) {}
 
 void PictureFollower::At(std::uint64_t gameTime) {
@@ -86,7 +86,7 @@ void PictureFollower::At(std::uint64_t gameTime) {
   }
   std::optional<std::uint64_t> hash;
   while (next_ < shown_.size() && std::make_tuple(shown_[next_].gameTime, shown_[next_].version) == here) {
-    if (!hash) hash = platform::HashFrame(screen_);
+    if (!hash) hash = HashFrame(screen_);
     if (*hash != shown_[next_].hash && !firstDifference_) {
       firstDifference_ = next_;
       firstDiffering_ = screen_.Data();
@@ -102,4 +102,4 @@ std::optional<std::size_t> PictureFollower::FirstDifference() const {
   return std::nullopt;
 }
 
-}  // namespace runner
+}  // namespace platform::recording

@@ -8,15 +8,15 @@
 
 #include "platform/InputTimeline.h"
 
-namespace runner {
+namespace platform::recording {
 
-class ScriptRecorder : public platform::InputTimeline::Observer {
+class ScriptRecorder : public InputTimeline::Observer {
  public:
   using Write = std::function<void(std::string_view lines)>;
 
   ScriptRecorder(std::uint32_t clockAtStart, Write write);
 
-  void InputAdded(const platform::TimedInput& input) override;
+  void InputAdded(const TimedInput& input) override;
 
   // The program ends at `gameTime` for a reason of the host's (its window closed, a signal):
   // the script ends there, or at its last input if that is later, once.
@@ -28,4 +28,4 @@ class ScriptRecorder : public platform::InputTimeline::Observer {
   bool ended_ = false;
 };
 
-}  // namespace runner
+}  // namespace platform::recording

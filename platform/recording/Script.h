@@ -9,7 +9,7 @@
 
 #include "platform/TimedInput.h"
 
-namespace runner {
+namespace platform::recording {
 
 // The screen as it stands with everything drawn up to and including `time`, as a PNG.
 struct ScriptSnapshot {
@@ -20,7 +20,7 @@ struct ScriptSnapshot {
 
 struct Script {
   std::string name;  // how messages name the script: its file name, escaped for a terminal
-  platform::VirtualTimeline timeline;
+  VirtualTimeline timeline;
   std::vector<ScriptSnapshot> snapshots;  // non-decreasing times
 };
 
@@ -30,7 +30,7 @@ class InputSource {
  public:
   virtual ~InputSource() = default;
   // The next input, or nothing when there is no more.
-  virtual std::optional<platform::TimedInput> Next() = 0;
+  virtual std::optional<TimedInput> Next() = 0;
 };
 
-}  // namespace runner
+}  // namespace platform::recording

@@ -1,12 +1,12 @@
-#include "platform/host/PictureLog.h"
+#include "platform/recording/PictureLog.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "platform/host/ChangedSpan.h"
+#include "platform/ChangedSpan.h"
 
-namespace platform::host {
+namespace platform::recording {
 namespace {
 
 constexpr std::string_view Header = "paletki pictures 1\n";
@@ -77,4 +77,4 @@ std::optional<FrameBuffer::Pixels> PictureFromLog(std::string_view log, std::siz
   return pixels;
 }
 
-}  // namespace platform::host
+}  // namespace platform::recording

@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "tools/runner/Script.h"
+#include "platform/recording/Script.h"
 
-namespace runner {
+namespace platform::recording {
 
 // Each snapshot takes milliseconds to write (a PNG of the whole screen): a script of
 // millions of them would keep the runner busy for a day.
@@ -52,7 +52,7 @@ class ScriptInput : public InputSource {
  public:
   explicit ScriptInput(std::string_view text);
   ~ScriptInput() override;
-  std::optional<platform::TimedInput> Next() override;
+  std::optional<TimedInput> Next() override;
 
  private:
   class Lines;
@@ -62,4 +62,4 @@ class ScriptInput : public InputSource {
 // "NAME:LINE: message", as compilers report.
 std::string DescribeError(const ScriptError& error, std::string_view name);
 
-}  // namespace runner
+}  // namespace platform::recording

@@ -9,9 +9,9 @@
 #include <string>
 #include <variant>
 
-#include "tools/runner/Script.h"
+#include "platform/recording/Script.h"
 
-namespace runner {
+namespace platform::recording {
 
 inline constexpr std::size_t MostScriptBytes = 64u << 20;
 
@@ -29,4 +29,4 @@ std::variant<std::string, ScriptFileProblem> ReadScriptFile(const std::string& p
 // read the script: ...", "SCRIPT:LINE: ..."), when it cannot be run.
 std::optional<Script> LoadScript(const std::string& path, std::ostream& err);
 
-}  // namespace runner
+}  // namespace platform::recording

@@ -1,6 +1,6 @@
-#include "programs/Quoting.h"
+#include "platform/recording/Quoting.h"
 
-namespace programs {
+namespace platform::recording {
 namespace {
 
 std::string Escaped(std::string_view text, bool inQuotes) {
@@ -40,4 +40,4 @@ std::string EscapedForMessage(std::string_view text, std::size_t mostBytes) {
   return Escaped(shown, false) + CutNote(text, shown.size());
 }
 
-}  // namespace programs
+}  // namespace platform::recording

@@ -1,4 +1,4 @@
-#include "tools/runner/ScriptReader.h"
+#include "platform/recording/ScriptReader.h"
 
 #include <cstdint>
 #include <limits>
@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "platform/KeyNames.h"
-#include "programs/Quoting.h"
+#include "platform/recording/Quoting.h"
 
-namespace runner {
-
-using programs::QuotedForMessage;
+namespace platform::recording {
 
 namespace {
 
@@ -144,11 +142,11 @@ class Reader {
       return Fail(std::string(what) +
                   (byName ? " needs at least one key name" : " needs at least one key code"));
     }
-    platform::TimedInput input{*time, false, {}};
+    TimedInput input{*time, false, {}};
     input.keys.reserve(1 + Count(operands));  // a line of millions of keys is held once, not grown
     for (; word; word = operands.Next()) {
       if (byName) {
-        const auto key = platform::KeystrokeNamed(*word);
+        const auto key = KeystrokeNamed(*word);
         if (!key) return Fail("unknown key name " + QuotedForMessage(*word));
         input.keys.push_back(*key);
         continue;
@@ -157,12 +155,12 @@ class Reader {
       if (!code) return false;
       const auto scanWord = *code == 0 ? operands.Next() : std::nullopt;
       if (!scanWord) {
-        input.keys.push_back(platform::Keystroke::Character(*code));
+        input.keys.push_back(Keystroke::Character(*code));
         continue;
       }
       const auto scanCode = Code(*scanWord);
       if (!scanCode) return false;
-      input.keys.push_back(platform::Keystroke::Extended(*scanCode));
+      input.keys.push_back(Keystroke::Extended(*scanCode));
     }
     script_.timeline.inputs.push_back(std::move(input));
     return true;
@@ -171,7 +169,7 @@ class Reader {
   bool Break(Words& operands) {
     const auto time = Time(operands, "break");
     if (!time || !NoMore(operands)) return false;
-    script_.timeline.inputs.push_back(platform::TimedInput{*time, true, {}});
+    script_.timeline.inputs.push_back(TimedInput{*time, true, {}});
     return true;
   }
 
@@ -317,14 +315,14 @@ ScriptInput::ScriptInput(std::string_view text) : lines_(std::make_unique<Lines>
 
 ScriptInput::~ScriptInput() = default;
 
-std::optional<platform::TimedInput> ScriptInput::Next() {
+std::optional<TimedInput> ScriptInput::Next() {
   // A line holds one input at most; the snapshots are the run's already.
-  std::vector<platform::TimedInput>& inputs = lines_->Read().timeline.inputs;
+  std::vector<TimedInput>& inputs = lines_->Read().timeline.inputs;
   while (inputs.empty()) {
     if (!lines_->Next()) return std::nullopt;
     lines_->Read().snapshots.clear();
   }
-  platform::TimedInput input = std::move(inputs.front());
+  TimedInput input = std::move(inputs.front());
   inputs.clear();
   return input;
 }
@@ -333,4 +331,4 @@ std::string DescribeError(const ScriptError& error, std::string_view name) {
   return std::string(name) + ":" + std::to_string(error.line) + ": " + error.message;
 }
 
-}  // namespace runner
+}  // namespace platform::recording

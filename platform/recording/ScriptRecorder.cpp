@@ -1,17 +1,17 @@
-#include "tools/runner/ScriptRecorder.h"
+#include "platform/recording/ScriptRecorder.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "tools/runner/ScriptLines.h"
+#include "platform/recording/ScriptLines.h"
 
-namespace runner {
+namespace platform::recording {
 
 ScriptRecorder::ScriptRecorder(std::uint32_t clockAtStart, Write write) : write_(std::move(write)) {
   write_(RecordingHeader(clockAtStart));
 }
 
-void ScriptRecorder::InputAdded(const platform::TimedInput& input) {
+void ScriptRecorder::InputAdded(const TimedInput& input) {
   if (ended_) return;
   lastInput_ = std::max(lastInput_, input.time);
   write_(InputLines(input));
@@ -24,4 +24,4 @@ void ScriptRecorder::End(std::uint64_t gameTime) {
   write_(EndLine(std::max(gameTime, lastInput_)));
 }
 
-}  // namespace runner
+}  // namespace platform::recording
