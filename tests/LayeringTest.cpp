@@ -1,18 +1,29 @@
 // Which parts of the source may include which. The game (shell/, match/) sees of the
-// platform only Graph.h and Crt.h; the platform knows nothing above it; what the hosts share
-// and the platform under it are plain C++; SDL appears only in the live host, Emscripten
-// only in the web host and its program; online play is known to neither the game nor the
-// platform, and knows nothing of the game; its desktop side (SDL, libwebsockets) and its
-// page's side know nothing of each other, and its shared part of neither. Every folder is read to its bottom,
-// every include resolved as the compiler finds it (beside the including file first), and each rule is seen to
-// fail on a scratch tree that breaks it once.
+// platform only Graph.h and Crt.h; the platform knows nothing above it; what the hosts share,
+// the platform under it and the recording format are plain C++, and the recording format
+// knows no host; SDL appears only in the live host, Emscripten only in the web host and its
+// program, the operating system only in its own part of the platform and the desktop's own
+// sides; online play is known to neither the game nor the platform, and knows nothing of the
+// game, the programs or the tools; its desktop side (SDL, libwebsockets) and its page's side
+// know nothing of each other, and its shared part, plain C++, of neither; the programs know
+// nothing of the tools, and neither of the tests or the benchmarks. Every folder is read to
+// its bottom, every include resolved as the compiler finds it (beside the including file
+// first), each rule is seen to fail on a scratch tree that breaks it once, and each breach
+// named by the rules it breaks and no other. The build holds the same walls (each part
+// compiles against a view of the tree, cmake/IncludeViews.cmake): every view is checked to
+// hold only what its part may include.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <ostream>
 #include <regex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScratchDirectory.h"
@@ -112,6 +123,27 @@ bool IsEmscripten(const Include& include) {
   return include.angled && include.target.rfind("emscripten", 0) == 0;
 }
 
+bool IsLibwebsockets(const Include& include) {
+  return include.angled && include.target.rfind("libwebsockets", 0) == 0;
+}
+
+// A header of the operating system or the C library (<unistd.h>, <sys/socket.h>, <time.h>):
+// any other than the C++ standard library's and those of the libraries the tree uses.
+bool IsOperatingSystem(const Include& include) {
+  static const std::vector<std::string> libraries{"SDL", "emscripten", "libwebsockets", "X11/",
+                                                  "png.h", "zlib.h", "gtest/", "gmock/"};
+  if (!include.angled || IsStandardHeader(include)) return false;
+  for (const std::string& library : libraries) {
+    if (include.target.rfind(library, 0) == 0) return false;
+  }
+  return true;
+}
+
+// The platform's own top level, what the hosts share, or one more of the platform's folders.
+bool InPlatformWithin(const std::string& path, const std::vector<std::string>& folders) {
+  return InPlatformBelowTheHosts(path) || UnderAny(path, folders);
+}
+
 struct Rule {
   std::string name;
   std::vector<std::string> folders;  // the files it holds for, all folders down; "" the whole tree
@@ -119,10 +151,13 @@ struct Rule {
   std::function<bool(const Include&)> allowed;
 };
 
+// Each part's rule judges what it may include of the parts beside and below it; what lies
+// above it (outside the platform, for the platform's parts) is judged by the rule of the
+// whole, so that each breach is named by the rule it breaks.
 std::vector<Rule> Rules() {
   return {
-      {"the game sees of the platform only Graph.h and Crt.h, and nothing of the hosts, programs, "
-       "tools or online play",
+      {"the game sees of the platform only Graph.h and Crt.h, and nothing of the hosts, the recording "
+       "format, the programs, the tools or online play",
        {"shell", "match"},
        {},
        [](const Include& include) {
@@ -134,58 +169,71 @@ std::vector<Rule> Rules() {
        {"match"},
        {},
        [](const Include& include) { return include.angled || !Under(include.path, "shell"); }},
-      {"the platform knows nothing of the game, the programs, the tools, online play, the tests or "
-       "the benchmarks",
+      {"the platform knows nothing above it: not the game, the programs, the tools, online play, the "
+       "tests or the benchmarks",
        {"platform"},
        {},
-       [](const Include& include) {
-         return include.angled ||
-                !UnderAny(include.path, {"shell", "match", "programs", "tools", "online", "tests", "bench"});
-       }},
-      {"the platform under the hosts is plain C++ and knows none of its hosts",
+       [](const Include& include) { return include.angled || Under(include.path, "platform"); }},
+      {"the platform under the hosts knows none of its hosts, nor the recording format",
        {"platform"},
-       {"platform/host", "platform/live", "platform/web", "platform/posix"},
+       {"platform/host", "platform/live", "platform/web", "platform/posix", "platform/recording"},
        [](const Include& include) {
-         return include.angled ? IsStandardHeader(include) : InPlatformBelowTheHosts(include.path);
+         return include.angled || !Under(include.path, "platform") || InPlatformBelowTheHosts(include.path);
        }},
-      {"what the hosts share is plain C++ without threads, over the platform alone",
+      {"the platform under the hosts is plain C++",
+       {"platform"},
+       {"platform/host", "platform/live", "platform/web", "platform/posix", "platform/recording"},
+       [](const Include& include) { return !include.angled || IsStandardHeader(include); }},
+      {"what the hosts share is plain C++ without threads, over the platform under the hosts alone",
        {"platform/host"},
        {},
        [](const Include& include) {
          if (include.angled) return IsStandardHeader(include) && include.target != "thread";
-         return InPlatformBelowTheHosts(include.path) || Under(include.path, "platform/host");
+         return !Under(include.path, "platform") || InPlatformWithin(include.path, {"platform/host"});
        }},
-      {"the operating system's part knows no host",
+      {"the operating system's part knows of the hosts only what they share",
        {"platform/posix"},
        {},
        [](const Include& include) {
-         if (include.angled) return !IsSdl(include) && !IsEmscripten(include);
-         return InPlatformBelowTheHosts(include.path) ||
-                UnderAny(include.path, {"platform/host", "platform/posix"});
+         return include.angled || !Under(include.path, "platform") ||
+                InPlatformWithin(include.path, {"platform/host", "platform/posix"});
        }},
-      {"the live host knows nothing of the web host",
+      {"the live host knows nothing of the web host nor of the recording format",
        {"platform/live"},
        {},
-       [](const Include& include) { return include.angled || !Under(include.path, "platform/web"); }},
-      {"the web host knows nothing of the live host nor of the operating system's part",
+       [](const Include& include) {
+         return include.angled || !Under(include.path, "platform") ||
+                InPlatformWithin(include.path, {"platform/host", "platform/posix", "platform/live"});
+       }},
+      {"the web host knows nothing of the live host, the operating system's part nor the recording format",
        {"platform/web"},
        {},
        [](const Include& include) {
-         return include.angled || !UnderAny(include.path, {"platform/live", "platform/posix"});
+         return include.angled || !Under(include.path, "platform") ||
+                InPlatformWithin(include.path, {"platform/host", "platform/web"});
        }},
-      {"online play knows nothing of the game or the programs, and SDL only on its desktop side",
+      {"the recording format is plain C++ over the platform under the hosts, and knows no host",
+       {"platform/recording"},
+       {},
+       [](const Include& include) {
+         if (include.angled) return IsStandardHeader(include);
+         return !Under(include.path, "platform") || InPlatformWithin(include.path, {"platform/recording"});
+       }},
+      {"online play knows nothing of the game, the programs, the tools, the tests or the benchmarks",
        {"online"},
        {},
        [](const Include& include) {
-         if (include.angled) return !IsSdl(include) || Under(include.file, "online/live");
-         return !UnderAny(include.path, {"shell", "match", "programs"});
+         return include.angled || UnderAny(include.path, {"online", "platform"});
        }},
-      {"online play's shared part knows neither of its sides nor the hosts' own parts",
+      {"online play's shared part is plain C++ over the platform, what the hosts share and the recording "
+       "format",
        {"online"},
        {"online/live", "online/web"},
        [](const Include& include) {
-         return include.angled || !UnderAny(include.path, {"online/live", "online/web", "platform/live",
-                                                           "platform/web", "platform/posix"});
+         if (include.angled) return IsStandardHeader(include);
+         if (Under(include.path, "online")) return !UnderAny(include.path, {"online/live", "online/web"});
+         return !Under(include.path, "platform") ||
+                InPlatformWithin(include.path, {"platform/host", "platform/recording"});
        }},
       {"the desktop's side of online play knows nothing of the page's",
        {"online/live"},
@@ -199,6 +247,19 @@ std::vector<Rule> Rules() {
        [](const Include& include) {
          return include.angled || !UnderAny(include.path, {"online/live", "platform/live", "platform/posix"});
        }},
+      {"the programs know nothing of the tools, the tests or the benchmarks",
+       {"programs"},
+       {},
+       [](const Include& include) {
+         return include.angled || UnderAny(include.path, {"platform", "shell", "match", "online", "programs"});
+       }},
+      {"the tools know nothing of the tests or the benchmarks",
+       {"tools"},
+       {},
+       [](const Include& include) {
+         return include.angled ||
+                UnderAny(include.path, {"platform", "shell", "match", "online", "programs", "tools"});
+       }},
       {"SDL only in the live host, online play's desktop side, their tests and the benchmarks",
        {""},
        {"platform/live", "online/live", "tests", "bench"},
@@ -206,13 +267,16 @@ std::vector<Rule> Rules() {
       {"libwebsockets only on online play's desktop side",
        {""},
        {"online/live"},
-       [](const Include& include) {
-         return !include.angled || include.target.rfind("libwebsockets", 0) != 0;
-       }},
+       [](const Include& include) { return !IsLibwebsockets(include); }},
       {"Emscripten only in the web host, its program and online play's side of the page",
        {""},
        {"platform/web", "programs/WebMain.cpp", "programs/WebRecording.cpp", "online/web"},
        [](const Include& include) { return !IsEmscripten(include); }},
+      {"the operating system only in its own part of the platform (platform/posix/), the desktop's own "
+       "sides (the live host, online play's desktop side), the tests and the benchmarks",
+       {""},
+       {"platform/posix", "platform/live", "online/live", "tests", "bench"},
+       [](const Include& include) { return !IsOperatingSystem(include); }},
   };
 }
 
@@ -263,115 +327,154 @@ TEST(Layering, QuotedIncludesAreFoundBesideTheirFileFirst) {
   EXPECT_EQ(Resolve(tree.Path(), "match/Paddle.h", "../shell/MenuState.h"), "shell/MenuState.h");
 }
 
-// One include planted in an otherwise empty tree, and the rule it breaks.
+// One include planted in an otherwise empty tree, and the rules it breaks: no other rule
+// may name it, so that its message says what is wrong.
 struct Breach {
   const char* name;
+  friend void PrintTo(const Breach& breach, std::ostream* out) { *out << breach.name; }
   const char* file;
   const char* include;
-  const char* rule;  // the start of the rule's name
+  std::vector<std::string> rules;  // the start of each rule's name
 };
 
+const std::string Game = "the game sees";
+const std::string Menus = "the match knows";
+const std::string PlatformAbove = "the platform knows nothing above it";
+const std::string PlatformHosts = "the platform under the hosts knows";
+const std::string PlatformPlain = "the platform under the hosts is plain";
+const std::string Shared = "what the hosts share";
+const std::string Posix = "the operating system's part";
+const std::string Live = "the live host knows";
+const std::string Web = "the web host knows";
+const std::string Recording = "the recording format";
+const std::string Online = "online play knows";
+const std::string OnlineShared = "online play's shared part";
+const std::string DesktopSide = "the desktop's side";
+const std::string PagesSide = "the page's side";
+const std::string Programs = "the programs know";
+const std::string Tools = "the tools know";
+const std::string Sdl = "SDL only";
+const std::string Websockets = "libwebsockets only";
+const std::string Emscripten = "Emscripten only";
+const std::string System = "the operating system only";
+
 const Breach PlantedBreaches[] = {
-    {"GameIncludesTheSurface", "match/Court.cpp", "\"platform/Surface.h\"", "the game sees"},
-    {"GameHeaderIncludesTheHostConsole", "shell/deep/Menu.h", "\"platform/host/HostConsole.h\"",
-     "the game sees"},
-    {"GameIncludesTheLiveHost", "match/Rally.cpp", "\"platform/live/LiveConsole.h\"", "the game sees"},
-    {"GameIncludesTheOperatingSystemsPart", "match/Rally.cpp", "\"platform/posix/Process.h\"",
-     "the game sees"},
-    {"GameIncludesAProgram", "shell/MainMenu.cpp", "\"programs/InProcessRun.h\"", "the game sees"},
-    {"GameIncludesOnlinePlay", "match/Rally.cpp", "\"online/Session.h\"", "the game sees"},
-    {"GameIncludesAnOperatingSystemHeader", "shell/TitleScreen.cpp", "<unistd.h>", "the game sees"},
-    {"GameClimbsOutOfItsFolder", "match/Court.cpp", "\"../platform/Surface.h\"", "the game sees"},
-    {"MatchIncludesTheMenus", "match/sub/Rally.cpp", "\"shell/MenuState.h\"", "the match knows"},
-    {"MatchIncludesTheMenusBeside", "match/Rally.cpp", "\"../shell/MenuState.h\"", "the match knows"},
-    {"PlatformIncludesTheGame", "platform/live/deep/Display.cpp", "\"match/Court.h\"", "the platform knows"},
-    {"PlatformIncludesAProgram", "platform/Graph.cpp", "\"programs/InProcessRun.h\"", "the platform knows"},
-    {"PlatformIncludesTheTools", "platform/web/Page.cpp", "\"tools/runner/Script.h\"", "the platform knows"},
-    {"PlatformIncludesOnlinePlay", "platform/host/HostKeys.cpp", "\"online/Session.h\"",
-     "the platform knows"},
-    {"PlatformUnderTheHostsIncludesAHost", "platform/Console.cpp", "\"platform/host/HostConsole.h\"",
-     "the platform under the hosts"},
-    {"PlatformUnderTheHostsIncludesTheSystem", "platform/Console.cpp", "<sys/time.h>",
-     "the platform under the hosts"},
-    {"SharedHostIncludesSdl", "platform/host/deep/Keys.cpp", "<SDL.h>", "what the hosts share"},
-    {"SharedHostIncludesEmscripten", "platform/host/Keys.cpp", "<emscripten/html5.h>",
-     "what the hosts share"},
-    {"SharedHostIncludesPosix", "platform/host/Keys.cpp", "<signal.h>", "what the hosts share"},
-    {"SharedHostIncludesAThread", "platform/host/Keys.cpp", "<thread>", "what the hosts share"},
-    {"SharedHostIncludesTheLiveHost", "platform/host/Keys.cpp", "\"platform/live/KeyMapping.h\"",
-     "what the hosts share"},
-    {"SharedHostIncludesTheOperatingSystemsPart", "platform/host/Keys.cpp", "\"platform/posix/Signals.h\"",
-     "what the hosts share"},
-    {"OperatingSystemsPartIncludesSdl", "platform/posix/Clock.cpp", "<SDL2/SDL.h>",
-     "the operating system's part"},
-    {"OperatingSystemsPartIncludesTheLiveHost", "platform/posix/Clock.cpp", "\"platform/live/LiveConsole.h\"",
-     "the operating system's part"},
-    {"LiveHostIncludesTheWebHost", "platform/live/LiveConsole.cpp", "\"platform/web/WebConsole.h\"",
-     "the live host knows"},
-    {"WebHostIncludesTheLiveHost", "platform/web/WebConsole.cpp", "\"platform/live/KeyMapping.h\"",
-     "the web host knows"},
-    {"WebHostIncludesTheOperatingSystemsPart", "platform/web/WebConsole.cpp", "\"platform/posix/Process.h\"",
-     "the web host knows"},
-    {"WebHostIncludesSdl", "platform/web/deep/Canvas.cpp", "<SDL.h>", "SDL only"},
-    {"ProgramIncludesSdl", "programs/LiveMain.cpp", "<SDL.h>", "SDL only"},
-    {"ToolIncludesSdl", "tools/runner/deep/Run.cpp", "<SDL.h>", "SDL only"},
-    {"LiveHostIncludesEmscripten", "platform/live/deep/Display.cpp", "<emscripten.h>", "Emscripten only"},
-    {"LiveProgramIncludesEmscripten", "programs/LiveMain.cpp", "<emscripten.h>", "Emscripten only"},
-    {"TestIncludesEmscripten", "tests/WebTest.cpp", "<emscripten/html5.h>", "Emscripten only"},
-    {"OnlinePlayIncludesEmscripten", "online/Client.cpp", "<emscripten.h>", "Emscripten only"},
-    {"OnlinePlayIncludesTheGame", "online/deep/Session.cpp", "\"match/MatchState.h\"", "online play knows"},
-    {"OnlinePlayIncludesTheMenus", "online/Session.cpp", "\"shell/MenuState.h\"", "online play knows"},
-    {"OnlinePlayIncludesAProgram", "online/Session.cpp", "\"programs/InProcessRun.h\"", "online play knows"},
-    {"OnlinePlayIncludesSdl", "online/Session.cpp", "<SDL.h>", "online play knows"},
-    {"PagesSideIncludesSdl", "online/web/OnlinePage.cpp", "<SDL.h>", "online play knows"},
-    {"DesktopSideIncludesTheGame", "online/live/LiveRoom.cpp", "\"shell/MainProgram.h\"",
-     "online play knows"},
-    {"GameIncludesOnlinePlaysDesktopSide", "shell/MainMenu.cpp", "\"online/live/RoomLink.h\"",
-     "the game sees"},
+    {"GameIncludesTheSurface", "match/Court.cpp", "\"platform/Surface.h\"", {Game}},
+    {"GameHeaderIncludesTheHostConsole", "shell/deep/Menu.h", "\"platform/host/HostConsole.h\"", {Game}},
+    {"GameIncludesTheLiveHost", "match/Rally.cpp", "\"platform/live/LiveConsole.h\"", {Game}},
+    {"GameIncludesTheOperatingSystemsPart", "match/Rally.cpp", "\"platform/posix/Process.h\"", {Game}},
+    {"GameIncludesTheRecordingFormat", "match/Rally.cpp", "\"platform/recording/Script.h\"", {Game}},
+    {"GameIncludesAProgram", "shell/MainMenu.cpp", "\"programs/InProcessRun.h\"", {Game}},
+    {"GameIncludesOnlinePlay", "match/Rally.cpp", "\"online/Session.h\"", {Game}},
+    {"GameIncludesAnOperatingSystemHeader", "shell/TitleScreen.cpp", "<unistd.h>", {Game, System}},
+    {"GameClimbsOutOfItsFolder", "match/Court.cpp", "\"../platform/Surface.h\"", {Game}},
+    {"GameIncludesOnlinePlaysDesktopSide", "shell/MainMenu.cpp", "\"online/live/RoomLink.h\"", {Game}},
+    {"MatchIncludesTheMenus", "match/sub/Rally.cpp", "\"shell/MenuState.h\"", {Menus}},
+    {"MatchIncludesTheMenusBeside", "match/Rally.cpp", "\"../shell/MenuState.h\"", {Menus}},
+    {"PlatformIncludesTheGame", "platform/FrameBuffer.cpp", "\"match/MatchState.h\"", {PlatformAbove}},
+    {"HostIncludesTheGame", "platform/live/deep/Display.cpp", "\"match/Court.h\"", {PlatformAbove}},
+    {"PlatformIncludesAProgram", "platform/Graph.cpp", "\"programs/InProcessRun.h\"", {PlatformAbove}},
+    {"PlatformIncludesTheTools", "platform/web/Page.cpp", "\"tools/runner/ScriptRunner.h\"", {PlatformAbove}},
+    {"PlatformIncludesOnlinePlay", "platform/host/HostKeys.cpp", "\"online/Session.h\"", {PlatformAbove}},
     {"PlatformIncludesOnlinePlaysDesktopSide", "platform/live/LiveDisplay.cpp", "\"online/live/LiveRoom.h\"",
-     "the platform knows"},
-    {"SharedPartIncludesTheDesktopSide", "online/Session.cpp", "\"online/live/LiveRoom.h\"",
-     "online play's shared part"},
-    {"SharedPartIncludesThePagesSide", "online/deep/Session.cpp", "\"online/web/OnlinePage.h\"",
-     "online play's shared part"},
+     {PlatformAbove}},
+    {"PlatformUnderTheHostsIncludesAHost", "platform/Console.cpp", "\"platform/host/HostConsole.h\"",
+     {PlatformHosts}},
+    {"PlatformUnderTheHostsIncludesTheRecordingFormat", "platform/Surface.cpp", "\"platform/recording/Script.h\"",
+     {PlatformHosts}},
+    {"PlatformUnderTheHostsIncludesTheSystem", "platform/Console.cpp", "<sys/time.h>", {PlatformPlain, System}},
+    {"SharedHostIncludesSdl", "platform/host/deep/Keys.cpp", "<SDL.h>", {Shared, Sdl}},
+    {"SharedHostIncludesEmscripten", "platform/host/Keys.cpp", "<emscripten/html5.h>", {Shared, Emscripten}},
+    {"SharedHostIncludesPosix", "platform/host/Keys.cpp", "<signal.h>", {Shared, System}},
+    {"SharedHostIncludesAThread", "platform/host/Keys.cpp", "<thread>", {Shared}},
+    {"SharedHostIncludesTheLiveHost", "platform/host/Keys.cpp", "\"platform/live/KeyMapping.h\"", {Shared}},
+    {"SharedHostIncludesTheOperatingSystemsPart", "platform/host/Keys.cpp", "\"platform/posix/Signals.h\"",
+     {Shared}},
+    {"SharedHostIncludesTheRecordingFormat", "platform/host/HostConsole.cpp", "\"platform/recording/ScriptLines.h\"",
+     {Shared}},
+    {"OperatingSystemsPartIncludesSdl", "platform/posix/Clock.cpp", "<SDL2/SDL.h>", {Sdl}},
+    {"OperatingSystemsPartIncludesTheLiveHost", "platform/posix/Clock.cpp", "\"platform/live/LiveConsole.h\"",
+     {Posix}},
+    {"LiveHostIncludesTheWebHost", "platform/live/LiveConsole.cpp", "\"platform/web/WebConsole.h\"", {Live}},
+    {"LiveHostIncludesTheRecordingFormat", "platform/live/LiveConsole.cpp", "\"platform/recording/Script.h\"",
+     {Live}},
+    {"WebHostIncludesTheLiveHost", "platform/web/WebConsole.cpp", "\"platform/live/KeyMapping.h\"", {Web}},
+    {"WebHostIncludesTheOperatingSystemsPart", "platform/web/WebConsole.cpp", "\"platform/posix/Process.h\"",
+     {Web}},
+    {"WebHostIncludesTheRecordingFormat", "platform/web/WebConsole.cpp", "\"platform/recording/ScriptReader.h\"",
+     {Web}},
+    {"WebHostIncludesSdl", "platform/web/deep/Canvas.cpp", "<SDL.h>", {Sdl}},
+    {"RecordingFormatIncludesWhatTheHostsShare", "platform/recording/ScriptReader.cpp",
+     "\"platform/host/HostKeys.h\"", {Recording}},
+    {"RecordingFormatIncludesTheLiveHost", "platform/recording/deep/Lines.cpp", "\"platform/live/LiveConsole.h\"",
+     {Recording}},
+    {"RecordingFormatIncludesTheSystem", "platform/recording/ScriptFile.cpp", "<sys/stat.h>", {Recording, System}},
+    {"RecordingFormatIncludesSdl", "platform/recording/ScriptFile.cpp", "<SDL.h>", {Recording, Sdl}},
+    {"RecordingFormatIncludesTheGame", "platform/recording/ScriptReader.cpp", "\"match/MatchState.h\"",
+     {PlatformAbove}},
+    {"RecordingFormatIncludesTheRunner", "platform/recording/ScriptReader.cpp", "\"tools/runner/ScriptRunner.h\"",
+     {PlatformAbove}},
+    {"RecordingFormatIncludesAProgram", "platform/recording/Quoting.cpp", "\"programs/CommandLine.h\"",
+     {PlatformAbove}},
+    {"ProgramIncludesSdl", "programs/LiveMain.cpp", "<SDL.h>", {Sdl}},
+    {"ProgramIncludesTheSystem", "programs/LiveMain.cpp", "<unistd.h>", {System}},
+    {"ProgramIncludesTheTools", "programs/LiveMain.cpp", "\"tools/runner/CommandLine.h\"", {Programs}},
+    {"ProgramIncludesTheTests", "programs/deep/Main.cpp", "\"tests/GameHarness.h\"", {Programs}},
+    {"ToolIncludesSdl", "tools/runner/deep/Run.cpp", "<SDL.h>", {Sdl}},
+    {"ToolIncludesTheTests", "tools/runner/ScriptRunner.cpp", "\"tests/GameHarness.h\"", {Tools}},
+    {"ToolIncludesTheBenchmarks", "tools/randomplay/RandomPlay.cpp", "\"bench/Probes.h\"", {Tools}},
+    {"LiveHostIncludesEmscripten", "platform/live/deep/Display.cpp", "<emscripten.h>", {Emscripten}},
+    {"LiveProgramIncludesEmscripten", "programs/LiveMain.cpp", "<emscripten.h>", {Emscripten}},
+    {"TestIncludesEmscripten", "tests/WebTest.cpp", "<emscripten/html5.h>", {Emscripten}},
+    {"OnlinePlayIncludesEmscripten", "online/Client.cpp", "<emscripten.h>", {OnlineShared, Emscripten}},
+    {"OnlinePlayIncludesTheGame", "online/deep/Session.cpp", "\"match/MatchState.h\"", {Online}},
+    {"OnlinePlayIncludesTheMenus", "online/Session.cpp", "\"shell/MenuState.h\"", {Online}},
+    {"OnlinePlayIncludesAProgram", "online/Session.cpp", "\"programs/InProcessRun.h\"", {Online}},
+    {"OnlinePlayIncludesTheTools", "online/Session.cpp", "\"tools/runner/ScriptLines.h\"", {Online}},
+    {"OnlinePlayIncludesTheTests", "online/web/OnlinePage.cpp", "\"tests/OnlineWorld.h\"", {Online}},
+    {"OnlinePlayIncludesSdl", "online/Session.cpp", "<SDL.h>", {OnlineShared, Sdl}},
+    {"OnlinePlayIncludesTheSystem", "online/Lockstep.cpp", "<sys/socket.h>", {OnlineShared, System}},
+    {"PagesSideIncludesSdl", "online/web/OnlinePage.cpp", "<SDL.h>", {Sdl}},
+    {"PagesSideIncludesTheSystem", "online/web/OnlinePage.cpp", "<unistd.h>", {System}},
+    {"DesktopSideIncludesTheGame", "online/live/LiveRoom.cpp", "\"shell/MainProgram.h\"", {Online}},
+    {"SharedPartIncludesTheDesktopSide", "online/Session.cpp", "\"online/live/LiveRoom.h\"", {OnlineShared}},
+    {"SharedPartIncludesThePagesSide", "online/deep/Session.cpp", "\"online/web/OnlinePage.h\"", {OnlineShared}},
     {"SharedPartIncludesTheLiveHost", "online/OnlineConsole.cpp", "\"platform/live/LiveDisplay.h\"",
-     "online play's shared part"},
+     {OnlineShared}},
     {"SharedPartIncludesTheOperatingSystemsPart", "online/Session.cpp", "\"platform/posix/MonotonicClock.h\"",
-     "online play's shared part"},
-    {"DesktopSideIncludesThePagesSide", "online/live/LiveRoom.cpp", "\"online/web/OnlinePage.h\"",
-     "the desktop's side"},
+     {OnlineShared}},
+    {"DesktopSideIncludesThePagesSide", "online/live/LiveRoom.cpp", "\"online/web/OnlinePage.h\"", {DesktopSide}},
     {"DesktopSideIncludesTheWebHost", "online/live/LiveRoom.cpp", "\"platform/web/PageExports.h\"",
-     "the desktop's side"},
-    {"PagesSideIncludesTheDesktopSide", "online/web/OnlinePage.cpp", "\"online/live/RoomLink.h\"",
-     "the page's side"},
-    {"PagesSideIncludesTheLiveHost", "online/web/OnlinePage.cpp", "\"platform/live/LiveDisplay.h\"",
-     "the page's side"},
+     {DesktopSide}},
+    {"PagesSideIncludesTheDesktopSide", "online/web/OnlinePage.cpp", "\"online/live/RoomLink.h\"", {PagesSide}},
+    {"PagesSideIncludesTheLiveHost", "online/web/OnlinePage.cpp", "\"platform/live/LiveDisplay.h\"", {PagesSide}},
     {"PagesSideIncludesTheOperatingSystemsPart", "online/web/OnlinePage.cpp", "\"platform/posix/Process.h\"",
-     "the page's side"},
-    {"OnlinePlayIncludesLibwebsockets", "online/Session.cpp", "<libwebsockets.h>", "libwebsockets only"},
-    {"ProgramIncludesLibwebsockets", "programs/LiveOnline.cpp", "<libwebsockets.h>", "libwebsockets only"},
-    {"LiveHostIncludesLibwebsockets", "platform/live/LiveConsole.cpp", "<libwebsockets.h>",
-     "libwebsockets only"},
+     {PagesSide}},
+    {"OnlinePlayIncludesLibwebsockets", "online/Session.cpp", "<libwebsockets.h>", {OnlineShared, Websockets}},
+    {"ProgramIncludesLibwebsockets", "programs/LiveOnline.cpp", "<libwebsockets.h>", {Websockets}},
+    {"LiveHostIncludesLibwebsockets", "platform/live/LiveConsole.cpp", "<libwebsockets.h>", {Websockets}},
 };
 
 class PlantedBreach : public testing::TestWithParam<Breach> {};
 
-TEST_P(PlantedBreach, FailsItsRule) {
+TEST_P(PlantedBreach, FailsItsRulesAlone) {
   const Breach& breach = GetParam();
   scratch::ScratchDirectory tree("paletki-layering");
   const fs::path file = tree.Path() / breach.file;
   fs::create_directories(file.parent_path());
   std::ofstream(file) << "// planted\n#include <cstdint>\n  #  include " << breach.include << "\n";
   const std::vector<Include> includes = IncludesIn(tree.Path());
-  bool seen = false;
+  std::vector<std::string> broken;
   for (const Rule& rule : Rules()) {
-    if (rule.name.rfind(breach.rule, 0) != 0) continue;
     const std::vector<std::string> breaches = Breaches(rule, includes);
-    ASSERT_EQ(breaches.size(), 1u) << rule.name;
-    EXPECT_EQ(breaches[0], std::string(breach.file) + ":3 includes " + breach.include);
-    seen = true;
+    if (breaches.empty()) continue;
+    EXPECT_EQ(breaches, std::vector<std::string>{std::string(breach.file) + ":3 includes " + breach.include})
+        << rule.name;
+    broken.push_back(rule.name);
   }
-  EXPECT_TRUE(seen) << "no rule named " << breach.rule;
+  ASSERT_EQ(broken.size(), breach.rules.size()) << testing::PrintToString(broken);
+  for (std::size_t i = 0; i < broken.size(); ++i)
+    EXPECT_EQ(broken[i].rfind(breach.rules[i], 0), 0u) << broken[i] << " is not " << breach.rules[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(Layering, PlantedBreach, testing::ValuesIn(PlantedBreaches),
@@ -389,18 +492,25 @@ TEST(Layering, AllowedIncludesPassEveryRule) {
       {"platform/Graph.cpp", "\"Palette.h\"\n#include \"platform/Surface.h\""},
       {"platform/host/HostConsole.cpp", "\"platform/Console.h\"\n#include <optional>"},
       {"platform/posix/Signals.cpp", "<signal.h>\n#include \"platform/host/Nanoseconds.h\""},
-      {"platform/live/LiveConsole.cpp", "<SDL.h>\n#include \"platform/posix/Process.h\""},
+      {"platform/live/LiveConsole.cpp", "<SDL.h>\n#include <poll.h>\n#include \"platform/posix/Process.h\""},
       {"platform/web/WebConsole.cpp", "<emscripten.h>\n#include \"platform/host/HostConsole.h\""},
-      {"programs/WebMain.cpp", "<emscripten.h>"},
+      {"platform/recording/ScriptReader.cpp",
+       "\"platform/KeyNames.h\"\n#include \"Script.h\"\n#include <filesystem>"},
+      {"programs/WebMain.cpp", "<emscripten.h>\n#include \"platform/recording/ScriptReader.h\""},
       {"online/Protocol.cpp", "\"online/Protocol.h\"\n#include \"platform/KeyBuffer.h\""},
+      {"online/ReplayConsole.cpp", "\"platform/host/Nanoseconds.h\"\n#include \"platform/recording/Script.h\""},
       {"programs/LiveMain.cpp", "\"platform/live/LiveConsole.h\"\n#include \"shell/MainProgram.h\""},
       {"online/live/LiveRoom.cpp",
-       "<SDL.h>\n#include <libwebsockets.h>\n#include \"platform/live/LiveDisplay.h\"\n"
+       "<SDL.h>\n#include <libwebsockets.h>\n#include <signal.h>\n#include \"platform/live/LiveDisplay.h\"\n"
        "#include \"platform/posix/Process.h\"\n#include \"online/Session.h\""},
-      {"online/web/OnlinePage.cpp", "<emscripten.h>\n#include \"platform/web/PageExports.h\""},
+      {"online/web/OnlinePage.cpp",
+       "<emscripten.h>\n#include \"platform/web/PageExports.h\"\n#include \"platform/recording/ScriptLines.h\""},
       {"programs/LiveOnline.cpp", "\"online/live/LiveRoom.h\"\n#include \"shell/MainProgram.h\""},
-      {"tests/LiveTest.cpp", "<SDL.h>"},
-      {"bench/Probes.cpp", "<SDL.h>"},
+      {"tools/runner/ScriptRunner.cpp",
+       "<png.h>\n#include \"programs/InProcessRun.h\"\n#include \"platform/recording/Script.h\""},
+      {"tools/fuzz/Fuzzer.cpp", "\"tools/randomplay/RandomPlay.h\"\n#include \"online/Protocol.h\""},
+      {"tests/LiveTest.cpp", "<SDL.h>\n#include <unistd.h>\n#include \"tools/runner/ScriptRunner.h\""},
+      {"bench/Probes.cpp", "<SDL.h>\n#include <sys/resource.h>\n#include \"tests/GameHarness.h\""},
   };
   for (const auto& [name, include] : files) {
     const fs::path file = tree.Path() / name;
@@ -411,6 +521,78 @@ TEST(Layering, AllowedIncludesPassEveryRule) {
   for (const Rule& rule : Rules())
     EXPECT_TRUE(Breaches(rule, includes).empty())
         << rule.name << ": " << testing::PrintToString(Breaches(rule, includes));
+}
+
+// The rules broken by a file of `file`'s part including `header`.
+std::vector<std::string> RulesBrokenBy(const std::string& file, const std::string& header) {
+  const Include include{file, 1, false, header, header};
+  std::vector<std::string> broken;
+  for (const Rule& rule : Rules()) {
+    if (Holds(rule, file) && !rule.allowed(include)) broken.push_back(rule.name);
+  }
+  return broken;
+}
+
+// Each view of the build (build/views/PART/) holds only headers that a file of its part may
+// include, and those that they include in turn (the game's view holds the three headers
+// that Graph.h and Crt.h include, as its files must compile).
+TEST(Layering, EveryIncludeViewOfTheBuildHoldsOnlyWhatItsPartMayInclude) {
+  const std::vector<std::pair<std::string, std::string>> views{
+      {"game", "shell/View.cpp"},
+      {"platform", "platform/View.cpp"},
+      {"host", "platform/host/View.cpp"},
+      {"posix", "platform/posix/View.cpp"},
+      {"live", "platform/live/View.cpp"},
+      {"web", "platform/web/View.cpp"},
+      {"recording", "platform/recording/View.cpp"},
+      {"online", "online/View.cpp"},
+      {"online-live", "online/live/View.cpp"},
+      {"online-web", "online/web/View.cpp"},
+      {"programs", "programs/View.cpp"},
+      {"tools", "tools/View.cpp"},
+  };
+  const fs::path root = fs::path(PALETKI_BUILD_DIR) / "views";
+  std::vector<std::string> seen;
+  for (const auto& entry : fs::directory_iterator(root))
+    seen.push_back(entry.path().filename().string());
+  std::sort(seen.begin(), seen.end());
+  std::vector<std::string> known;
+  for (const auto& [name, file] : views)
+    known.push_back(name);
+  std::sort(known.begin(), known.end());
+  EXPECT_EQ(seen, known) << "the views of the build and the parts this test knows";
+
+  // The quoted includes of every header of the tree, as the compiler finds them.
+  std::map<std::string, std::vector<std::string>> includedBy;
+  for (const Include& include : IncludesIn(PALETKI_SOURCE_DIR)) {
+    if (!include.angled) includedBy[include.file].push_back(include.path);
+  }
+  for (const auto& [name, file] : views) {
+    const fs::path view = root / name;
+    if (!fs::is_directory(view)) continue;
+    std::set<std::string> held;
+    for (const auto& entry : fs::recursive_directory_iterator(view)) {
+      if (!entry.is_directory()) held.insert(entry.path().lexically_relative(view).generic_string());
+    }
+    EXPECT_FALSE(held.empty()) << name;
+    std::set<std::string> reached;
+    std::vector<std::string> next;
+    for (const std::string& header : held) {
+      if (RulesBrokenBy(file, header).empty()) next.push_back(header);
+    }
+    while (!next.empty()) {
+      const std::string header = next.back();
+      next.pop_back();
+      if (!reached.insert(header).second) continue;
+      for (const std::string& included : includedBy[header])
+        next.push_back(included);
+    }
+    for (const std::string& header : held) {
+      if (reached.count(header) == 0)
+        ADD_FAILURE() << "the view " << name << " holds " << header << ", which its part may not include: "
+                      << testing::PrintToString(RulesBrokenBy(file, header));
+    }
+  }
 }
 
 }  // namespace
