@@ -21,6 +21,7 @@
 namespace programs {
 
 using platform::recording::EscapedForMessage;
+using platform::recording::MostPathBytes;
 
 namespace {
 

@@ -32,7 +32,13 @@ std::string CutNote(std::string_view text, std::size_t shown) {
 
 std::string QuotedForMessage(std::string_view word) {
   const std::string_view shown = word.substr(0, MostQuotedBytes);
-  return "'" + Escaped(shown, true) + "'" + CutNote(word, shown.size());
+  // Appended, not "'" + ...: GCC 12 at -O2 and above takes the prepended quote for an
+  // overlapping copy (-Wrestrict) that cannot happen.
+  std::string quoted = "'";
+  quoted += Escaped(shown, true);
+  quoted += '\'';
+  quoted += CutNote(word, shown.size());
+  return quoted;
 }
 
 std::string EscapedForMessage(std::string_view text, std::size_t mostBytes) {
