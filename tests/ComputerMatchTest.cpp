@@ -18,21 +18,6 @@ namespace {
 using namespace match_driving;
 using namespace match_pictures;
 
-struct ServeCase {
-  const char* name;
-  friend void PrintTo(const ServeCase& test, std::ostream* out) { *out << test.name; }
-  Serve serve;
-  std::int16_t stepX;
-  std::int16_t stepY;
-};
-
-const ServeCase ServeCases[] = {
-    {"RightUp", RightUp, 5, 5},
-    {"RightDown", RightDown, 5, -5},
-    {"LeftUp", LeftUp, -5, 5},
-    {"LeftDown", LeftDown, -5, -5},
-};
-
 class ComputerServe : public testing::TestWithParam<ServeCase> {};
 
 // Every rally starts with the ball on its way to the computer as far as LeftTurn goes,

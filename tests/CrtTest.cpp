@@ -4,46 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
+#include "InstalledConsole.h"
 #include "platform/Crt.h"
 #include "platform/Platform.h"
-#include "platform/Surface.h"
-#include "platform/VirtualConsole.h"
 
 namespace {
 
+using installed_console::ClockAt;
 using platform::VirtualTimeline;
 
-std::uint32_t ClockAt(unsigned hours, unsigned minutes, unsigned seconds) {
-  return ((hours * 60u + minutes) * 60u + seconds) * 1000u;
-}
-
-// A virtual console and a surface installed as the platform, as a host does before the game.
-class CrtTest : public testing::Test {
- protected:
-  void Start(VirtualTimeline timeline) {
-    console = std::make_unique<platform::VirtualConsole>(std::move(timeline));
-    platform::InstallPlatform(*console, surface);
-  }
-
-  // The exit code `body` ends the program with, or nothing when it returns.
-  static std::optional<int> ExitCodeOf(const std::function<void()>& body) {
-    try {
-      body();
-    } catch (const platform::ProgramEnded& ended) {
-      return ended.exitCode;
-    }
-    return std::nullopt;
-  }
-
-  std::unique_ptr<platform::VirtualConsole> console;
-  platform::Surface surface;
-};
+using CrtTest = installed_console::InstalledConsole;
 
 std::vector<int> Draws(int count, std::uint16_t range) {
   std::vector<int> values;

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,22 @@ inline constexpr Serve LeftDown{true, true};
 inline bool operator==(Serve a, Serve b) {
   return a.towardLeft == b.towardLeft && a.downwards == b.downwards;
 }
+
+// Each serve, and the ball's steps in the rally it starts.
+struct ServeCase {
+  const char* name;
+  friend void PrintTo(const ServeCase& test, std::ostream* out) { *out << test.name; }
+  Serve serve;
+  std::int16_t stepX;
+  std::int16_t stepY;
+};
+
+inline constexpr ServeCase ServeCases[] = {
+    {"RightUp", RightUp, 5, 5},
+    {"RightDown", RightDown, 5, -5},
+    {"LeftUp", LeftUp, -5, 5},
+    {"LeftDown", LeftDown, -5, -5},
+};
 
 // The serve drawn after Randomize at this time of day: 1 first sends the ball left, 1 then
 // sends it down.

@@ -40,28 +40,14 @@ int CountOf(const platform::Surface& surface, Region r, std::uint8_t colour) {
   return count;
 }
 
-struct ServeCase {
-  const char* name;
-  friend void PrintTo(const ServeCase& test, std::ostream* out) { *out << test.name; }
-  Serve serve;
-  std::int16_t stepX;
-  std::int16_t stepY;
-  std::uint8_t leftTurn;
-};
-
-const ServeCase ServeCases[] = {
-    {"RightUp", RightUp, 5, 5, 0},
-    {"RightDown", RightDown, 5, -5, 0},
-    {"LeftUp", LeftUp, -5, 5, 1},
-    {"LeftDown", LeftDown, -5, -5, 1},
-};
-
 class TwoPlayerServe : public testing::TestWithParam<ServeCase> {};
 
 TEST_P(TwoPlayerServe, MatchStartAndRallySetUpWaitForEnter) {
   const ServeCase& serve = GetParam();
   MatchDriver driver(MatchKind::TwoPlayer, serve.serve);
-  const std::uint8_t otherTurn = 1 - serve.leftTurn;
+  // The ball served toward a side gives that side its turn.
+  const std::uint8_t leftTurn = serve.serve.towardLeft ? 1 : 0;
+  const std::uint8_t otherTurn = 1 - leftTurn;
   // Whatever a match left behind: the set-up must put every value back itself.
   auto game = driver.Run({}, [otherTurn](harness::VirtualGame&) {
     Match.LeftScore = 3;
@@ -90,7 +76,7 @@ TEST_P(TwoPlayerServe, MatchStartAndRallySetUpWaitForEnter) {
   EXPECT_EQ(Match.BallY, 160);
   EXPECT_EQ(Match.BallStepX, serve.stepX);
   EXPECT_EQ(Match.BallStepY, serve.stepY);
-  EXPECT_EQ(Match.LeftTurn, serve.leftTurn);
+  EXPECT_EQ(Match.LeftTurn, leftTurn);
   EXPECT_EQ(Match.FrameDelay, 50);
   EXPECT_EQ(Match.LeftPaddleStop, PaddleFree);
   EXPECT_EQ(Match.RightPaddleStop, PaddleFree);

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "InstalledConsole.h"
 #include "platform/Crt.h"
 #include "platform/Graph.h"
 #include "platform/KeyNames.h"
@@ -22,6 +22,7 @@
 
 namespace {
 
+using installed_console::ClockAt;
 using platform::Keystroke;
 using platform::TimedInput;
 using platform::VirtualTimeline;
@@ -33,35 +34,14 @@ TimedInput BreakAt(std::uint64_t time) {
   return TimedInput{time, true, {}};
 }
 
-std::uint32_t ClockAt(unsigned hours, unsigned minutes, unsigned seconds) {
-  return ((hours * 60u + minutes) * 60u + seconds) * 1000u;
-}
-
-// A virtual console and a surface installed as the platform, as a host does before the game.
-class VirtualConsoleTest : public testing::Test {
+class VirtualConsoleTest : public installed_console::InstalledConsole {
  protected:
-  void Start(VirtualTimeline timeline) {
-    console = std::make_unique<platform::VirtualConsole>(std::move(timeline));
-    platform::InstallPlatform(*console, surface);
-  }
+  using InstalledConsole::Start;
   void Start(std::vector<TimedInput> inputs) {
     VirtualTimeline timeline;
     timeline.inputs = std::move(inputs);
     Start(std::move(timeline));
   }
-
-  // The exit code `body` ends the program with, or nothing when it returns.
-  static std::optional<int> ExitCodeOf(const std::function<void()>& body) {
-    try {
-      body();
-    } catch (const platform::ProgramEnded& ended) {
-      return ended.exitCode;
-    }
-    return std::nullopt;
-  }
-
-  std::unique_ptr<platform::VirtualConsole> console;
-  platform::Surface surface;
 };
 
 // ---- The key stream ----
