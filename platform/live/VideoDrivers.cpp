@@ -26,7 +26,11 @@ bool WaylandCanBeNamed(const EnvironmentLookup& environment) {
 }
 
 std::string Quoted(const char* value) {
-  return "'" + std::string(value) + "'";
+  // Appended, not "'" + ...: GCC 12's Release build takes that for an overlapping copy.
+  std::string quoted = "'";
+  quoted += value;
+  quoted += '\'';
+  return quoted;
 }
 
 std::string DisplayOf(std::string_view driver, const EnvironmentLookup& environment) {

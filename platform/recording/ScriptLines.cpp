@@ -15,7 +15,11 @@ std::string InputLines(const TimedInput& input) {
   for (const Keystroke& key : input.keys) {
     lines += "key " + time + " " + std::to_string(key.code);
     // A character 0 ends its line, where no scan code can follow it.
-    if (key.extended) lines += " " + std::to_string(key.scanCode);
+    // Appended, not " " + ...: GCC 12's Release build takes that for an overlapping copy.
+    if (key.extended) {
+      lines += ' ';
+      lines += std::to_string(key.scanCode);
+    }
     lines += "\n";
   }
   return lines;
