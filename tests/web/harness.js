@@ -71,8 +71,11 @@ async function launchBrowser(switches = []) {
   }
   const close = browser.close.bind(browser);
   browser.close = async () => {
-    await close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    try {
+      await close();
+    } finally {
+      fs.rmSync(profile, {recursive: true, force: true});
+    }
   };
   return browser;
 }
@@ -299,6 +302,28 @@ async function paddlesAtStop(page, up) {
   return colours.every((colour) => colour === 'aa00aa');
 }
 
+// The page's own controls in the stage's corners, shown while a mouse moves over the page:
+// the mouse moved until they are (a move over the page reaches no game).
+async function revealCornerControls(page) {
+  const viewport = page.viewport();
+  const deadline = Date.now() + Timeout;
+  for (let i = 0; ; ++i) {
+    await page.mouse.move(viewport.width / 2 + (i % 2) * 10, viewport.height / 2);
+    if (await page.$eval('#recording', (controls) => !controls.hidden)) return;
+    if (Date.now() > deadline) throw new Error(`the corner's controls never shown within ${Timeout / 1000} s`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// A tap on an element of the page (its centre), as a finger makes it.
+async function tapElement(page, selector) {
+  const box = await page.$eval(selector, (element) => element.getBoundingClientRect().toJSON());
+  const client = await touchClient(page);
+  const point = {x: box.x + box.width / 2, y: box.y + box.height / 2, id: 1};
+  await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
+  await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+
 const touchClients = new WeakMap();
 async function touchClient(page) {
   if (!touchClients.has(page)) touchClients.set(page, await page.createCDPSession());
@@ -309,4 +334,5 @@ module.exports = {
   site, Timeout, openPage, openGame, launchBrowser, startServer, waitFor, runnerPictures, pageRecording, replayPicture,
   pngInPage, pictureDifference, waitForPicture,
   canvasColours, pointMarks, waitForColours, paddlesAtStop, press, KeysWaiting, controlBox, touchDown, touchUp, tap,
+  tapElement, revealCornerControls,
 };

@@ -12,6 +12,8 @@
 
 const layout = {
   choice: document.getElementById('whole-factor'),
+  help: document.getElementById('help'),
+  row: document.getElementById('page-row'),
   choiceTimer: 0,
   wholeFactor: false,
 };
@@ -37,6 +39,10 @@ function storeSetting(name, value) {
 layout.wholeFactor = storedSetting(WholeFactorSetting) === 'yes';
 
 function layOut() {
+  // The rooms that the page's own controls on a touch screen and, on a tall one, the help's
+  // text take as they stand (the page's CSS places them by these).
+  page.stage.style.setProperty('--row', layout.row.offsetHeight + 'px');
+  page.stage.style.setProperty('--help-height', layout.help.offsetHeight + 'px');
   const ratio = window.devicePixelRatio || 1;
   // The area's own size, not rounded to CSS pixels: the picture stays within it.
   const area = page.area.getBoundingClientRect();
@@ -64,6 +70,12 @@ function layOut() {
 }
 
 window.addEventListener('resize', layOut);
+// A control added to the row, a help's text that wraps anew (its font come late).
+if (typeof ResizeObserver === 'function') {
+  const watcher = new ResizeObserver(() => layOut());
+  watcher.observe(layout.row);
+  watcher.observe(layout.help);
+}
 document.addEventListener('fullscreenchange', layOut);
 // A window moved to a screen of another pixel density, or a zoom: no resize event then.
 function watchDensity() {
