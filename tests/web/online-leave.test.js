@@ -66,7 +66,7 @@ test('the other player leaves, or stays away: the one who stays is told, and pla
                                       !document.body.classList.contains('online'), 'a game alone');
   });
 
-  await t.test('the tab closed', async () => {
+  await t.test('the tab closed', async (closing) => {
     const {creator, guest} = await startedRoom(relay);
     open.push(creator, guest);
     await keepNotices(creator);
@@ -78,6 +78,7 @@ test('the other player leaves, or stays away: the one who stays is told, and pla
     const seen = await creator.page.evaluate(() => window.noticesSeen);
     assert.ok(!seen.some((text) => /połączenie/.test(text)), `told of a lost connection: ${JSON.stringify(seen)}`);
     assert.ok(after < SeatKeptMs, `told after ${after} ms, as late as a lost seat`);
+    closing.diagnostic(`the one who stays told ${after} ms after the other's tab closed`);
   });
 
   await t.test('loaded again', async () => {
