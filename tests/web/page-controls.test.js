@@ -2,7 +2,7 @@
 // (it opens a room) is there on every visit, not only in a first visit's help: on a
 // desktop in the corner beside the recording's controls, at the foot of the keys' help and
 // in the notice at the game's end; on a touch screen always shown beside the picture, a
-// finger's size, without scrolling. A touch screen's help tells the touch controls, not the
+// finger's size, without scrolling (in the notice at the end a finger's size too). A touch screen's help tells the touch controls, not the
 // keys; upright it stands whole between the picture and the controls; sideways it is folded
 // behind "Jak grać", so the picture keeps the screen's height. The pages are served by the
 // real relay (serve-online.sh --site), which the rooms they open need.
@@ -155,6 +155,12 @@ test('"Graj przez sieć" on every visit, and a help that fits its screen', async
     await tap(page, 'Enter');
     await waitFor(page, () => document.getElementById('help').hidden, 'the help gone');
     await usable(page, '#online-start', true);
+    // "KONIEC" by the touch controls: the notice at the end has it too, a finger's size.
+    await tap(page, 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter');
+    await waitFor(page, () => document.body.dataset.state === 'ended', 'the game ended');
+    const ended = await look(page, '#ended-online-start');
+    assert.ok(ended.shown && ended.inside && ended.width >= 48 && ended.height >= 48,
+              `the notice's control ${JSON.stringify(ended)}`);
     await page.reload();
     await running(page);
     await usable(page, '#online-start', true);
