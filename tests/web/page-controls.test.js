@@ -168,6 +168,47 @@ test('"Graj przez sieć" on every visit, and a help that fits its screen', async
     assert.deepEqual(player.problems, []);
   });
 
+  // Upright, the help stands whole between the picture and the controls where it fits, and
+  // is folded where it does not; never cut.
+  const upright = [
+    {name: 'a phone', viewport: Phone, whole: true},
+    {name: 'a small phone', viewport: {width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
+     whole: false},
+    {name: 'a tablet', viewport: {width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
+     whole: true},
+  ];
+  for (const screen of upright) {
+    await t.test(`${screen.name} held upright: the help ${screen.whole ? 'whole' : 'folded'}`, async () => {
+      const player = await openPage(relay.base + '/', screen.viewport);
+      open.push(player);
+      const {page} = player;
+      await running(page);
+      await waitFor(page, () => document.body.classList.contains('touch'), 'the touch controls');
+      const picture = await pictureBox(page);
+      assert.ok(Math.abs(picture.width - screen.viewport.width) < 0.01, `the picture is ${picture.width} wide`);
+      await usable(page, '#online-start', true);
+      if (screen.whole) {
+        assert.equal((await look(page, '#help-unfold')).shown, false, 'a fold for a help that fits');
+      } else {
+        assert.equal((await look(page, '#help')).shown, false, 'a help that does not fit shown');
+        await usable(page, '#help-unfold', true);
+        await tapElement(page, '#help-unfold');
+        await waitFor(page, () => getComputedStyle(document.getElementById('help')).display !== 'none',
+                      'the help unfolded');
+      }
+      const help = await look(page, '#help');
+      assert.ok(help.shown && help.inside, `the help ${JSON.stringify(help)}`);
+      assert.ok(await page.$eval('#help', (element) => element.scrollHeight <= element.clientHeight + 1),
+                'the help scrolls');
+      if (screen.whole) {
+        for (const code of Codes) {
+          assert.ok(!overlap(help, await look(page, `.control[data-code="${code}"]`)), `the help over ${code}`);
+        }
+      }
+      assert.deepEqual(player.problems, []);
+    });
+  }
+
   await t.test('a phone held sideways: the picture keeps the height, the help folded', async () => {
     const player = await openPage(relay.base + '/', PhoneSideways);
     open.push(player);

@@ -4,8 +4,9 @@
 // wait for, of the keys or, on a touch screen, of the touch controls. It goes once a key
 // (or a gamepad's button) has reached the game, and the picture takes its room; the
 // browser remembers not to show it again. A touch screen held sideways keeps its height
-// for the picture: there the help is folded behind a control ("Jak grać") and unfolded
-// over the picture's area only when asked for.
+// for the picture: there, and upright where its whole text does not fit (js/layout.js),
+// the help is folded behind a control ("Jak grać") and unfolded over the picture's area
+// only when asked for.
 'use strict';
 
 const help = {

@@ -38,7 +38,32 @@ function storeSetting(name, value) {
 
 layout.wholeFactor = storedSetting(WholeFactorSetting) === 'yes';
 
+// A touch screen's help, whole or folded (the page's CSS folds it by the class): folded held
+// sideways, and held upright where its whole text would leave the controls less than their
+// least room (180 CSS pixels) and the picture less than the width's 3/4. The class changes
+// only when the answer does (the start control follows the body's classes).
+function foldHelp() {
+  const body = document.body;
+  let folded = false;
+  if (body.classList.contains('touch') && !layout.help.hidden) {
+    folded = !matchMedia('(orientation: portrait)').matches;
+    if (!folded) {
+      const help = layout.help.style;
+      help.display = 'flex';
+      help.maxHeight = 'none';
+      const whole = layout.help.offsetHeight;
+      help.display = '';
+      help.maxHeight = '';
+      const foot = parseFloat(getComputedStyle(page.stage).getPropertyValue('--foot')) || 0;
+      const room = page.stage.clientHeight - foot - 0.75 * page.stage.clientWidth - 2 - layout.row.offsetHeight - 180;
+      folded = whole > room;
+    }
+  }
+  if (body.classList.contains('help-folded') !== folded) body.classList.toggle('help-folded', folded);
+}
+
 function layOut() {
+  foldHelp();
   // The rooms that the page's own controls on a touch screen and, on a tall one, the help's
   // text take as they stand (the page's CSS places them by these).
   page.stage.style.setProperty('--row', layout.row.offsetHeight + 'px');
