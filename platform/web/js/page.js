@@ -27,8 +27,8 @@ const page = {
   image: null,
   // Whether the page plays a recording back rather than the game with the person's keys.
   replaying: false,
-  // Further buttons of the notice at the game's end, {id, text, action} (online-start.js
-  // adds the one that opens a room).
+  // Further buttons of the notice at the game's end, {id, text, action}, that the scripts
+  // built with the page add (the one that opens a room).
   endButtons: [],
 };
 
