@@ -1,7 +1,7 @@
-// Helpers for the browser tests: the web version served from a static server of the test's
-// own on 127.0.0.1 (port 0), in Debian's Chromium, headless, driven through the DevTools
-// protocol with puppeteer-core; the pictures compared with the headless runner's, for a
-// script of the test's or for the page's own recording.
+// Helpers for the browser tests: the web version served by the relay's own site handler on
+// a server of the test's on 127.0.0.1 (port 0), in Debian's Chromium, headless, driven
+// through the DevTools protocol with puppeteer-core; the pictures compared with the headless
+// runner's, for a script of the test's or for the page's own recording.
 // Nothing here sleeps for a fixed time to let the game catch up: every wait polls for the
 // state it expects and gives up only after a generous timeout.
 'use strict';
@@ -12,6 +12,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
+const {siteHandler} = require('../../online/server/site.js');
 
 const Timeout = 60_000;  // milliseconds for any one expected state
 
@@ -24,37 +25,16 @@ function required(name) {
 const site = path.resolve(required('PALETKI_WEB_SITE'));
 const runner = path.resolve(required('PALETKI_SCRIPT'));
 
-const ContentTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json',
-  '.png': 'image/png',
-};
-
-// A plain static server of the site folder (or a copy of it), as any web server would
-// serve it. close() stops it at once, open connections too: the site is gone. It takes
-// addresses as long as a browser sends (2 MiB), for tests of long page parameters.
+// The site folder (or a copy of it) served as people serve it: by the shipped relay's own
+// handler (online/server/site.js, what ./play-web.sh and serve-online.sh --site run), on
+// a server of the test's own. close() stops it at once, open connections too: the site is
+// gone. It takes addresses as long as a browser sends (2 MiB), for tests of long page
+// parameters.
 function startServer(root = site) {
   if (!fs.existsSync(path.join(root, 'index.html'))) {
     throw new Error(`no web version in ${root}: build it first (./play-web.sh --build)`);
   }
-  const server = http.createServer({maxHeaderSize: 4 << 20}, (request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = path.join(root, path.normalize(name === '/' ? '/index.html' : name));
-    if (!file.startsWith(root + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404).end();
-        return;
-      }
-      const type = ContentTypes[path.extname(file)] || 'application/octet-stream';
-      response.writeHead(200, {'Content-Type': type, 'Cache-Control': 'no-store'}).end(data);
-    });
-  });
+  const server = http.createServer({maxHeaderSize: 4 << 20}, siteHandler(root));
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       const close = () => {
@@ -91,8 +71,11 @@ async function launchBrowser(switches = []) {
   }
   const close = browser.close.bind(browser);
   browser.close = async () => {
-    await close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    try {
+      await close();
+    } finally {
+      fs.rmSync(profile, {recursive: true, force: true});
+    }
   };
   return browser;
 }
@@ -319,6 +302,28 @@ async function paddlesAtStop(page, up) {
   return colours.every((colour) => colour === 'aa00aa');
 }
 
+// The page's own controls in the stage's corners, shown while a mouse moves over the page:
+// the mouse moved until they are (a move over the page reaches no game).
+async function revealCornerControls(page) {
+  const viewport = page.viewport();
+  const deadline = Date.now() + Timeout;
+  for (let i = 0; ; ++i) {
+    await page.mouse.move(viewport.width / 2 + (i % 2) * 10, viewport.height / 2);
+    if (await page.$eval('#recording', (controls) => !controls.hidden)) return;
+    if (Date.now() > deadline) throw new Error(`the corner's controls never shown within ${Timeout / 1000} s`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// A tap on an element of the page (its centre), as a finger makes it.
+async function tapElement(page, selector) {
+  const box = await page.$eval(selector, (element) => element.getBoundingClientRect().toJSON());
+  const client = await touchClient(page);
+  const point = {x: box.x + box.width / 2, y: box.y + box.height / 2, id: 1};
+  await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
+  await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+
 const touchClients = new WeakMap();
 async function touchClient(page) {
   if (!touchClients.has(page)) touchClients.set(page, await page.createCDPSession());
@@ -329,4 +334,5 @@ module.exports = {
   site, Timeout, openPage, openGame, launchBrowser, startServer, waitFor, runnerPictures, pageRecording, replayPicture,
   pngInPage, pictureDifference, waitForPicture,
   canvasColours, pointMarks, waitForColours, paddlesAtStop, press, KeysWaiting, controlBox, touchDown, touchUp, tap,
+  tapElement, revealCornerControls,
 };

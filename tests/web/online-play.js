@@ -9,7 +9,7 @@ const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {site, openPage, paddlesAtStop, waitFor} = require('./harness.js');
+const {site, openPage, paddlesAtStop, revealCornerControls, waitFor} = require('./harness.js');
 const {startRelayProgram} = require('../online/relay-client.js');
 
 const replayTool = process.env.PALETKI_ONLINE_REPLAY;
@@ -24,12 +24,11 @@ async function openPlayer(url) {
   return {...player, close: () => player.browser.close()};
 }
 
-// The creator: its page, the room opened by "Graj przez sieć"; returns the room's link.
+// The creator: its page, the room opened by "Graj przez sieć" among the page's own controls
+// in the stage's corner (shown while the mouse moves); returns the room's link.
 async function openRoom(player) {
-  await waitFor(player.page, () => {
-    const control = document.getElementById('online-start');
-    return document.body.dataset.state === 'running' && control !== null && !control.hidden;
-  }, 'the control that opens a room (at the foot of the keys\' help of a first visit)');
+  await waitFor(player.page, () => document.body.dataset.state === 'running', 'the game running');
+  await revealCornerControls(player.page);
   await Promise.all([player.page.waitForNavigation(), player.page.click('#online-start')]);
   await waitFor(player.page, () => document.body.dataset.onlinePhase === 'WaitingForGuest', 'the room open');
   const link = await player.page.$eval('#online-link', (input) => input.value);

@@ -1,5 +1,8 @@
-// The control that opens a room, "Graj przez sieć" (after js/page.js in paletki.js): beside
-// the picture, at the foot of the keys' help, never over the picture. It
+// The control that opens a room, "Graj przez sieć" (after js/page.js in paletki.js): one of
+// the page's own controls on every visit, beside the recording's controls in the stage's
+// corner (shown as they are, while a mouse moves or after a touch on the picture), and on a
+// touch screen always shown, a finger's size, in the page's row beside the picture, never
+// over it; also at the foot of the keys' help and in the notice at the game's end. It
 // opens the page anew at the room's link (#room=CODE), which loads the game with online
 // play (online.js); the code is drawn here, from 80 random bits.
 'use strict';
@@ -34,34 +37,49 @@ function openRoom() {
   location.reload();
 }
 
-const startControl = document.createElement('button');
-startControl.id = 'online-start';
-startControl.type = 'button';
-startControl.textContent = 'Graj przez sieć';
-startControl.style.cssText = 'display: block; margin-top: 0.6em; font: inherit; padding: 4px 10px;';
-startControl.addEventListener('click', openRoom);
-
-// Beside the picture, never over it, and never in the black around it or among the touch
-// controls: at the foot of the keys' help, while that is shown.
-function placeStartControl() {
-  const control = startControl;
-  const help = document.getElementById('help');
-  control.hidden = /^#room=/.test(location.hash) || !help || help.hidden;
-  if (!control.hidden && control.parentNode !== help) help.append(control);
+function startControl(id) {
+  const control = document.createElement('button');
+  control.id = id;
+  control.type = 'button';
+  control.tabIndex = -1;
+  control.textContent = 'Graj przez sieć';
+  control.addEventListener('click', openRoom);
+  // No focus: every key is the game's.
+  control.addEventListener('mousedown', (event) => event.preventDefault());
+  return control;
 }
 
-startControl.hidden = true;
-window.addEventListener('resize', () => requestAnimationFrame(placeStartControl));
-// The help going away (or the touch controls coming) changes the room beside the picture.
-new MutationObserver(() => requestAnimationFrame(placeStartControl))
-  .observe(document.body, {attributes: true, attributeFilter: ['class']});
-{
-  const readyBefore = Module['onRuntimeInitialized'];
-  Module['onRuntimeInitialized'] = () => {
-    readyBefore();
-    requestAnimationFrame(placeStartControl);
-  };
+const startControls = {
+  page: startControl('online-start'),
+  help: startControl('help-online-start'),
+};
+startControls.help.style.cssText = 'display: block; margin-top: 0.6em; font: inherit; padding: 4px 10px;';
+page.endButtons.push({id: 'ended-online-start', text: 'Graj przez sieć', action: openRoom});
+
+// The page's control goes where the page's own controls are: on a touch screen the row
+// beside the picture, elsewhere the recording's corner. Inside a room there is none (the
+// room's band has "Nowy pokój" at its end).
+function placeStartControls() {
+  const inRoom = /^#room=/.test(location.hash);
+  const touchScreen = document.body.classList.contains('touch');
+  const control = startControls.page;
+  control.hidden = inRoom;
+  startControls.help.hidden = inRoom;
+  const row = document.getElementById('page-row');
+  const corner = document.getElementById('recording');
+  if (touchScreen && control.parentNode !== row) {
+    row.prepend(control);
+  } else if (!touchScreen && control.parentNode !== corner) {
+    corner.insertBefore(control, document.getElementById('recording-status'));
+  }
+  const keysHelp = document.querySelector('#help .keys-help');
+  if (startControls.help.parentNode !== keysHelp) keysHelp.append(startControls.help);
+  layOut();
 }
+
+placeStartControls();
+// The touch controls coming or going move it.
+new MutationObserver(placeStartControls).observe(document.body, {attributes: true, attributeFilter: ['class']});
 // Coming to a room's link, or leaving it, loads the other build of the game.
 {
   const roomAtLoad = /^#room=/.test(location.hash) ? location.hash : '';

@@ -245,3 +245,17 @@ buildPanel();
     document.body.classList.add('online');
   }
 }
+// Closing the tab or going to another address leaves the room: the relay is told at once
+// (and the other player with it), not after the 15 s a lost seat is kept. The room's own
+// page loaded again comes back to its seat instead.
+{
+  let reloaded = false;
+  window.addEventListener('pageswap', (event) => {
+    reloaded = Boolean(event.activation) && event.activation.navigationType === 'reload' &&
+      roomFromAddress() === online.code;
+  });
+  window.addEventListener('pagehide', () => {
+    if (reloaded || !online.code || online.over || !page.ready) return;
+    _paletki_online_leave();
+  });
+}

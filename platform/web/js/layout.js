@@ -12,6 +12,8 @@
 
 const layout = {
   choice: document.getElementById('whole-factor'),
+  help: document.getElementById('help'),
+  row: document.getElementById('page-row'),
   choiceTimer: 0,
   wholeFactor: false,
 };
@@ -36,7 +38,36 @@ function storeSetting(name, value) {
 
 layout.wholeFactor = storedSetting(WholeFactorSetting) === 'yes';
 
+// A touch screen's help, whole or folded (the page's CSS folds it by the class): folded held
+// sideways, and held upright where its whole text would leave the controls less than their
+// least room (180 CSS pixels) and the picture less than the width's 3/4. The class changes
+// only when the answer does (the start control follows the body's classes).
+function foldHelp() {
+  const body = document.body;
+  let folded = false;
+  if (body.classList.contains('touch') && !layout.help.hidden) {
+    folded = !matchMedia('(orientation: portrait)').matches;
+    if (!folded) {
+      const help = layout.help.style;
+      help.display = 'flex';
+      help.maxHeight = 'none';
+      const whole = layout.help.offsetHeight;
+      help.display = '';
+      help.maxHeight = '';
+      const foot = parseFloat(getComputedStyle(page.stage).getPropertyValue('--foot')) || 0;
+      const room = page.stage.clientHeight - foot - 0.75 * page.stage.clientWidth - 2 - layout.row.offsetHeight - 180;
+      folded = whole > room;
+    }
+  }
+  if (body.classList.contains('help-folded') !== folded) body.classList.toggle('help-folded', folded);
+}
+
 function layOut() {
+  foldHelp();
+  // The rooms that the page's own controls on a touch screen and, on a tall one, the help's
+  // text take as they stand (the page's CSS places them by these).
+  page.stage.style.setProperty('--row', layout.row.offsetHeight + 'px');
+  page.stage.style.setProperty('--help-height', layout.help.offsetHeight + 'px');
   const ratio = window.devicePixelRatio || 1;
   // The area's own size, not rounded to CSS pixels: the picture stays within it.
   const area = page.area.getBoundingClientRect();
@@ -64,6 +95,12 @@ function layOut() {
 }
 
 window.addEventListener('resize', layOut);
+// A control added to the row, a help's text that wraps anew (its font come late).
+if (typeof ResizeObserver === 'function') {
+  const watcher = new ResizeObserver(() => layOut());
+  watcher.observe(layout.row);
+  watcher.observe(layout.help);
+}
 document.addEventListener('fullscreenchange', layOut);
 // A window moved to a screen of another pixel density, or a zoom: no resize event then.
 function watchDensity() {

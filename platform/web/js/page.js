@@ -27,6 +27,9 @@ const page = {
   image: null,
   // Whether the page plays a recording back rather than the game with the person's keys.
   replaying: false,
+  // Further buttons of the notice at the game's end, {id, text, action}, that the scripts
+  // built with the page add (the one that opens a room).
+  endButtons: [],
 };
 
 // The game's own values (platform/web/BrowserKeys.h, KeyAction).
@@ -94,13 +97,14 @@ Module['paletkiEnded'] = function (exitCode) {
   setState('ended');
   const again = {id: 'restart', text: 'Zagraj jeszcze raz', action: () => location.reload()};
   if (page.replaying) {
-    showNotice('Odtwarzanie nagrania zakończone.', page.consoleText, [again]);
+    showNotice('Odtwarzanie nagrania zakończone.', page.consoleText, [again].concat(page.endButtons));
     return;
   }
   const title = exitCode === 255 ? 'Gra przerwana klawiszami Ctrl+Break (kod wyjścia 255).'
                                  : 'Gra zakończona (kod wyjścia ' + exitCode + ').';
   // The game's recording, to attach to a report of what happened in it (js/recording.js).
-  showNotice(title, page.consoleText, [again, {id: 'save', text: 'Zapisz nagranie gry', action: saveRecording}]);
+  showNotice(title, page.consoleText,
+             [again, {id: 'save', text: 'Zapisz nagranie gry', action: saveRecording}].concat(page.endButtons));
 };
 
 function failed(what) {
