@@ -82,18 +82,24 @@ async function waitingForKey(player) {
 const LongRally = 10_000;
 
 // Presses `key` on the player's page whenever the game waits for one (a serve, the key
-// after a point), until the victory message shows; the message is left standing. A rally
+// after a point), until the victory message shows; the message is left standing. `key` may
+// be a function of the count of keys pressed so far, which names the next one, or null at a
+// wait that should be left standing (a match ended by Escape shows no victory message). A rally
 // that runs long is ended by moving the paddles to a stop, up or down by turns, one press at
 // a time on every page of `movers` until both stand there.
 async function playUntilVictory(player, key, movers = [player], timeout = 240_000) {
   const deadline = Date.now() + timeout;
   let longAt = Date.now() + LongRally;
   let up = true;
+  let pressed = 0;
   while (Date.now() < deadline) {
     if (await waitingForKey(player)) {
       longAt = Date.now() + LongRally;
       if (await player.page.evaluate(isVictoryMessage)) return;
-      await player.page.keyboard.press(key);
+      const next = typeof key === 'function' ? key(pressed) : key;
+      if (next === null) return;
+      await player.page.keyboard.press(next);
+      ++pressed;
       // The key's way to both games: until it has ended the wait (a key that a menu takes
       // as nothing leaves it waiting).
       await player.page.waitForFunction(() => !Module._paletki_online_waiting_for_key(), {timeout: 2000, polling: 20})
