@@ -27,8 +27,8 @@ constexpr Nanoseconds EventWaitMargin = 5 * Millisecond;
 constexpr Nanoseconds JoystickLookInterval = 4 * Millisecond;
 // How often SDL looks at the window system when it can tell that nothing came.
 constexpr Nanoseconds WindowSystemLookInterval = 4 * Millisecond;
-constexpr Nanoseconds FirstRetry = 250 * Millisecond;
-constexpr Nanoseconds LongestRetry = 2000 * Millisecond;
+constexpr Nanoseconds FirstRetry = FirstRetryMilliseconds * Millisecond;
+constexpr Nanoseconds LongestRetry = LongestRetryMilliseconds * Millisecond;
 constexpr std::string_view TitleName = "Paletki";
 constexpr std::string_view TitleSeparator = " — ";
 
@@ -244,6 +244,9 @@ void LiveRoom::StatusChanged() {
   if (notice != said_) {
     said_ = notice;
     std::fprintf(stderr, "paletki: %s\n", notice.c_str());
+    // The rule that ended the room, for whoever looks into it.
+    if (status.ended && !status.reason.empty())
+      std::fprintf(stderr, "paletki: the room ended: %s\n", status.reason.c_str());
   }
 }
 

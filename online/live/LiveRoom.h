@@ -38,9 +38,9 @@ class LiveRoom final : public Surroundings {
   // An attempt to connect that has not opened by then is given up and made again.
   static constexpr platform::host::Nanoseconds AttemptTime =
       RelayConnection::ConnectSeconds * 1000 * platform::host::NanosecondsPerMillisecond;
-  // A lost connection is tried again for this long (the relay keeps a seat 15 s).
+  // A lost connection is tried again for as long as the relay keeps a seat.
   static constexpr platform::host::Nanoseconds ReconnectTime =
-      15000 * platform::host::NanosecondsPerMillisecond;
+      SeatKeptMilliseconds * platform::host::NanosecondsPerMillisecond;
 
   // relay: the relay's address with the room in its query.
   LiveRoom(const platform::FrameBuffer& screen, WebAddress relay);

@@ -3,11 +3,13 @@
 #include <emscripten.h>
 #include <emscripten/console.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
 
+#include "online/Notices.h"
 #include "online/web/OnlineImports.h"
 #include "platform/web/PageImports.h"
 #include "tools/runner/ScriptLines.h"
@@ -19,7 +21,11 @@ constexpr double NanosecondsPerMillisecondDouble = 1e6;
 
 OnlinePage* page = nullptr;
 std::array<std::uint8_t, MaxMessageBytes> received;
-std::string timelineText;  // the last timeline handed to the page
+// The room's timeline as a runner script, written as the lockstep lets each input through
+// (the whole timeline is never held in any other form).
+std::string timelineText;
+std::string timelineWithEnd;  // the timeline, and its end when the room stopped the game
+std::uint64_t timelineLast = 0;  // the time of its last input
 
 std::optional<Token> ParseToken(std::string_view hex) {
   if (hex.size() != 32) return std::nullopt;
@@ -34,15 +40,6 @@ std::optional<Token> ParseToken(std::string_view hex) {
     token[i] = static_cast<std::uint8_t>(value);
   }
   return token;
-}
-
-std::string TokenHex(const Token& token) {
-  std::string hex;
-  for (std::uint8_t byte : token) {
-    hex.push_back("0123456789abcdef"[byte >> 4]);
-    hex.push_back("0123456789abcdef"[byte & 15]);
-  }
-  return hex;
 }
 
 std::optional<Entry> ParseEntry(int argc, char** argv) {
@@ -76,6 +73,8 @@ std::uint32_t OnlinePage::TimeOfDay() {
 }
 
 void OnlinePage::TakeIn() {
+  // What the page holds back while the game had enough to go on with.
+  paletki_online_take_in();
   // Nothing arrives while the game runs: after a while it gives the page its turn.
   const platform::host::Nanoseconds now = Now();
   if (now - resumedAt_ > LongestRun)
@@ -111,19 +110,11 @@ void OnlinePage::Stop(int exitCode) {
 }
 
 void OnlinePage::StatusChanged() {
-  const Status& status = session_->GetStatus();
-  const std::array<int, 9> fields = {
-      static_cast<int>(status.phase),
-      status.role ? static_cast<int>(*status.role) : -1,
-      status.delay,
-      status.peerLost,
-      status.connectionLost,
-      status.waitingForPeer,
-      status.catchingUp,
-      status.ended ? static_cast<int>(status.ended->reason) : 0,
-      status.ended ? status.ended->side : NoSide,
-  };
-  paletki_online_status(fields.data(), static_cast<int>(fields.size()), TokenHex(status.token).c_str());
+  paletki_online_status(PageView(session_->GetStatus()).c_str());
+}
+
+bool OnlinePage::ReadyForMore() const {
+  return session_ == nullptr || session_->ReadyForMore(console_ == nullptr ? 0 : console_->InputsAhead());
 }
 
 platform::web::KeyAction OnlinePage::KeyWentDown(const platform::web::BrowserKey& key) {
@@ -158,6 +149,11 @@ OnlineConsole* StartInRoom(int argc, char** argv, const platform::FrameBuffer& s
   static Session session(around, *entry);
   page = &around;
   around.Attach(session);
+  session.FollowTimeline([&session](const platform::TimedInput& input) {
+    if (timelineText.empty()) timelineText = runner::RecordingHeader(session.GetStart().clock);
+    timelineText += runner::InputLines(input);
+    timelineLast = input.time;
+  });
   platform::web::AttachToPage(around);
   around.StatusChanged();
   paletki_online_open(std::string(entry->code.Text()).c_str());
@@ -179,6 +175,16 @@ extern "C" {
 // Where the page writes a message that arrived, before paletki_online_receive.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* paletki_online_buffer() {
   return online::web::received.data();
+}
+
+// Whether the game takes another message now (the page holds it back, else).
+EMSCRIPTEN_KEEPALIVE int paletki_online_ready() {
+  return page == nullptr || page->ReadyForMore() ? 1 : 0;
+}
+
+// The page held more from the relay than a room can bring: the room ends here.
+EMSCRIPTEN_KEEPALIVE void paletki_online_overrun() {
+  if (page != nullptr && page->AttachedSession() != nullptr) page->AttachedSession()->Overrun();
 }
 
 EMSCRIPTEN_KEEPALIVE void paletki_online_receive(int length) {
@@ -236,13 +242,16 @@ EMSCRIPTEN_KEEPALIVE const char* paletki_online_pictures() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* paletki_online_timeline() {
-  std::string& text = online::web::timelineText;
+  std::string& text = online::web::timelineWithEnd;
   online::Session* session = page == nullptr ? nullptr : page->AttachedSession();
   text.clear();
   if (session == nullptr || !session->Started()) return "";
-  text = runner::RecordingHeader(session->GetStart().clock);
-  for (const platform::TimedInput& input : session->Keys().Released())
-    text += runner::InputLines(input);
+  text = online::web::timelineText.empty() ? runner::RecordingHeader(session->GetStart().clock)
+                                           : online::web::timelineText;
+  // A room that stopped the game: the replay stops where it did, the rule that fired beside.
+  if (session->Stopped() && session->StoppedTime())
+    text += runner::EndLine(std::max(*session->StoppedTime(), online::web::timelineLast),
+                            "the room ended: " + session->GetStatus().reason);
   return text.c_str();
 }
 
@@ -253,6 +262,6 @@ EMSCRIPTEN_KEEPALIVE const char* paletki_recording() {
 }
 
 EMSCRIPTEN_KEEPALIVE int paletki_recording_length() {
-  return static_cast<int>(online::web::timelineText.size());
+  return static_cast<int>(online::web::timelineWithEnd.size());
 }
 }
