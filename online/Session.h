@@ -100,6 +100,8 @@ class Session {
   // keys than needed: those waiting in the lockstep and `queued` (the console's, not yet
   // delivered) are under MaxPendingInputs, or the game can go no further without more.
   bool ReadyForMore(std::size_t queued) const;
+  // The other side's inputs received and not yet let through to the game.
+  std::size_t InputsWaiting() const { return lockstep_ ? lockstep_->Waiting() : 0; }
   // What the relay sends beyond anything a room can hold: the room ends here.
   void Overrun();
 

@@ -222,6 +222,47 @@ TEST(OnlineSession, OnlyTheWelcomeAndStartThatFitTheRoomAreTaken) {
   }
 }
 
+// A room's timeline taken in as the game plays it: no more messages while the keys not yet
+// played reach the bound, unless what would let them through is still to come.
+TEST(OnlineSession, AReplayedTimelineIsTakenInNoFasterThanItIsPlayed) {
+  Recorded around;
+  online::Session session(around, online::Entry{Code, false, {}, true});
+  session.Connected();
+  session.Receive(online::EncodeWelcome({Code, online::Role::Watcher, {}, true, true, 0, 0}));
+  session.Receive(online::EncodeStart({1000, 50}));
+  const auto batch = [](Side side, std::uint32_t first) {
+    online::Inputs inputs{side, 0, {}};
+    for (std::uint32_t i = 0; i < online::MaxInputsPerMessage; ++i)
+      inputs.inputs.push_back({first + 2 * i + static_cast<std::uint32_t>(side), false, {{'x'}}});
+    inputs.completeTo = inputs.inputs.back().time;
+    return online::EncodeInputs(inputs);
+  };
+  std::uint32_t first = 100;
+  std::size_t played = 0;
+  for (int round = 0; round < 3; ++round) {
+    while (session.ReadyForMore(0)) {
+      session.Receive(batch(Side::Right, first));
+      session.Receive(batch(Side::Left, first));
+      first += 2 * online::MaxInputsPerMessage;
+    }
+    EXPECT_GE(session.InputsWaiting(), online::Session::MaxPendingInputs);
+    EXPECT_LE(session.InputsWaiting(), online::Session::MaxPendingInputs + 2 * online::MaxInputsPerMessage);
+    // The console's own queue counts too.
+    EXPECT_FALSE(session.ReadyForMore(session.InputsWaiting()));
+    played += session.Keys().TakeReleased().size();
+    EXPECT_TRUE(session.ReadyForMore(0));
+  }
+  EXPECT_GT(played, 2 * online::Session::MaxPendingInputs);
+  ASSERT_FALSE(session.GetStatus().ended) << session.GetStatus().reason;
+  // One side's keys far ahead of the other's last word: nothing can be played until more
+  // comes, so more is taken in.
+  for (int message = 0; message < 100; ++message, first += 2 * online::MaxInputsPerMessage)
+    session.Receive(batch(Side::Right, first));
+  EXPECT_GT(session.InputsWaiting(), online::Session::MaxPendingInputs);
+  session.Keys().TakeReleased();
+  EXPECT_TRUE(session.ReadyForMore(0));
+}
+
 TEST(OnlineSession, PicturesThatDifferEndTheRoom) {
   Guest guest;
   guest.session.OwnPicture({Side::Left, 100, 3, 33});

@@ -24,8 +24,9 @@ std::array<std::uint8_t, MaxMessageBytes> received;
 // The room's timeline as a runner script, written as the lockstep lets each input through
 // (the whole timeline is never held in any other form).
 std::string timelineText;
-std::string timelineWithEnd;  // the timeline, and its end when the room stopped the game
+bool timelineEnded = false;      // its end written, where the room stopped the game
 std::uint64_t timelineLast = 0;  // the time of its last input
+std::size_t mostPending = 0;     // the most inputs held not yet delivered to the game (tests)
 
 std::optional<Token> ParseToken(std::string_view hex) {
   if (hex.size() != 32) return std::nullopt;
@@ -149,7 +150,7 @@ OnlineConsole* StartInRoom(int argc, char** argv, const platform::FrameBuffer& s
   static Session session(around, *entry);
   page = &around;
   around.Attach(session);
-  session.FollowTimeline([&session](const platform::TimedInput& input) {
+  session.FollowTimeline([](const platform::TimedInput& input) {
     if (timelineText.empty()) timelineText = runner::RecordingHeader(session.GetStart().clock);
     timelineText += runner::InputLines(input);
     timelineLast = input.time;
@@ -192,6 +193,15 @@ EMSCRIPTEN_KEEPALIVE void paletki_online_receive(int length) {
       static_cast<std::size_t>(length) > online::web::received.size())
     return;
   page->AttachedSession()->Receive({online::web::received.data(), static_cast<std::size_t>(length)});
+  const online::OnlineConsole* console = page->AttachedConsole();
+  online::web::mostPending =
+      std::max(online::web::mostPending,
+               page->AttachedSession()->InputsWaiting() + (console == nullptr ? 0 : console->InputsAhead()));
+}
+
+// For the tests: the most inputs the page held at once, received and not yet delivered.
+EMSCRIPTEN_KEEPALIVE int paletki_online_most_pending() {
+  return static_cast<int>(online::web::mostPending);
 }
 
 EMSCRIPTEN_KEEPALIVE void paletki_online_connected() {
@@ -242,16 +252,16 @@ EMSCRIPTEN_KEEPALIVE const char* paletki_online_pictures() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* paletki_online_timeline() {
-  std::string& text = online::web::timelineWithEnd;
+  std::string& text = online::web::timelineText;
   online::Session* session = page == nullptr ? nullptr : page->AttachedSession();
-  text.clear();
   if (session == nullptr || !session->Started()) return "";
-  text = online::web::timelineText.empty() ? runner::RecordingHeader(session->GetStart().clock)
-                                           : online::web::timelineText;
+  if (text.empty()) text = runner::RecordingHeader(session->GetStart().clock);
   // A room that stopped the game: the replay stops where it did, the rule that fired beside.
-  if (session->Stopped() && session->StoppedTime())
+  if (session->Stopped() && session->StoppedTime() && !online::web::timelineEnded) {
+    online::web::timelineEnded = true;
     text += runner::EndLine(std::max(*session->StoppedTime(), online::web::timelineLast),
                             "the room ended: " + session->GetStatus().reason);
+  }
   return text.c_str();
 }
 
@@ -262,6 +272,6 @@ EMSCRIPTEN_KEEPALIVE const char* paletki_recording() {
 }
 
 EMSCRIPTEN_KEEPALIVE int paletki_recording_length() {
-  return static_cast<int>(online::web::timelineWithEnd.size());
+  return static_cast<int>(online::web::timelineText.size());
 }
 }

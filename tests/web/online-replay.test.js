@@ -1,0 +1,97 @@
+// A watcher comes to the largest room a relay keeps: a stand-in relay (a small `ws` server
+// beside the site) welcomes it, sends the start and a timeline of 4 MiB, as much as a room
+// may keep, every key within what a person can type (both sides at once, for over two
+// hours of game time), then says it is caught up. The page replays it as it arrives,
+// holding no more of it than the bound of keys not yet played, and reaches the live game
+// with the whole timeline in its recording, without an abort.
+'use strict';
+
+const assert = require('node:assert/strict');
+const http = require('node:http');
+const test = require('node:test');
+const {WebSocketServer} = require('ws');
+const {site, openPage, waitFor} = require('./harness.js');
+const {siteHandler} = require('../../online/server/site.js');
+const protocol = require('../../online/server/protocol.js');
+
+const MaxTimelineBytes = 4 << 20;   // what a room keeps at most
+const KeyEvery = 32;                 // ms between one side's keys: under 32 a second
+const Key = {extended: false, value: 'x'.charCodeAt(0)};  // nothing on the menu
+// What the game may hold of keys not yet played (online::Session::MaxPendingInputs), and
+// one message more that came with the last it took.
+const MostPending = 2048 + protocol.MaxInputsPerMessage;
+
+// The room's timeline: the start, then both sides' keys by turns, a full message each.
+function largestTimeline() {
+  const messages = [protocol.client.start(43_200_000, 50)];
+  let bytes = messages[0].length;
+  let inputs = 0;
+  let lastRight = 0;
+  for (let first = 1000; ; first += protocol.MaxInputsPerMessage * KeyEvery) {
+    const pair = [protocol.Side.Right, protocol.Side.Left].map((side) => {
+      const batch = [];
+      for (let i = 0; i < protocol.MaxInputsPerMessage; ++i) {
+        batch.push({time: first + i * KeyEvery + side * (KeyEvery / 2), ctrlBreak: false, keys: [Key]});
+      }
+      return protocol.client.inputs(side, batch[batch.length - 1].time, batch);
+    });
+    if (bytes + pair[0].length + pair[1].length > MaxTimelineBytes) return {messages, bytes, inputs, lastRight};
+    messages.push(...pair);
+    bytes += pair[0].length + pair[1].length;
+    inputs += 2 * protocol.MaxInputsPerMessage;
+    lastRight = first + (protocol.MaxInputsPerMessage - 1) * KeyEvery;
+  }
+}
+
+function startStandIn(timeline) {
+  const server = http.createServer(siteHandler(site));
+  const relay = new WebSocketServer({server, path: '/online'});
+  relay.on('connection', (socket) => {
+    socket.once('message', (data) => {
+      const join = protocol.decodeClientMessage(data);
+      socket.send(protocol.encodeWelcome({code: join.code, role: protocol.Role.Watcher, token: null,
+                                          peerPresent: true, started: true, rightComplete: 0, leftComplete: 0}));
+      for (const message of timeline.messages) socket.send(message);
+      socket.send(protocol.encodeCaughtUp());
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => {
+      for (const client of relay.clients) client.terminate();
+      relay.close();
+      server.close();
+      server.closeAllConnections();
+    },
+  })));
+}
+
+test('a watcher replays the largest timeline a room keeps, as it arrives', async (t) => {
+  const timeline = largestTimeline();
+  assert.ok(timeline.inputs > 500_000, `${timeline.inputs} inputs in ${timeline.bytes} bytes`);
+  const standIn = await startStandIn(timeline);
+  const watcher = await openPage(standIn.url + '#room=abcdefghijkmnpqr');
+  t.after(async () => {
+    await watcher.browser.close();
+    standIn.close();
+  });
+  await waitFor(watcher.page, () => document.body.dataset.onlineRole === 'watcher', 'the watcher welcomed');
+  await waitFor(watcher.page, (last) => document.body.dataset.state === 'failed' ||
+                                        (Module._paletki_online_game_time() >= last &&
+                                         !/Nadrabiam/.test(document.getElementById('online-text').textContent)),
+                'the live game, past the timeline\'s last key (or the game stopped)', timeline.lastRight);
+  const seen = await watcher.page.evaluate(() => ({
+    phase: document.body.dataset.onlinePhase,
+    failed: document.body.dataset.state,
+    mostPending: Module._paletki_online_most_pending(),
+    lines: UTF8ToString(Module._paletki_online_timeline()).split('\n').length,
+    help: document.getElementById('help').hidden,
+  }));
+  assert.deepEqual(watcher.problems, []);
+  assert.equal(seen.phase, 'Playing');
+  assert.notEqual(seen.failed, 'failed');
+  assert.ok(seen.mostPending <= MostPending, `held ${seen.mostPending} inputs not yet played at once`);
+  // Every input but the left side's last one, which waits for the right side's next word.
+  assert.equal(seen.lines, 2 + timeline.inputs - 1 + 1, 'the header, a line for each input and the last newline');
+  assert.equal(seen.help, true, 'no keys\' help for a watcher');
+});
