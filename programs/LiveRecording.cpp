@@ -89,9 +89,9 @@ void LiveRecording::Follow(online::Session& session) {
     headerWritten_ = true;
     if (!unwritten_.empty()) script_->Write(unwritten_);
     // A room that stopped the game: the replay stops where it did, the rule that fired beside.
-    if (session.Stopped() && !endWritten_) {
+    if (session.Stopped() && session.StoppedTime() && !endWritten_) {
       endWritten_ = true;
-      script_->Write(runner::EndLine(std::max(session.StoppedTime().value_or(0), lastInput_),
+      script_->Write(runner::EndLine(std::max(*session.StoppedTime(), lastInput_),
                                      "the room ended: " + session.GetStatus().reason));
     }
   }

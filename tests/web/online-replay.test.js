@@ -46,7 +46,9 @@ function largestTimeline() {
 function startStandIn(timeline) {
   const server = http.createServer(siteHandler(site));
   const relay = new WebSocketServer({server, path: '/online'});
+  const sockets = [];
   relay.on('connection', (socket) => {
+    sockets.push(socket);
     socket.once('message', (data) => {
       const join = protocol.decodeClientMessage(data);
       socket.send(protocol.encodeWelcome({code: join.code, role: protocol.Role.Watcher, token: null,
@@ -57,6 +59,7 @@ function startStandIn(timeline) {
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
     url: `http://127.0.0.1:${server.address().port}/`,
+    send: (bytes) => { for (const socket of sockets) socket.send(bytes); },
     close: () => {
       for (const client of relay.clients) client.terminate();
       relay.close();
@@ -71,6 +74,8 @@ test('a watcher replays the largest timeline a room keeps, as it arrives', async
   assert.ok(timeline.inputs > 500_000, `${timeline.inputs} inputs in ${timeline.bytes} bytes`);
   const standIn = await startStandIn(timeline);
   const watcher = await openPage(standIn.url + '#room=abcdefghijkmnpqr');
+  const said = [];
+  watcher.page.on('console', (message) => said.push(message.text()));
   t.after(async () => {
     await watcher.browser.close();
     standIn.close();
@@ -94,4 +99,20 @@ test('a watcher replays the largest timeline a room keeps, as it arrives', async
   // Every input but the left side's last one, which waits for the right side's next word.
   assert.equal(seen.lines, 2 + timeline.inputs - 1 + 1, 'the header, a line for each input and the last newline');
   assert.equal(seen.help, true, 'no keys\' help for a watcher');
+
+  // Then the relay sends what no relay may: the server is named, not a player, with the
+  // rule that fired on the console and in the recording's end.
+  standIn.send(Buffer.from([protocol.Version, protocol.Type.Inputs, 9, 9]));
+  await waitFor(watcher.page, () => document.body.dataset.onlinePhase === 'Ended', 'the room ended');
+  const ended = await watcher.page.evaluate(() => ({
+    notice: document.getElementById('online-text').textContent,
+    alone: document.getElementById('online-alone').textContent,
+    end: UTF8ToString(Module._paletki_online_timeline()).split('\n').slice(-2)[0],
+  }));
+  assert.match(ended.notice, /serwer(em)? gry/);
+  assert.doesNotMatch(ended.notice, /[Gg]racz/);
+  assert.equal(ended.alone, 'Zagraj we własną grę');
+  const rule = 'a malformed message from the relay: inputs field out of range';
+  assert.ok(said.includes('paletki: the room ended: ' + rule), said.join('\n'));
+  assert.match(ended.end, new RegExp(`^end \\d+ # the room ended: ${rule}$`));
 });
