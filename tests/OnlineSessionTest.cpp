@@ -3,12 +3,17 @@
 // the creator measures the round trip before it starts the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "online/Notices.h"
+#include "online/OnlineConsole.h"
 #include "online/Session.h"
+#include "platform/Surface.h"
+#include "programs/InProcessRun.h"
 
 namespace {
 
@@ -261,6 +266,94 @@ TEST(OnlineSession, AReplayedTimelineIsTakenInNoFasterThanItIsPlayed) {
   EXPECT_GT(session.InputsWaiting(), online::Session::MaxPendingInputs);
   session.Keys().TakeReleased();
   EXPECT_TRUE(session.ReadyForMore(0));
+}
+
+// A relay that has the largest timeline a room keeps (4 MiB, every key within what a person
+// can type: both sides a key every 32 ms, over two hours of game time) for a watcher, and
+// hands it over as the desktop's room does: the messages held back while the session has
+// enough of them not yet played.
+class LargestRoom : public online::Surroundings {
+ public:
+  static constexpr std::size_t MostBytes = 4 << 20;
+  static constexpr std::uint32_t KeyEvery = 32;
+
+  LargestRoom() {
+    incoming.push_back(online::EncodeWelcome({Code, online::Role::Watcher, {}, true, true, 0, 0}));
+    incoming.push_back(online::EncodeStart({1000, 50}));
+    std::size_t bytes = incoming.back().size();
+    for (std::uint32_t first = 1000;; first += online::MaxInputsPerMessage * KeyEvery) {
+      std::vector<Bytes> pair;
+      for (const Side side : {Side::Right, Side::Left}) {
+        online::Inputs batch{side, 0, {}};
+        for (std::uint32_t i = 0; i < online::MaxInputsPerMessage; ++i) {
+          batch.inputs.push_back(
+              {first + i * KeyEvery + (side == Side::Left ? KeyEvery / 2 : 0), false, {{'x'}}});
+        }
+        batch.completeTo = batch.inputs.back().time;
+        pair.push_back(online::EncodeInputs(batch));
+      }
+      if (bytes + pair[0].size() + pair[1].size() > MostBytes) break;
+      bytes += pair[0].size() + pair[1].size();
+      incoming.insert(incoming.end(), pair.begin(), pair.end());
+      inputs += 2 * online::MaxInputsPerMessage;
+      lastRight = first + (online::MaxInputsPerMessage - 1) * KeyEvery;
+    }
+    incoming.push_back(online::EncodeCaughtUp());
+  }
+
+  platform::host::Nanoseconds Now() override { return now; }
+  std::uint32_t TimeOfDay() override { return 0; }
+  void TakeIn() override {
+    while (!incoming.empty() && session->ReadyForMore(console == nullptr ? 0 : console->InputsAhead())) {
+      session->Receive(incoming.front());
+      incoming.pop_front();
+    }
+    const std::size_t ahead = console == nullptr ? 0 : console->InputsAhead();
+    mostPending = std::max(mostPending, session->InputsWaiting() + ahead);
+  }
+  void WaitUntil(platform::host::Nanoseconds until) override {
+    // All of it played: the game waits for the players' next word, for ever.
+    if (incoming.empty() && console != nullptr && !session->Keys().Releasable() && console->InputsAhead() == 0)
+      throw platform::RunStopped{platform::RunStopped::Reason::EndReached, console->Now()};
+    now = std::max(now, until);
+    TakeIn();
+  }
+  void Show(const platform::FrameBuffer&) override {}
+  void Send(const Bytes&) override {}
+  void Write(std::string_view) override {}
+  [[noreturn]] void Stop(int exitCode) override { throw platform::ProgramEnded{exitCode}; }
+  void StatusChanged() override {}
+
+  online::Session* session = nullptr;
+  online::OnlineConsole* console = nullptr;
+  std::deque<Bytes> incoming;
+  std::size_t inputs = 0;
+  std::uint32_t lastRight = 0;
+  std::size_t mostPending = 0;
+  platform::host::Nanoseconds now = 0;
+};
+
+TEST(OnlineSession, AWatcherReplaysTheLargestTimelineAsItArrives) {
+  LargestRoom room;
+  ASSERT_GT(room.inputs, 500'000u);
+  online::Session session(room, online::Entry{Code, false, {}, false});
+  room.session = &session;
+  std::size_t followed = 0;
+  session.FollowTimeline([&followed](const platform::TimedInput&) { ++followed; });
+  session.Connected();
+  while (!session.Started())
+    room.TakeIn();
+  platform::Surface surface;
+  online::OnlineConsole console(session, room, surface.Frame());
+  room.console = &console;
+  const programs::RunEnd end = programs::RunInProcess(console, surface);
+  ASSERT_FALSE(session.GetStatus().ended) << session.GetStatus().reason;
+  EXPECT_EQ(end.cause, programs::RunEnd::Cause::EndReached);
+  EXPECT_GE(console.Now(), room.lastRight);
+  // Every input but the left side's last, which waits for the right side's next word.
+  EXPECT_EQ(followed, room.inputs - 1);
+  EXPECT_LE(room.mostPending, online::Session::MaxPendingInputs + 2 * online::MaxInputsPerMessage);
+  EXPECT_TRUE(room.incoming.empty());
 }
 
 TEST(OnlineSession, PicturesThatDifferEndTheRoom) {

@@ -8,6 +8,7 @@
 // end the program with 0, as they end a local game; SIGINT is Ctrl-Break, on both machines.
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -98,6 +99,7 @@ class LiveRoom final : public Surroundings {
   std::optional<platform::live::LiveKeyboard> keyboard_;
   std::optional<platform::live::LiveControllers> controllers_;
   RelayConnection relay_;
+  std::deque<RelayConnection::Event> held_;  // taken from the connection, not yet handed on
   std::uint32_t wakeEvent_ = 0;           // SDL's event type of the connection's wake-ups
   std::atomic<bool> wakePending_{false};  // one is in SDL's queue, or the events not taken
   Session* session_ = nullptr;
