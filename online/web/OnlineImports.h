@@ -17,4 +17,7 @@ void paletki_online_status(const char* view);
 // connection changes it holds, in order, for as long as the game takes more
 // (paletki_online_ready).
 void paletki_online_take_in();
+// The next piece of the room's timeline as a runner script (whole lines, ASCII), for the
+// page to keep as the game's recording.
+void paletki_online_timeline_lines(const char* text, int length);
 }

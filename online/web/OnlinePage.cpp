@@ -22,10 +22,17 @@ constexpr double NanosecondsPerMillisecondDouble = 1e6;
 OnlinePage* page = nullptr;
 std::array<std::uint8_t, MaxMessageBytes> received;
 // The room's timeline as a runner script, written as the lockstep lets each input through
-// (the whole timeline is never held in any other form).
-std::string timelineText;
-bool timelineEnded = false;      // its end written, where the room stopped the game
+// and handed to the page (which keeps it, js/online.js) in pieces: the game's memory has no
+// room for a long room's script (a room's 4 MiB of keys can take 26 MB of script).
+std::string timelineUnsent;
+constexpr std::size_t TimelinePiece = 64 << 10;
 std::uint64_t timelineLast = 0;  // the time of its last input
+
+void SendTimeline() {
+  if (timelineUnsent.empty()) return;
+  paletki_online_timeline_lines(timelineUnsent.data(), static_cast<int>(timelineUnsent.size()));
+  timelineUnsent.clear();
+}
 std::size_t mostPending = 0;     // the most inputs held not yet delivered to the game (tests)
 
 std::optional<Token> ParseToken(std::string_view hex) {
@@ -74,6 +81,7 @@ std::uint32_t OnlinePage::TimeOfDay() {
 }
 
 void OnlinePage::TakeIn() {
+  SendTimeline();
   // What the page holds back while the game had enough to go on with.
   paletki_online_take_in();
   // Nothing arrives while the game runs: after a while it gives the page its turn.
@@ -104,6 +112,12 @@ void OnlinePage::Write(std::string_view text) {
 }
 
 void OnlinePage::Stop(int exitCode) {
+  // A room that stopped the game: the replay stops where it did, the rule that fired beside.
+  if (session_ != nullptr && session_->Started() && session_->Stopped() && session_->StoppedTime()) {
+    timelineUnsent += runner::EndLine(std::max(*session_->StoppedTime(), timelineLast),
+                                      "the room ended: " + session_->GetStatus().reason);
+  }
+  SendTimeline();
   if (exitCode >= 0) paletki_ended(exitCode);
   // Over: the game stays suspended for good, its last picture on the page.
   for (;;)
@@ -151,9 +165,9 @@ OnlineConsole* StartInRoom(int argc, char** argv, const platform::FrameBuffer& s
   page = &around;
   around.Attach(session);
   session.FollowTimeline([](const platform::TimedInput& input) {
-    if (timelineText.empty()) timelineText = runner::RecordingHeader(session.GetStart().clock);
-    timelineText += runner::InputLines(input);
+    timelineUnsent += runner::InputLines(input);
     timelineLast = input.time;
+    if (timelineUnsent.size() >= TimelinePiece) SendTimeline();
   });
   platform::web::AttachToPage(around);
   around.StatusChanged();
@@ -162,6 +176,8 @@ OnlineConsole* StartInRoom(int argc, char** argv, const platform::FrameBuffer& s
     if (session.GetStatus().ended) around.Stop(-1);
     around.WaitUntil(around.Now() + OnlineConsole::LongestBlock);
   }
+  timelineUnsent = runner::RecordingHeader(session.GetStart().clock) + timelineUnsent;
+  SendTimeline();
   static OnlineConsole console(session, around, screen);
   around.Attach(console);
   return &console;
@@ -251,27 +267,13 @@ EMSCRIPTEN_KEEPALIVE const char* paletki_online_pictures() {
   return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* paletki_online_timeline() {
-  std::string& text = online::web::timelineText;
-  online::Session* session = page == nullptr ? nullptr : page->AttachedSession();
-  if (session == nullptr || !session->Started()) return "";
-  if (text.empty()) text = runner::RecordingHeader(session->GetStart().clock);
-  // A room that stopped the game: the replay stops where it did, the rule that fired beside.
-  if (session->Stopped() && session->StoppedTime() && !online::web::timelineEnded) {
-    online::web::timelineEnded = true;
-    text += runner::EndLine(std::max(*session->StoppedTime(), online::web::timelineLast),
-                            "the room ended: " + session->GetStatus().reason);
-  }
-  return text.c_str();
-}
-
-// The page's recording (js/recording.js saves it): in a room, the room's timeline, which
-// the runner replays as the game both machines played.
+// The page's recording is the room's timeline, which the page keeps (js/online.js): the
+// game holds none of it.
 EMSCRIPTEN_KEEPALIVE const char* paletki_recording() {
-  return paletki_online_timeline();
+  return "";
 }
 
 EMSCRIPTEN_KEEPALIVE int paletki_recording_length() {
-  return static_cast<int>(online::web::timelineText.size());
+  return 0;
 }
 }

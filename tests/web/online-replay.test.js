@@ -89,7 +89,7 @@ test('a watcher replays the largest timeline a room keeps, as it arrives', async
     phase: document.body.dataset.onlinePhase,
     failed: document.body.dataset.state,
     mostPending: Module._paletki_online_most_pending(),
-    lines: UTF8ToString(Module._paletki_online_timeline()).split('\n').length,
+    lines: Module['paletkiOnlineTimeline']().split('\n').length,
     help: document.getElementById('help').hidden,
   }));
   assert.deepEqual(watcher.problems, []);
@@ -107,7 +107,7 @@ test('a watcher replays the largest timeline a room keeps, as it arrives', async
   const ended = await watcher.page.evaluate(() => ({
     notice: document.getElementById('online-text').textContent,
     alone: document.getElementById('online-alone').textContent,
-    end: UTF8ToString(Module._paletki_online_timeline()).split('\n').slice(-2)[0],
+    end: Module['paletkiOnlineTimeline']().split('\n').slice(-2)[0],
   }));
   assert.match(ended.notice, /serwer(em)? gry/);
   assert.doesNotMatch(ended.notice, /[Gg]racz/);

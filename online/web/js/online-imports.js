@@ -10,6 +10,9 @@ mergeInto(LibraryManager.library, {
   paletki_online_status: function (view) {
     Module['paletkiOnlineStatus'](JSON.parse(UTF8ToString(view)));
   },
+  paletki_online_timeline_lines: function (text, length) {
+    Module['paletkiOnlineTimelineLines'](UTF8ToString(text, length));
+  },
   paletki_online_take_in: function () {
     Module['paletkiOnlineTakeIn']();
   },

@@ -21,6 +21,9 @@ const online = {
   arrived: [],
   arrivedBytes: 0,
   sent: {messages: 0, bytes: 0},  // what this page sent the relay (the figures count it)
+  // The room's timeline as a runner script, in the pieces the game wrote: the page's
+  // recording (kept here, out of the game's memory).
+  timeline: [],
 };
 
 // Far more than a room's whole timeline: a relay that sends more is broken.
@@ -156,6 +159,14 @@ function arrive(item) {
   takeIn();
   wakeGame();
 }
+
+Module['paletkiOnlineTimelineLines'] = (text) => {
+  online.timeline.push(text);
+  // Now and then in one piece again, so that the pieces stay few.
+  if (online.timeline.length >= 256) online.timeline = [online.timeline.join('')];
+};
+Module['paletkiOnlineTimeline'] = () => online.timeline.join('');
+Module['paletkiRecordingText'] = Module['paletkiOnlineTimeline'];
 
 // The game asks for what the page held back (online/web/OnlinePage.cpp, TakeIn).
 Module['paletkiOnlineTakeIn'] = takeIn;
