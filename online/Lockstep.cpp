@@ -81,14 +81,11 @@ const char* Lockstep::AddRemote(const Inputs& inputs, bool replay) {
   Stream& stream = streams_[Index(inputs.side)];
   if (replay) {
     // What is known already is skipped; this side's own inputs come back only to a machine
-    // that lost them (a page loaded again).
+    // that lost them (a page loaded again). The relay holds those: nothing of them is kept
+    // for sending again.
     for (const TimedKeys& input : inputs.inputs) {
       if (input.time <= stream.complete) continue;
       stream.waiting.push_back(input);
-      if (ownSide) {
-        stream.sent.push_back(input);
-        stream.unsent = stream.sent.size();
-      }
     }
     stream.complete = std::max(stream.complete, inputs.completeTo);
     if (ownSide) stream.sentComplete = std::max(stream.sentComplete, inputs.completeTo);
@@ -116,8 +113,14 @@ std::optional<std::uint32_t> Lockstep::EarliestWaiting() const {
   return earliest;
 }
 
+bool Lockstep::Releasable() const {
+  const std::optional<std::uint32_t> earliest = EarliestWaiting();
+  return earliest && *earliest <= CompleteTo();
+}
+
 std::vector<platform::TimedInput> Lockstep::TakeReleased() {
   const std::uint32_t complete = CompleteTo();
+  std::vector<platform::TimedInput> taken;
   for (;;) {
     Stream* next = nullptr;
     for (Stream& stream : streams_) {  // the right side's first at one time
@@ -126,12 +129,10 @@ std::vector<platform::TimedInput> Lockstep::TakeReleased() {
     }
     if (next == nullptr) break;
     TimedKeys& input = next->waiting.front();
-    released_.push_back({input.time, input.ctrlBreak, std::move(input.keys)});
+    taken.push_back({input.time, input.ctrlBreak, std::move(input.keys)});
     next->waiting.pop_front();
+    if (follower_) follower_(taken.back());
   }
-  std::vector<platform::TimedInput> taken(released_.begin() + static_cast<std::ptrdiff_t>(releasedTaken_),
-                                          released_.end());
-  releasedTaken_ = released_.size();
   return taken;
 }
 

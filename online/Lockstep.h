@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -68,8 +69,15 @@ class Lockstep {
   std::optional<std::uint32_t> EarliestWaiting() const;
   // Inputs up to CompleteTo() not yet taken, in the order the game gets them.
   std::vector<platform::TimedInput> TakeReleased();
-  // Every input let through so far, in order: the game's timeline (a recording).
-  const std::vector<platform::TimedInput>& Released() const { return released_; }
+  // Whether an input waits that TakeReleased would let through now.
+  bool Releasable() const;
+  // Inputs of either side received and not let through yet.
+  std::size_t Waiting() const { return streams_[0].waiting.size() + streams_[1].waiting.size(); }
+  // Hears of every input as it is let through, in order: the game's timeline (a recording).
+  // Nothing of it is kept here: a room's whole timeline is more than a page can hold.
+  void FollowReleased(std::function<void(const platform::TimedInput&)> follower) {
+    follower_ = std::move(follower);
+  }
 
  private:
   struct Stream {
@@ -84,8 +92,7 @@ class Lockstep {
   std::optional<Side> localSide_;
   std::uint16_t delay_;
   Stream streams_[2];
-  std::vector<platform::TimedInput> released_;
-  std::size_t releasedTaken_ = 0;
+  std::function<void(const platform::TimedInput&)> follower_;
 };
 
 }  // namespace online

@@ -96,8 +96,10 @@ void OnlineConsole::Service() {
       if (const auto earliest = lockstep.EarliestWaiting()) lockstep.ClaimLocal(*earliest);
     }
   }
-  for (platform::TimedInput& input : lockstep.TakeReleased())
+  for (platform::TimedInput& input : lockstep.TakeReleased()) {
     AddInput(std::move(input));
+    ++inputsAhead_;
+  }
   const Nanoseconds now = around_.Now();
   if (session_.Joined() && now - lastSend_ >= SendInterval) {
     const std::vector<Inputs> outgoing = lockstep.TakeOutgoing();
@@ -118,6 +120,10 @@ void OnlineConsole::Present(Nanoseconds now, bool last) {
 
 bool OnlineConsole::CatchingUp() const {
   return session_.Keys().CompleteTo() > Now() + session_.Keys().Delay() + CatchUpMargin;
+}
+
+void OnlineConsole::OnInputDelivered(const platform::TimedInput&, std::size_t) {
+  if (inputsAhead_ > 0) --inputsAhead_;
 }
 
 void OnlineConsole::CheckPicture() {
@@ -157,6 +163,7 @@ void OnlineConsole::EndProgram(int exitCode) {
 }
 
 void OnlineConsole::RoomEnded() {
+  session_.StoppedAt(Now());
   Present(around_.Now(), true);
   around_.Stop(-1);
   std::abort();  // Stop does not return

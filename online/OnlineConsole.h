@@ -47,6 +47,9 @@ class OnlineConsole : public platform::VirtualConsole {
   bool WaitingForKey() const { return phase_ == Phase::Blocked; }
   // Keystrokes waiting in the game's key buffer (the page's tests look at it).
   std::size_t KeysWaiting() const { return WaitingKeys().Size(); }
+  // Inputs handed to the game's timeline and not delivered yet (a host takes in no more
+  // messages while this and the lockstep's hold enough: Session::ReadyForMore).
+  std::size_t InputsAhead() const { return inputsAhead_; }
 
   // Ctrl-Break from outside the keyboard (the terminal's Ctrl+C): into the lockstep as the
   // keyboard's would go, so that it ends the game on both machines.
@@ -60,6 +63,7 @@ class OnlineConsole : public platform::VirtualConsole {
   void PollInput(bool polling) override;
   void BeforeClockMoves(std::uint64_t from, std::uint64_t to) override;
   void AwaitInput() override;
+  void OnInputDelivered(const platform::TimedInput& input, std::size_t keysDropped) override;
 
  private:
   enum class Phase { Running, Pausing, Blocked };
@@ -102,6 +106,7 @@ class OnlineConsole : public platform::VirtualConsole {
   platform::host::Nanoseconds clockSetAt_ = 0;  // when the clock reached its game time
   platform::host::Nanoseconds lastSend_ = 0;
   std::uint64_t presentedVersion_ = ~0ull;
+  std::size_t inputsAhead_ = 0;
 };
 
 }  // namespace online

@@ -8,7 +8,11 @@ std::optional<PictureHash> Checkpoints::At(std::uint64_t now, const platform::Fr
                                            Side side) {
   if (now < next_) return std::nullopt;
   next_ = (now / Interval + 1) * Interval;
-  return PictureHash{side, static_cast<std::uint32_t>(now), screen.Version(), platform::HashFrame(screen)};
+  if (hashedVersion_ != screen.Version()) {
+    hashedVersion_ = screen.Version();
+    hash_ = platform::HashFrame(screen);
+  }
+  return PictureHash{side, static_cast<std::uint32_t>(now), screen.Version(), hash_};
 }
 
 bool HashComparison::Add(std::map<std::uint32_t, Picture>& mine, std::map<std::uint32_t, Picture>& theirs,

@@ -22,6 +22,10 @@ class Checkpoints {
 
  private:
   std::uint64_t next_ = 0;
+  // The last picture hashed: an unchanged frame buffer (the same version) is not hashed
+  // again (a long timeline replayed spends most of its checkpoints on one still picture).
+  std::optional<std::uint64_t> hashedVersion_;
+  std::uint64_t hash_ = 0;
 };
 
 // This side's hashes and the other side's, compared as both arrive. Hashes lost with a

@@ -1,6 +1,7 @@
 #include "online/Session.h"
 
 #include <algorithm>
+#include <string>
 
 namespace online {
 namespace {
@@ -8,9 +9,8 @@ namespace {
 constexpr platform::host::Nanoseconds Millisecond = platform::host::NanosecondsPerMillisecond;
 constexpr std::size_t MaxPicturesKept = 200'000;  // over five hours of checkpoints
 
-bool IsForwarded(std::uint8_t type) {
-  return type >= static_cast<std::uint8_t>(MessageType::Start) &&
-         type <= static_cast<std::uint8_t>(MessageType::Pong);
+bool Zero(const Token& token) {
+  return std::all_of(token.begin(), token.end(), [](std::uint8_t b) { return b == 0; });
 }
 
 }  // namespace
@@ -41,9 +41,7 @@ bool Session::Stopped() const {
 void Session::Connected() {
   if (status_.ended) return;
   status_.connectionLost = false;
-  const bool haveSeat =
-      std::any_of(status_.token.begin(), status_.token.end(), [](std::uint8_t b) { return b != 0; });
-  if (entry_.create && !haveSeat) {
+  if (entry_.create && Zero(status_.token)) {
     around_.Send(EncodeCreate(entry_.code));
   } else {
     around_.Send(
@@ -54,6 +52,7 @@ void Session::Connected() {
 
 void Session::Disconnected() {
   joined_ = false;
+  welcomed_ = false;
   pingSentAt_.reset();
   if (status_.ended) return;
   status_.connectionLost = true;
@@ -62,35 +61,126 @@ void Session::Disconnected() {
 
 void Session::GaveUp() {
   if (!status_.ended)
-    End(EndReason::StayedAway, LocalSide() ? static_cast<std::uint8_t>(*LocalSide()) : NoSide);
+    End(EndReason::StayedAway, LocalSide() ? static_cast<std::uint8_t>(*LocalSide()) : NoSide,
+        "the connection to the relay stayed lost longer than a seat is kept");
 }
 
 void Session::LeaveRoom() {
-  Leave(LeaveReason::Left, EndReason::Left, LocalSide() ? static_cast<std::uint8_t>(*LocalSide()) : NoSide);
+  Leave(LeaveReason::Left, EndReason::Left, LocalSide() ? static_cast<std::uint8_t>(*LocalSide()) : NoSide,
+        "left the room");
 }
 
 void Session::Receive(std::span<const std::uint8_t> bytes) {
   if (status_.ended && status_.ended->reason != EndReason::GameOver) return;
   const DecodeResult read = DecodeServerMessage(bytes);
-  if (read.message) {
-    Handle(*read.message);
-  } else if (read.otherVersion) {
-    End(EndReason::OldVersion, NoSide);
-  } else if (bytes.size() >= 2 && IsForwarded(bytes[1]) && LocalSide()) {
-    Leave(LeaveReason::BadData, EndReason::BadData, static_cast<std::uint8_t>(OtherSide(*LocalSide())));
+  if (read.otherVersion) {
+    End(EndReason::OldVersion, NoSide, "the relay speaks another version of the protocol");
+  } else if (!read.message) {
+    // The relay checks every message before it forwards it: a malformed one is the relay's.
+    RelayFailed(std::string("a malformed message from the relay: ") + read.error);
   } else {
-    Leave(LeaveReason::Left, EndReason::BadData, NoSide);
+    Handle(*read.message);
   }
 }
 
-void Session::Handle(const ServerMessage& message) {
+bool Session::ReadyForMore(std::size_t queued) const {
+  if (!lockstep_) return true;
+  if (lockstep_->Waiting() + queued < MaxPendingInputs) return true;
+  // Nothing to go on with: what lets the waiting keys through is still to come.
+  return queued == 0 && !lockstep_->Releasable();
+}
+
+void Session::Overrun() {
+  RelayFailed("more from the relay than a room's timeline can hold");
+}
+
+void Session::FollowTimeline(std::function<void(const platform::TimedInput&)> follower) {
+  timelineFollower_ = std::move(follower);
+  if (lockstep_) lockstep_->FollowReleased(timelineFollower_);
+}
+
+const char* Session::WelcomeProblem(const Welcome& welcome) const {
+  if (welcomed_) return "a second welcome on one connection";
+  if (!(welcome.code == entry_.code)) return "a welcome to another room";
+  const bool seated = welcome.role != Role::Watcher;
+  const bool noToken = Zero(welcome.token);
+  if (seated == noToken) return seated ? "a seat without a token" : "a watcher with a token";
+  if (status_.role) {
+    // Back after a lost connection: the seat (or the watcher's place) held before.
+    if (welcome.role != *status_.role) return "a welcome in another role than the one held";
+    if (seated && welcome.token != status_.token) return "a seat's token changed";
+  } else if (entry_.create) {
+    if (welcome.role != Role::Right) return "the creator not given the right side";
+  } else if (entry_.watchOnly) {
+    if (welcome.role != Role::Watcher) return "a seat to a watcher";
+  } else if (welcome.role == Role::Right && Zero(entry_.token)) {
+    return "the creator's side to a guest";
+  }
+  if (start_ && !welcome.started) return "a started room said not to have started";
+  return nullptr;
+}
+
+const char* Session::MessageProblem(const ServerMessage& message) const {
+  if (!welcomed_) return "a message before the welcome";
   const std::optional<Side> local = LocalSide();
-  const std::uint8_t other = local ? static_cast<std::uint8_t>(OtherSide(*local)) : NoSide;
+  if (const auto* change = std::get_if<PeerChange>(&message)) {
+    if (local == change->side) return "news of this side's own connection";
+  } else if (std::holds_alternative<CaughtUp>(message)) {
+    if (!replaying_) return "caught up without a timeline";
+    if (welcomeStarted_ && !start_) return "a started room's timeline without its start";
+  } else if (const auto* start = std::get_if<Start>(&message)) {
+    if (start_) {
+      // A timeline sent again brings the start again, the same.
+      if (!replaying_ || !welcomeStarted_) return "a start of a room that has started";
+      if (!(*start_ == *start)) return "another start";
+    } else if (replaying_ && !welcomeStarted_) {
+      return "a start in the timeline of a room that had not started";
+    } else if (!replaying_ && local == Side::Right) {
+      return "a start the creator did not send";
+    }
+  } else if (const auto* inputs = std::get_if<Inputs>(&message)) {
+    if (!start_) return "keys before the start";
+    if (local == inputs->side && !replaying_) return "this side's own keys from the relay";
+    if (inputs->completeTo != Final && inputs->completeTo > LatestGameTime)
+      return "a completion later than a room can last";
+    if (!inputs->inputs.empty() && inputs->inputs.back().time > LatestGameTime)
+      return "keys later than a room can last";
+  } else if (const auto* hash = std::get_if<PictureHash>(&message)) {
+    if (!local) return "a picture hash to a watcher";
+    if (hash->side == *local) return "this side's own picture hash from the relay";
+    if (!start_) return "a picture hash before the start";
+    if (hash->time > LatestGameTime) return "a picture hash later than a room can last";
+  } else if (const auto* ping = std::get_if<Ping>(&message)) {
+    if (!local) return "a ping to a watcher";
+    if (ping->side == *local) return "this side's own ping from the relay";
+  }
+  return nullptr;
+}
+
+void Session::Handle(const ServerMessage& message) {
+  if (const auto* ended = std::get_if<Ended>(&message)) {
+    End(ended->reason, ended->side,
+        "the relay ended the room (reason " + std::to_string(static_cast<int>(ended->reason)) +
+            (ended->side == NoSide ? std::string() : ", side " + std::to_string(ended->side)) + ")");
+    return;
+  }
   if (const auto* welcome = std::get_if<Welcome>(&message)) {
-    Welcomed(*welcome);
-  } else if (const auto* change = std::get_if<PeerChange>(&message)) {
+    if (const char* wrong = WelcomeProblem(*welcome)) {
+      RelayFailed(wrong);
+    } else {
+      Welcomed(*welcome);
+    }
+    return;
+  }
+  if (const char* wrong = MessageProblem(message)) {
+    RelayFailed(wrong);
+    return;
+  }
+  const std::optional<Side> local = LocalSide();
+  if (const auto* change = std::get_if<PeerChange>(&message)) {
     if (change->state == PeerState::Joined || change->state == PeerState::Back) {
       status_.peerLost = false;
+      status_.lostSide.reset();
       // The creator measures the round trip once the guest is there, and again if the
       // guest came back before the start.
       if (local == Side::Right && !start_ && change->side == Side::Left) {
@@ -100,32 +190,22 @@ void Session::Handle(const ServerMessage& message) {
       }
     } else {
       status_.peerLost = true;
+      status_.lostSide = change->side;
     }
     Changed();
-  } else if (const auto* ended = std::get_if<Ended>(&message)) {
-    End(ended->reason, ended->side);
   } else if (std::holds_alternative<CaughtUp>(message)) {
     replaying_ = false;
   } else if (const auto* start = std::get_if<Start>(&message)) {
-    if (start_ && !(*start_ == *start)) {
-      Leave(LeaveReason::BadData, EndReason::BadData, static_cast<std::uint8_t>(Side::Right));
-    } else if (!start_) {
-      StartReceived(*start);
-    }
+    if (!start_) StartReceived(*start);
   } else if (const auto* inputs = std::get_if<Inputs>(&message)) {
-    const char* wrong = lockstep_ ? lockstep_->AddRemote(*inputs, replaying_) : "keys before the start";
-    if (wrong != nullptr)
-      Leave(LeaveReason::BadData, EndReason::BadData, static_cast<std::uint8_t>(inputs->side));
+    if (const char* wrong = lockstep_->AddRemote(*inputs, replaying_)) OtherSideWrong(inputs->side, wrong);
   } else if (const auto* hash = std::get_if<PictureHash>(&message)) {
-    if (!local || hash->side == *local) {
-      Leave(LeaveReason::BadData, EndReason::BadData, other);
-    } else if (!comparison_.Other(*hash)) {
-      Leave(LeaveReason::PicturesDiffer, EndReason::PicturesDiffer, NoSide);
+    if (!comparison_.Other(*hash)) {
+      Leave(LeaveReason::PicturesDiffer, EndReason::PicturesDiffer, NoSide,
+            "the pictures differ at game time " + std::to_string(comparison_.Mismatch().value_or(hash->time)));
     }
   } else if (const auto* ping = std::get_if<Ping>(&message)) {
-    if (!local || ping->side == *local) {
-      Leave(LeaveReason::BadData, EndReason::BadData, other);
-    } else if (ping->reply) {
+    if (ping->reply) {
       Pong(ping->id);
     } else if (Joined()) {
       around_.Send(EncodePing({*local, ping->id, true}));
@@ -135,10 +215,13 @@ void Session::Handle(const ServerMessage& message) {
 
 void Session::Welcomed(const Welcome& welcome) {
   joined_ = true;
+  welcomed_ = true;
   replaying_ = true;
+  welcomeStarted_ = welcome.started;
   status_.role = welcome.role;
   status_.token = welcome.token;
   status_.peerLost = !welcome.peerPresent && (welcome.role != Role::Right || welcome.started);
+  status_.lostSide.reset();
   if (lockstep_ && LocalSide()) {
     // Back after a lost connection: whatever the relay did not get goes again.
     lockstep_->SentUpTo(*LocalSide() == Side::Right ? welcome.rightComplete : welcome.leftComplete);
@@ -157,6 +240,7 @@ void Session::Welcomed(const Welcome& welcome) {
 void Session::StartReceived(const Start& start) {
   start_ = start;
   lockstep_ = std::make_unique<Lockstep>(LocalSide(), start.delay);
+  if (timelineFollower_) lockstep_->FollowReleased(timelineFollower_);
   status_.delay = start.delay;
   status_.phase = Status::Phase::Playing;
   Changed();
@@ -185,7 +269,10 @@ void Session::OwnPicture(const PictureHash& hash) {
   if (ownPictures_.size() < MaxPicturesKept) ownPictures_.push_back(hash);
   if (!LocalSide() || status_.ended) return;
   if (Joined()) around_.Send(EncodeHash(hash));
-  if (!comparison_.Own(hash)) Leave(LeaveReason::PicturesDiffer, EndReason::PicturesDiffer, NoSide);
+  if (!comparison_.Own(hash)) {
+    Leave(LeaveReason::PicturesDiffer, EndReason::PicturesDiffer, NoSide,
+          "the pictures differ at game time " + std::to_string(comparison_.Mismatch().value_or(hash.time)));
+  }
 }
 
 void Session::SetWaitingForPeer(bool waiting) {
@@ -210,21 +297,33 @@ void Session::GameOver() {
     }
     around_.Send(EncodeLeave(LocalSide() ? LeaveReason::GameOver : LeaveReason::Left));
   }
-  End(EndReason::GameOver, NoSide);
+  End(EndReason::GameOver, NoSide, "the game is over here");
 }
 
-void Session::End(EndReason reason, std::uint8_t side) {
+void Session::End(EndReason reason, std::uint8_t side, std::string why) {
   if (status_.ended) return;
   status_.ended = Ended{reason, side};
+  status_.reason = std::move(why);
   status_.phase = Status::Phase::Ended;
   status_.waitingForPeer = false;
   joined_ = false;
   Changed();
 }
 
-void Session::Leave(LeaveReason reason, EndReason here, std::uint8_t side) {
-  if (Joined()) around_.Send(EncodeLeave(reason));
-  End(here, side);
+void Session::Leave(LeaveReason reason, EndReason here, std::uint8_t side, std::string why) {
+  // A watcher has only its leaving to say.
+  if (Joined()) around_.Send(EncodeLeave(LocalSide() ? reason : LeaveReason::Left));
+  End(here, side, std::move(why));
+}
+
+void Session::RelayFailed(std::string why) {
+  if (status_.ended) return;
+  status_.relayFailed = true;
+  Leave(LeaveReason::Left, EndReason::Left, NoSide, std::move(why));
+}
+
+void Session::OtherSideWrong(Side side, std::string why) {
+  Leave(LeaveReason::BadData, EndReason::BadData, static_cast<std::uint8_t>(side), std::move(why));
 }
 
 void Session::Changed() {

@@ -1,5 +1,6 @@
 #include "programs/LiveRecording.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -77,16 +78,28 @@ void LiveRecording::PictureShown(std::uint64_t gameTime, const platform::FrameBu
 }
 
 void LiveRecording::Follow(online::Session& session) {
+  if (!following_ && script_) {
+    // The timeline's lines as the lockstep lets each input through: nothing of it is kept
+    // but what is not written yet.
+    following_ = true;
+    session.FollowTimeline([this](const platform::TimedInput& input) {
+      unwritten_ += platform::recording::InputLines(input);
+      lastInput_ = input.time;
+    });
+  }
   if (!session.Started()) return;
   if (script_ && !script_->file->Failed()) {
     if (!headerWritten_) script_->Write(platform::recording::RecordingHeader(session.GetStart().clock));
     headerWritten_ = true;
-    const std::vector<platform::TimedInput>& released = session.Keys().Released();
-    std::string lines;
-    for (; inputsWritten_ < released.size(); ++inputsWritten_)
-      lines += platform::recording::InputLines(released[inputsWritten_]);
-    if (!lines.empty()) script_->Write(lines);
+    if (!unwritten_.empty()) script_->Write(unwritten_);
+    // A room that stopped the game: the replay stops where it did, the rule that fired beside.
+    if (session.Stopped() && session.StoppedTime() && !endWritten_) {
+      endWritten_ = true;
+      script_->Write(platform::recording::EndLine(std::max(*session.StoppedTime(), lastInput_),
+                                     "the room ended: " + session.GetStatus().reason));
+    }
   }
+  unwritten_.clear();
   if (frames_ && !frames_->file->Failed()) {
     const std::vector<online::PictureHash>& hashes = session.OwnPictures();
     std::string lines;

@@ -50,8 +50,11 @@ class LiveRecording {
   std::unique_ptr<platform::recording::ScriptRecorder> recorder_;
   platform::recording::PictureLogWriter pictureLog_;
   // How much of a room's timeline and hashes is written.
+  bool following_ = false;
   bool headerWritten_ = false;
-  std::size_t inputsWritten_ = 0;
+  bool endWritten_ = false;
+  std::string unwritten_;  // the timeline's lines since the last write
+  std::uint64_t lastInput_ = 0;
   std::size_t hashesWritten_ = 0;
 };
 

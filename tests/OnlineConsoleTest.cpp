@@ -38,6 +38,8 @@ Played PlayMatch(online::Side side, unsigned seed, Nanoseconds latencyFrom, Nano
   OnlineWorld world(side, seed, latencyFrom, latencyTo);
   online::Entry entry{*online::RoomCode::Parse("abcdefghijk23456"), side == online::Side::Right, {}, false};
   online::Session session(world, entry);
+  Played played;
+  session.FollowTimeline([&played](const platform::TimedInput& input) { played.timeline.push_back(input); });
   world.Attach(session);
   world.StartSession();
   platform::Surface surface;
@@ -61,10 +63,8 @@ Played PlayMatch(online::Side side, unsigned seed, Nanoseconds latencyFrom, Nano
   }
   world.BreakLocal(80'000 * Ms);
   if (quietAfter) world.QuietAfter(*quietAfter);
-  Played played;
   played.end = programs::RunInProcess(console, surface);
   played.pictures = session.OwnPictures();
-  played.timeline = session.Keys().Released();
   played.clock = session.GetStart().clock;
   played.delay = session.GetStart().delay;
   played.realTime = world.RealTimePlayed();

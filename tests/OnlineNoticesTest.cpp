@@ -1,11 +1,12 @@
-// What the desktop game tells a player of the room is what the page tells them: every
-// notice, in the page's words (online/web/js/online.js holds each text), and the page's
-// choice among them.
+// What a player or a watcher is told of the room: the right words for who they are, the
+// same on both hosts (the page shows PageView's texts: online/web/js/online.js holds none of
+// its own, nor the choice among them).
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "online/Notices.h"
 
@@ -30,50 +31,107 @@ Status With(Phase phase, std::optional<Role> role) {
   return status;
 }
 
-Status Ended(EndReason reason, std::uint8_t side, Role role) {
+Status Ended(EndReason reason, std::uint8_t side, std::optional<Role> role) {
   Status status = With(Phase::Ended, role);
   status.ended = online::Ended{reason, side};
   return status;
 }
 
-TEST(OnlineNotices, EveryNoticeIsThePages) {
-  const std::string page = PageScript();
-  ASSERT_FALSE(page.empty());
-  std::vector<Status> statuses = {
-      With(Phase::Connecting, std::nullopt), With(Phase::WaitingForGuest, Role::Right),
-      With(Phase::Starting, Role::Right),    With(Phase::Starting, Role::Left),
-      With(Phase::Playing, Role::Right),     With(Phase::Playing, Role::Left),
-      With(Phase::Playing, Role::Watcher),
-  };
-  Status lost = With(Phase::Playing, Role::Right);
-  lost.connectionLost = true;
-  Status peerLost = With(Phase::Playing, Role::Left);
-  peerLost.peerLost = true;
-  Status waiting = With(Phase::Playing, Role::Left);
-  waiting.waitingForPeer = true;
-  Status catching = With(Phase::Playing, Role::Watcher);
-  catching.catchingUp = true;
-  statuses.insert(statuses.end(), {lost, peerLost, waiting, catching});
-  for (int reason = 1; reason <= 11; ++reason) {
-    for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}, online::NoSide})
-      statuses.push_back(Ended(static_cast<EndReason>(reason), side, Role::Right));
+std::vector<Status> EveryKindOfStatus() {
+  std::vector<Status> statuses;
+  for (const std::optional<Role> role : {std::optional<Role>(), std::optional(Role::Right),
+                                         std::optional(Role::Left), std::optional(Role::Watcher)}) {
+    for (Phase phase : {Phase::Connecting, Phase::WaitingForGuest, Phase::Starting, Phase::Playing}) {
+      Status status = With(phase, role);
+      statuses.push_back(status);
+      status.delay = 40;
+      for (bool Status::*flag : {&Status::connectionLost, &Status::peerLost, &Status::waitingForPeer,
+                                 &Status::catchingUp}) {
+        Status flagged = status;
+        flagged.*flag = true;
+        statuses.push_back(flagged);
+      }
+    }
+    for (int reason = 1; reason <= 11; ++reason) {
+      for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}, online::NoSide})
+        statuses.push_back(Ended(static_cast<EndReason>(reason), side, role));
+    }
+    Status failed = Ended(EndReason::Left, online::NoSide, role);
+    failed.relayFailed = true;
+    statuses.push_back(failed);
   }
-  for (const Status& status : statuses) {
-    const std::string notice = online::Notice(status);
-    EXPECT_NE(page.find("'" + notice + "'"), std::string::npos) << notice;
-  }
+  return statuses;
 }
 
-TEST(OnlineNotices, AnEndingConcerningThisSideIsToldAsSuch) {
-  EXPECT_EQ(online::Notice(Ended(EndReason::Left, 1, Role::Left)), "Wyszedłeś z gry.");
-  EXPECT_EQ(online::Notice(Ended(EndReason::Left, 0, Role::Left)), "Drugi gracz wyszedł z gry.");
-  EXPECT_EQ(online::Notice(Ended(EndReason::StayedAway, 0, Role::Right)),
-            "Połączenie z serwerem gry było zerwane zbyt długo.");
-  EXPECT_EQ(online::Notice(Ended(EndReason::GameOver, online::NoSide, Role::Right)), "Gra zakończona.");
-  // This machine gave up on the relay, maybe before it was told its side.
-  Status gaveUp = Ended(EndReason::StayedAway, online::NoSide, Role::Right);
-  gaveUp.role.reset();
-  EXPECT_EQ(online::Notice(gaveUp), "Połączenie z serwerem gry było zerwane zbyt długo.");
+TEST(OnlineNotices, ThePageHoldsNoneOfTheTexts) {
+  const std::string page = PageScript();
+  ASSERT_FALSE(page.empty());
+  for (const Status& status : EveryKindOfStatus()) {
+    const std::string notice = online::Notice(status);
+    EXPECT_EQ(page.find(notice), std::string::npos) << notice;
+    // The page is given them, in one object.
+    EXPECT_NE(online::PageView(status).find("\"notice\":\"" + notice + "\""), std::string::npos) << notice;
+    const std::string alone = online::OffersOf(status).playAlone;
+    if (!alone.empty()) {
+      EXPECT_EQ(page.find(alone), std::string::npos) << alone;
+    }
+  }
+  for (const char* word : {"sekund", "15000", "250", "2000", "'Ended'", "WaitingForGuest", "'right'"})
+    EXPECT_EQ(page.find(word), std::string::npos) << word;
+}
+
+struct Told {
+  Status status;
+  std::string notice;
+};
+
+TEST(OnlineNotices, EachIsToldAsWhoTheyAre) {
+  Status gaveUp = Ended(EndReason::StayedAway, online::NoSide, std::nullopt);
+  Status watcherLost = With(Phase::Playing, Role::Watcher);
+  watcherLost.peerLost = true;
+  watcherLost.lostSide = online::Side::Left;
+  Status watcherLostUnknown = With(Phase::Playing, Role::Watcher);
+  watcherLostUnknown.peerLost = true;
+  Status watcherWaits = With(Phase::Playing, Role::Watcher);
+  watcherWaits.waitingForPeer = true;
+  Status playerLost = With(Phase::Playing, Role::Left);
+  playerLost.peerLost = true;
+  Status relay = Ended(EndReason::Left, online::NoSide, Role::Left);
+  relay.relayFailed = true;
+  const std::vector<Told> cases = {
+      {Ended(EndReason::Left, 1, Role::Left), "Wyszedłeś z gry."},
+      {Ended(EndReason::Left, 0, Role::Left), "Drugi gracz wyszedł z gry."},
+      {Ended(EndReason::StayedAway, 0, Role::Right), "Połączenie z serwerem gry było zerwane zbyt długo."},
+      {Ended(EndReason::StayedAway, 1, Role::Right), "Drugi gracz nie wrócił w ciągu 15 sekund."},
+      {Ended(EndReason::GameOver, online::NoSide, Role::Right), "Gra zakończona."},
+      {gaveUp, "Połączenie z serwerem gry było zerwane zbyt długo."},
+      {relay, "Połączenie z serwerem gry zawiodło: serwer przysłał błędne dane."},
+      {playerLost, "Drugi gracz stracił połączenie. Czekam na niego (do 15 sekund)…"},
+      // A watcher: the players by the game's names (Gracz 1 on the left, Gracz 2 on the right).
+      {Ended(EndReason::Left, 1, Role::Watcher), "Gracz 1 wyszedł z gry."},
+      {Ended(EndReason::Left, 0, Role::Watcher), "Gracz 2 wyszedł z gry."},
+      {Ended(EndReason::Left, online::NoSide, Role::Watcher), "Oglądanie zakończone."},
+      {Ended(EndReason::StayedAway, 1, Role::Watcher), "Gracz 1 nie wrócił w ciągu 15 sekund."},
+      {Ended(EndReason::BadData, 0, Role::Watcher), "Gracz 2 wysłał błędne dane i pokój został zamknięty."},
+      {Ended(EndReason::GameOver, online::NoSide, Role::Watcher), "Gra zakończona. Oglądanie zakończone."},
+      {watcherLost, "Gracz 1 stracił połączenie. Czekam na niego (do 15 sekund)…"},
+      {watcherLostUnknown, "Gracz stracił połączenie. Czekam na niego (do 15 sekund)…"},
+      {watcherWaits, "Czekam na klawisze graczy…"},
+      {With(Phase::Playing, Role::Watcher), "Oglądasz grę."},
+  };
+  for (const Told& told : cases)
+    EXPECT_EQ(online::Notice(told.status), told.notice);
+}
+
+TEST(OnlineNotices, WhatIsOffered) {
+  const online::Offers waiting = online::OffersOf(With(Phase::WaitingForGuest, Role::Right));
+  EXPECT_TRUE(waiting.link && waiting.leave && waiting.keysHelp && waiting.playAlone.empty() && !waiting.newRoom);
+  EXPECT_FALSE(online::OffersOf(With(Phase::WaitingForGuest, Role::Left)).link);
+  EXPECT_EQ(online::OffersOf(Ended(EndReason::Left, 1, Role::Right)).playAlone, "Zagraj sam");
+  // A watcher never played: a game of its own, and no keys to learn before.
+  EXPECT_EQ(online::OffersOf(Ended(EndReason::Left, 1, Role::Watcher)).playAlone, "Zagraj we własną grę");
+  EXPECT_FALSE(online::OffersOf(With(Phase::Playing, Role::Watcher)).keysHelp);
+  EXPECT_FALSE(online::OffersOf(Ended(EndReason::GameOver, online::NoSide, Role::Right)).leave);
 }
 
 TEST(OnlineNotices, TheDelayWhileTheRoomIsOpen) {
@@ -81,9 +139,22 @@ TEST(OnlineNotices, TheDelayWhileTheRoomIsOpen) {
   EXPECT_EQ(online::DelayNotice(status), "");
   status.delay = 60;
   EXPECT_EQ(online::DelayNotice(status), "Opóźnienie klawiszy: 60 ms");
-  EXPECT_NE(PageScript().find("'Opóźnienie klawiszy: ' + delay + ' ms'"), std::string::npos);
   status.phase = Phase::Ended;
   EXPECT_EQ(online::DelayNotice(status), "");
+}
+
+TEST(OnlineNotices, ThePagesViewIsOneObjectWithTheReason) {
+  Status status = Ended(EndReason::BadData, 0, Role::Left);
+  status.reason = "keys \"in\" the past\n";
+  status.token = {0xab, 1};
+  const std::string view = online::PageView(status);
+  EXPECT_EQ(view.front(), '{');
+  EXPECT_EQ(view.back(), '}');
+  for (const char* field :
+       {"\"phase\":\"Ended\"", "\"role\":\"left\"", "\"token\":\"ab010000000000000000000000000000\"",
+        "\"ended\":4", "\"reason\":\"keys \\\"in\\\" the past\\u000a\"", "\"seatKeptMs\":15000",
+        "\"firstRetryMs\":250", "\"longestRetryMs\":2000", "\"playAlone\":\"Zagraj sam\"", "\"link\":false"})
+    EXPECT_NE(view.find(field), std::string::npos) << field << " in " << view;
 }
 
 }  // namespace

@@ -52,6 +52,17 @@ TEST(ScriptLines, ReadBackAsTheTimelineTheyWereWrittenFrom) {
   }
 }
 
+// An online room's end keeps the rule that fired, as a comment the reader skips.
+TEST(ScriptLines, AnEndWithItsReasonReadsBackAsTheEnd) {
+  const std::string line = platform::recording::EndLine(6000, "the room ended: keys in the past\n# key 7000 13 \xc5\x82");
+  EXPECT_EQ(line, "end 6000 # the room ended: keys in the past?# key 7000 13 ??\n");
+  const platform::recording::ScriptReading reading =
+      platform::recording::ParseScript(platform::recording::RecordingHeader(0) + "key 10 13\n" + line, "room.script");
+  ASSERT_FALSE(reading.error) << reading.error->message;
+  EXPECT_EQ(reading.script.timeline.endTime, 6000u);
+  EXPECT_EQ(reading.script.timeline.inputs.size(), 1u);
+}
+
 TEST(ScriptLines, SeveralKeysOfOneInputAreALineEach) {
   const TimedInput input{
       7, true, {Keystroke::Character(0), Keystroke::Extended(72), Keystroke::Character('w')}};

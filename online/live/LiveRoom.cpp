@@ -27,8 +27,8 @@ constexpr Nanoseconds EventWaitMargin = 5 * Millisecond;
 constexpr Nanoseconds JoystickLookInterval = 4 * Millisecond;
 // How often SDL looks at the window system when it can tell that nothing came.
 constexpr Nanoseconds WindowSystemLookInterval = 4 * Millisecond;
-constexpr Nanoseconds FirstRetry = 250 * Millisecond;
-constexpr Nanoseconds LongestRetry = 2000 * Millisecond;
+constexpr Nanoseconds FirstRetry = FirstRetryMilliseconds * Millisecond;
+constexpr Nanoseconds LongestRetry = LongestRetryMilliseconds * Millisecond;
 constexpr std::string_view TitleName = "Paletki";
 constexpr std::string_view TitleSeparator = " — ";
 
@@ -137,7 +137,16 @@ void LiveRoom::HandleEvent(const SDL_Event& event, bool endOnKey) {
 void LiveRoom::TakeInConnection() {
   if (session_ == nullptr) return;
   wakePending_ = false;
-  for (RelayConnection::Event& event : relay_.TakeEvents()) {
+  for (RelayConnection::Event& event : relay_.TakeEvents())
+    held_.push_back(std::move(event));
+  // Messages wait here, as they came, while the game holds enough of the other side's keys
+  // (a room's timeline replayed): it holds no more of them than it needs.
+  while (!held_.empty()) {
+    if (held_.front().kind == RelayConnection::Event::Kind::Message &&
+        !session_->ReadyForMore(console_ == nullptr ? 0 : console_->InputsAhead()))
+      break;
+    RelayConnection::Event event = std::move(held_.front());
+    held_.pop_front();
     switch (event.kind) {
       case RelayConnection::Event::Kind::Opened:
         connected_ = true;
@@ -230,9 +239,7 @@ void LiveRoom::StatusChanged() {
   if (session_ == nullptr || leaving_) return;
   const Status& status = session_->GetStatus();
   std::string notice = Notice(status);
-  const bool linkShown =
-      status.role == Role::Right && !link_.empty() &&
-      (status.phase == Status::Phase::WaitingForGuest || status.phase == Status::Phase::Connecting);
+  const bool linkShown = !link_.empty() && OffersOf(status).link;
   if (linkShown) notice += " " + link_;
   std::string title = std::string(TitleName) + std::string(TitleSeparator) + notice;
   if (const std::string delay = DelayNotice(status); !delay.empty())
@@ -244,6 +251,9 @@ void LiveRoom::StatusChanged() {
   if (notice != said_) {
     said_ = notice;
     std::fprintf(stderr, "paletki: %s\n", notice.c_str());
+    // The rule that ended the room, for whoever looks into it.
+    if (status.ended && !status.reason.empty())
+      std::fprintf(stderr, "paletki: the room ended: %s\n", status.reason.c_str());
   }
 }
 

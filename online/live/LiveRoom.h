@@ -8,6 +8,7 @@
 // end the program with 0, as they end a local game; SIGINT is Ctrl-Break, on both machines.
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,9 +39,9 @@ class LiveRoom final : public Surroundings {
   // An attempt to connect that has not opened by then is given up and made again.
   static constexpr platform::host::Nanoseconds AttemptTime =
       RelayConnection::ConnectSeconds * 1000 * platform::host::NanosecondsPerMillisecond;
-  // A lost connection is tried again for this long (the relay keeps a seat 15 s).
+  // A lost connection is tried again for as long as the relay keeps a seat.
   static constexpr platform::host::Nanoseconds ReconnectTime =
-      15000 * platform::host::NanosecondsPerMillisecond;
+      SeatKeptMilliseconds * platform::host::NanosecondsPerMillisecond;
 
   // relay: the relay's address with the room in its query.
   LiveRoom(const platform::FrameBuffer& screen, WebAddress relay);
@@ -98,6 +99,7 @@ class LiveRoom final : public Surroundings {
   std::optional<platform::live::LiveKeyboard> keyboard_;
   std::optional<platform::live::LiveControllers> controllers_;
   RelayConnection relay_;
+  std::deque<RelayConnection::Event> held_;  // taken from the connection, not yet handed on
   std::uint32_t wakeEvent_ = 0;           // SDL's event type of the connection's wake-ups
   std::atomic<bool> wakePending_{false};  // one is in SDL's queue, or the events not taken
   Session* session_ = nullptr;

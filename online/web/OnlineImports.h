@@ -10,8 +10,14 @@ extern "C" {
 void paletki_online_open(const char* code);
 // A message to the relay; dropped while the connection is down.
 void paletki_online_send(const std::uint8_t* bytes, int length);
-// What the page shows beside the picture: phase, role (-1: none yet), D, the other
-// player's connection lost, this machine's lost, waiting for the other side, catching up,
-// why the room ended (0: it has not) and whose side that concerns; the seat's token in hex.
-void paletki_online_status(const int* fields, int count, const char* token);
+// What the page shows beside the picture: one JSON object (online::PageView), UTF-8 and a
+// zero byte.
+void paletki_online_status(const char* view);
+// The game is ready to take in what has arrived: the page hands it the messages and
+// connection changes it holds, in order, for as long as the game takes more
+// (paletki_online_ready).
+void paletki_online_take_in();
+// The next piece of the room's timeline as a runner script (whole lines, ASCII), for the
+// page to keep as the game's recording.
+void paletki_online_timeline_lines(const char* text, int length);
 }

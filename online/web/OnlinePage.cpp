@@ -3,11 +3,13 @@
 #include <emscripten.h>
 #include <emscripten/console.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
 
+#include "online/Notices.h"
 #include "online/web/OnlineImports.h"
 #include "platform/recording/ScriptLines.h"
 #include "platform/web/PageImports.h"
@@ -19,7 +21,19 @@ constexpr double NanosecondsPerMillisecondDouble = 1e6;
 
 OnlinePage* page = nullptr;
 std::array<std::uint8_t, MaxMessageBytes> received;
-std::string timelineText;  // the last timeline handed to the page
+// The room's timeline as a runner script, written as the lockstep lets each input through
+// and handed to the page (which keeps it, js/online.js) in pieces: the game's memory has no
+// room for a long room's script (a room's 4 MiB of keys can take 26 MB of script).
+std::string timelineUnsent;
+constexpr std::size_t TimelinePiece = 64 << 10;
+std::uint64_t timelineLast = 0;  // the time of its last input
+
+void SendTimeline() {
+  if (timelineUnsent.empty()) return;
+  paletki_online_timeline_lines(timelineUnsent.data(), static_cast<int>(timelineUnsent.size()));
+  timelineUnsent.clear();
+}
+std::size_t mostPending = 0;     // the most inputs held not yet delivered to the game (tests)
 
 std::optional<Token> ParseToken(std::string_view hex) {
   if (hex.size() != 32) return std::nullopt;
@@ -34,15 +48,6 @@ std::optional<Token> ParseToken(std::string_view hex) {
     token[i] = static_cast<std::uint8_t>(value);
   }
   return token;
-}
-
-std::string TokenHex(const Token& token) {
-  std::string hex;
-  for (std::uint8_t byte : token) {
-    hex.push_back("0123456789abcdef"[byte >> 4]);
-    hex.push_back("0123456789abcdef"[byte & 15]);
-  }
-  return hex;
 }
 
 std::optional<Entry> ParseEntry(int argc, char** argv) {
@@ -76,6 +81,9 @@ std::uint32_t OnlinePage::TimeOfDay() {
 }
 
 void OnlinePage::TakeIn() {
+  SendTimeline();
+  // What the page holds back while the game had enough to go on with.
+  paletki_online_take_in();
   // Nothing arrives while the game runs: after a while it gives the page its turn.
   const platform::host::Nanoseconds now = Now();
   if (now - resumedAt_ > LongestRun)
@@ -104,6 +112,12 @@ void OnlinePage::Write(std::string_view text) {
 }
 
 void OnlinePage::Stop(int exitCode) {
+  // A room that stopped the game: the replay stops where it did, the rule that fired beside.
+  if (session_ != nullptr && session_->Started() && session_->Stopped() && session_->StoppedTime()) {
+    timelineUnsent += platform::recording::EndLine(std::max(*session_->StoppedTime(), timelineLast),
+                                      "the room ended: " + session_->GetStatus().reason);
+  }
+  SendTimeline();
   if (exitCode >= 0) paletki_ended(exitCode);
   // Over: the game stays suspended for good, its last picture on the page.
   for (;;)
@@ -111,19 +125,11 @@ void OnlinePage::Stop(int exitCode) {
 }
 
 void OnlinePage::StatusChanged() {
-  const Status& status = session_->GetStatus();
-  const std::array<int, 9> fields = {
-      static_cast<int>(status.phase),
-      status.role ? static_cast<int>(*status.role) : -1,
-      status.delay,
-      status.peerLost,
-      status.connectionLost,
-      status.waitingForPeer,
-      status.catchingUp,
-      status.ended ? static_cast<int>(status.ended->reason) : 0,
-      status.ended ? status.ended->side : NoSide,
-  };
-  paletki_online_status(fields.data(), static_cast<int>(fields.size()), TokenHex(status.token).c_str());
+  paletki_online_status(PageView(session_->GetStatus()).c_str());
+}
+
+bool OnlinePage::ReadyForMore() const {
+  return session_ == nullptr || session_->ReadyForMore(console_ == nullptr ? 0 : console_->InputsAhead());
 }
 
 platform::web::KeyAction OnlinePage::KeyWentDown(const platform::web::BrowserKey& key) {
@@ -158,6 +164,11 @@ OnlineConsole* StartInRoom(int argc, char** argv, const platform::FrameBuffer& s
   static Session session(around, *entry);
   page = &around;
   around.Attach(session);
+  session.FollowTimeline([](const platform::TimedInput& input) {
+    timelineUnsent += platform::recording::InputLines(input);
+    timelineLast = input.time;
+    if (timelineUnsent.size() >= TimelinePiece) SendTimeline();
+  });
   platform::web::AttachToPage(around);
   around.StatusChanged();
   paletki_online_open(std::string(entry->code.Text()).c_str());
@@ -165,6 +176,8 @@ OnlineConsole* StartInRoom(int argc, char** argv, const platform::FrameBuffer& s
     if (session.GetStatus().ended) around.Stop(-1);
     around.WaitUntil(around.Now() + OnlineConsole::LongestBlock);
   }
+  timelineUnsent = platform::recording::RecordingHeader(session.GetStart().clock) + timelineUnsent;
+  SendTimeline();
   static OnlineConsole console(session, around, screen);
   around.Attach(console);
   return &console;
@@ -181,11 +194,30 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* paletki_online_buffer() {
   return online::web::received.data();
 }
 
+// Whether the game takes another message now (the page holds it back, else).
+EMSCRIPTEN_KEEPALIVE int paletki_online_ready() {
+  return page == nullptr || page->ReadyForMore() ? 1 : 0;
+}
+
+// The page held more from the relay than a room can bring: the room ends here.
+EMSCRIPTEN_KEEPALIVE void paletki_online_overrun() {
+  if (page != nullptr && page->AttachedSession() != nullptr) page->AttachedSession()->Overrun();
+}
+
 EMSCRIPTEN_KEEPALIVE void paletki_online_receive(int length) {
   if (page == nullptr || page->AttachedSession() == nullptr || length < 0 ||
       static_cast<std::size_t>(length) > online::web::received.size())
     return;
   page->AttachedSession()->Receive({online::web::received.data(), static_cast<std::size_t>(length)});
+  const online::OnlineConsole* console = page->AttachedConsole();
+  online::web::mostPending =
+      std::max(online::web::mostPending,
+               page->AttachedSession()->InputsWaiting() + (console == nullptr ? 0 : console->InputsAhead()));
+}
+
+// For the tests: the most inputs the page held at once, received and not yet delivered.
+EMSCRIPTEN_KEEPALIVE int paletki_online_most_pending() {
+  return static_cast<int>(online::web::mostPending);
 }
 
 EMSCRIPTEN_KEEPALIVE void paletki_online_connected() {
@@ -235,24 +267,13 @@ EMSCRIPTEN_KEEPALIVE const char* paletki_online_pictures() {
   return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* paletki_online_timeline() {
-  std::string& text = online::web::timelineText;
-  online::Session* session = page == nullptr ? nullptr : page->AttachedSession();
-  text.clear();
-  if (session == nullptr || !session->Started()) return "";
-  text = platform::recording::RecordingHeader(session->GetStart().clock);
-  for (const platform::TimedInput& input : session->Keys().Released())
-    text += platform::recording::InputLines(input);
-  return text.c_str();
-}
-
-// The page's recording (js/recording.js saves it): in a room, the room's timeline, which
-// the runner replays as the game both machines played.
+// The page's recording is the room's timeline, which the page keeps (js/online.js): the
+// game holds none of it.
 EMSCRIPTEN_KEEPALIVE const char* paletki_recording() {
-  return paletki_online_timeline();
+  return "";
 }
 
 EMSCRIPTEN_KEEPALIVE int paletki_recording_length() {
-  return static_cast<int>(online::web::timelineText.size());
+  return 0;
 }
 }

@@ -24,6 +24,9 @@ class OnlinePage : public Surroundings, public platform::web::PageConsole {
     gamepads_.emplace(console.Input());
   }
   Session* AttachedSession() { return session_; }
+  // Whether the game takes another message now: what it holds of the other side's keys,
+  // in the lockstep and in the console, is not yet enough to go on with.
+  bool ReadyForMore() const;
   OnlineConsole* AttachedConsole() { return console_; }
 
   // Surroundings

@@ -25,8 +25,14 @@ std::string InputLines(const TimedInput& input) {
   return lines;
 }
 
-std::string EndLine(std::uint64_t time) {
-  return "end " + std::to_string(time) + "\n";
+std::string EndLine(std::uint64_t time, std::string_view why) {
+  std::string line = "end " + std::to_string(time);
+  if (!why.empty()) {
+    line += " # ";
+    for (const char c : why)
+      line += c >= ' ' && c <= '~' ? c : '?';
+  }
+  return line + "\n";
 }
 
 std::string ClockText(std::uint32_t milliseconds) {

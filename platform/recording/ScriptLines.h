@@ -5,6 +5,7 @@
 // piece is whole lines, so that a file cut short after any of them is still a script.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/TimedInput.h"
 
@@ -17,8 +18,9 @@ std::string RecordingHeader(std::uint32_t clockAtStart);
 // keystroke, in order.
 std::string InputLines(const TimedInput& input);
 
-// "end T".
-std::string EndLine(std::uint64_t time);
+// "end T"; with `why`, what ended the run there as a comment after it ("end T # why",
+// every byte of it that is not printable ASCII a '?'), which a reader skips.
+std::string EndLine(std::uint64_t time, std::string_view why = {});
 
 // A time of day in milliseconds since midnight as HH:MM:SS.mmm.
 std::string ClockText(std::uint32_t milliseconds);

@@ -56,6 +56,13 @@ online_wait_for_line "$WORK/host.err" 'Drugi gracz wyszedł z gry.' "the host to
 kill -TERM "$host_PID"
 online_wait_for_exit "$host_PID" 3 "the host after SIGTERM, the room over"
 grep -qF 'Obraz u obu graczy' "$WORK/host.err" "$WORK/guest.err" && e2e_fail "the pictures differed"
+# The host's room ended under its game: the rule that fired on stderr, and its recording
+# ends there with it, a script the runner reads.
+ended='the room ended: the relay ended the room (reason 1, side 1)'
+grep -qxF "paletki: $ended" "$WORK/host.err" || e2e_fail "the host did not say why the room ended: $(cat "$WORK/host.err")"
+tail -n 1 "$WORK/host.rec" | grep -qE "^end [0-9]+ # ${ended//[()]/.}\$" ||
+  e2e_fail "the host's recording does not end where the room did: $(tail -n 1 "$WORK/host.rec")"
+"$(dirname "$PALETKI")/paletki-online-replay" "$WORK/host.rec" >/dev/null || e2e_fail "the host's recording is not a script"
 
 sed 's/^frame //' "$WORK/host.frames" >"$WORK/host.pictures"
 sed 's/^frame //' "$WORK/guest.frames" >"$WORK/guest.pictures"

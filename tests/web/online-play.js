@@ -134,7 +134,7 @@ async function pictures(player) {
 }
 
 async function timeline(player) {
-  return player.page.evaluate(() => UTF8ToString(Module._paletki_online_timeline()));
+  return player.page.evaluate(() => Module['paletkiOnlineTimeline']());
 }
 
 // The runner's replay of a room's timeline: the picture hashes at the same checkpoints.

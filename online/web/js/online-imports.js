@@ -7,7 +7,13 @@ mergeInto(LibraryManager.library, {
   paletki_online_send: function (bytes, length) {
     Module['paletkiOnlineSend'](HEAPU8.slice(bytes, bytes + length));
   },
-  paletki_online_status: function (fields, count, token) {
-    Module['paletkiOnlineStatus'](Array.from(HEAP32.subarray(fields >> 2, (fields >> 2) + count)), UTF8ToString(token));
+  paletki_online_status: function (view) {
+    Module['paletkiOnlineStatus'](JSON.parse(UTF8ToString(view)));
+  },
+  paletki_online_timeline_lines: function (text, length) {
+    Module['paletkiOnlineTimelineLines'](UTF8ToString(text, length));
+  },
+  paletki_online_take_in: function () {
+    Module['paletkiOnlineTakeIn']();
   },
 });

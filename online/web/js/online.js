@@ -1,8 +1,9 @@
 // Online play on the page (after online-start.js in paletki-online.js, the build that a
 // room's link, #room=CODE, loads): the room's link with a copy button, the connection to
 // the relay at `online` beside the page (wss:// under https), opened again after a loss,
-// and the notices, in a band below the picture, never over it. The game itself
-// (online/web/OnlinePage.cpp) decides everything else.
+// and the band below the picture, never over it, that shows what the game says of the
+// room. The game itself (online/web/OnlinePage.cpp, online/Notices.cpp) decides what is
+// said and offered; nothing here knows the room's phases or words.
 'use strict';
 // Emscripten's minifier reads this file: no syntax newer than ES2019 (no ?. or ??).
 
@@ -11,27 +12,22 @@ const online = {
   socket: null,
   lostAt: 0,        // when the connection was lost, while it is
   retry: 0,
-  status: null,
+  view: null,       // the game's view of the room (online::PageView)
   panel: null,
   over: false,
+  // What arrived and the game has not taken yet, in order: the game takes no more while it
+  // holds enough of the other side's keys (a room's timeline replayed), so that it holds
+  // no more than it needs; the messages wait here as they came, in their own small form.
+  arrived: [],
+  arrivedBytes: 0,
   sent: {messages: 0, bytes: 0},  // what this page sent the relay (the figures count it)
+  // The room's timeline as a runner script, in the pieces the game wrote: the page's
+  // recording (kept here, out of the game's memory).
+  timeline: [],
 };
 
-const ReconnectMs = 15000;
-const Phase = ['Connecting', 'WaitingForGuest', 'Starting', 'Playing', 'Ended'];
-const EndTexts = {
-  1: ['Drugi gracz wyszedł z gry.', 'Wyszedłeś z gry.'],
-  2: ['Drugi gracz nie wrócił w ciągu 15 sekund.', 'Połączenie z serwerem gry było zerwane zbyt długo.'],
-  3: ['Obraz u obu graczy się rozjechał i gra została przerwana (to nie powinno się zdarzyć).'],
-  4: ['Drugi gracz wysłał błędne dane i pokój został zamknięty.', 'Serwer odrzucił dane tej strony i zamknął pokój.'],
-  5: ['Gra zakończona.'],
-  6: ['Nie ma takiego pokoju: mógł się już zakończyć.'],
-  7: ['Serwer gry ma inną wersję: odśwież stronę.'],
-  8: ['Serwer gry jest pełny: spróbuj później.'],
-  9: ['Serwer gry został zamknięty.'],
-  10: ['Pokój istniał zbyt długo i został zamknięty.'],
-  11: ['Pokój o tym kodzie już istnieje: otwórz nowy.'],
-};
+// Far more than a room's whole timeline: a relay that sends more is broken.
+const MaxArrivedBytes = 16 << 20;
 
 function roomFromAddress() {
   const match = /^#room=([a-z0-9]{16})$/.exec(location.hash);
@@ -80,7 +76,7 @@ function buildPanel() {
     element('button', {id: 'online-copy', type: 'button', hidden: ''}, 'Kopiuj link'),
     element('span', {id: 'online-delay', hidden: ''}),
     element('button', {id: 'online-leave', type: 'button', hidden: ''}, 'Wyjdź z pokoju'),
-    element('button', {id: 'online-alone', type: 'button', hidden: ''}, 'Zagraj sam'),
+    element('button', {id: 'online-alone', type: 'button', hidden: ''}),
     element('button', {id: 'online-new', type: 'button', hidden: ''}, 'Nowy pokój'));
   page.stage.append(panel);
   online.panel = panel;
@@ -110,64 +106,73 @@ function show(id, visible, text) {
   if (text !== undefined) item.textContent = text;
 }
 
-// What the game says of the room (online/web/OnlinePage.cpp, StatusChanged).
-Module['paletkiOnlineStatus'] = function (fields, token) {
-  const phase = Phase[fields[0]];
-  const role = fields[1];
-  const delay = fields[2];
-  const peerLost = fields[3] !== 0;
-  const connectionLost = fields[4] !== 0;
-  const waitingForPeer = fields[5] !== 0;
-  const catchingUp = fields[6] !== 0;
-  const endReason = fields[7];
-  const endSide = fields[8];
-  online.status = {phase, role, delay, peerLost, connectionLost, waitingForPeer, catchingUp, endReason, endSide};
-  document.body.dataset.onlinePhase = phase;
-  document.body.dataset.onlineWaiting = waitingForPeer ? 'yes' : 'no';
-  document.body.dataset.onlinePeerLost = peerLost ? 'yes' : 'no';
-  document.body.dataset.onlineConnection = connectionLost ? 'lost' : 'up';
-  if (connectionLost) online.everLost = true;
-  if (role >= 0) document.body.dataset.onlineRole = ['right', 'left', 'watcher'][role];
-  if (role === 0 || role === 1) remember(online.code, {token});
-  let text;
-  if (phase === 'Ended') {
-    const texts = EndTexts[endReason] || ['Pokój został zamknięty.'];
-    // A connection that stayed lost without naming a side is this machine's own: it gave up
-    // on the relay (before the relay said which side it plays, if it never did).
-    const ownConnection = endReason === 2 && endSide === 255;
-    text = texts[(ownConnection || endSide === role) && texts.length > 1 ? 1 : 0];
-    document.body.dataset.onlineEnded = String(endReason);
+// What the game says of the room (online/web/OnlinePage.cpp, StatusChanged): its texts
+// and what to offer, all decided there (online/Notices.cpp).
+Module['paletkiOnlineStatus'] = function (view) {
+  const before = online.view;
+  online.view = view;
+  document.body.dataset.onlinePhase = view.phase;
+  document.body.dataset.onlineWaiting = view.waiting ? 'yes' : 'no';
+  document.body.dataset.onlinePeerLost = view.peerLost ? 'yes' : 'no';
+  document.body.dataset.onlineConnection = view.connectionLost ? 'lost' : 'up';
+  if (view.role) document.body.dataset.onlineRole = view.role;
+  if (view.seated) remember(online.code, {token: view.token});
+  if (view.ended) {
+    document.body.dataset.onlineEnded = String(view.ended);
+    if (!before || !before.ended) console.warn('paletki: the room ended: ' + view.reason);
     if (online.socket) online.socket.close();
     online.over = true;
-  } else if (connectionLost) {
-    text = 'Utracono połączenie z serwerem gry. Łączę ponownie…';
-  } else if (peerLost) {
-    text = 'Drugi gracz stracił połączenie. Czekam na niego (do 15 sekund)…';
-  } else if (phase === 'Connecting') {
-    text = 'Łączę z serwerem gry…';
-  } else if (phase === 'WaitingForGuest') {
-    text = 'Pokój otwarty. Wyślij ten link drugiemu graczowi:';
-  } else if (phase === 'Starting') {
-    text = role === 0 ? 'Drugi gracz dołączył. Zaczynamy…' : 'Dołączono do pokoju. Czekam na start…';
-  } else if (catchingUp) {
-    text = 'Nadrabiam grę…';
-  } else if (waitingForPeer) {
-    text = 'Czekam na drugiego gracza…';
-  } else {
-    text = role === 0 ? 'Grasz prawą paletką (strzałki albo w i s) i wybierasz w menu.'
-      : role === 1 ? 'Grasz lewą paletką (w i s albo strzałki).' : 'Oglądasz grę.';
   }
-  show('online-text', true, text);
-  const linkShown = phase !== 'Ended' && role === 0 && (phase === 'WaitingForGuest' || phase === 'Connecting');
-  show('online-link', linkShown);
-  show('online-copy', linkShown);
-  show('online-delay', delay > 0 && phase !== 'Ended', 'Opóźnienie klawiszy: ' + delay + ' ms');
-  show('online-leave', phase !== 'Ended' && role >= 0);
-  show('online-alone', phase === 'Ended');
-  show('online-new', phase === 'Ended');
+  if (!view.keysHelp && !help.element.hidden) {
+    // Only someone who plays is shown the keys (not remembered as seen: it was not).
+    help.element.hidden = true;
+    document.body.classList.remove('help');
+    layOut();
+  }
+  show('online-text', true, view.notice);
+  show('online-link', view.link);
+  show('online-copy', view.link);
+  show('online-delay', view.delay !== '', view.delay);
+  show('online-leave', view.leave);
+  show('online-alone', view.playAlone !== '', view.playAlone);
+  show('online-new', view.newRoom);
 };
 
-// The connection to the relay, and again after a loss, for as long as a seat is kept.
+// What arrived, handed to the game in order for as long as it takes more.
+function takeIn() {
+  while (online.arrived.length > 0) {
+    const next = online.arrived[0];
+    if (next.message && !_paletki_online_ready()) return;
+    online.arrived.shift();
+    if (next.message) {
+      online.arrivedBytes -= next.message.byteLength;
+      HEAPU8.set(new Uint8Array(next.message), _paletki_online_buffer());
+      _paletki_online_receive(next.message.byteLength);
+    } else {
+      next.change();
+    }
+  }
+}
+
+function arrive(item) {
+  online.arrived.push(item);
+  takeIn();
+  wakeGame();
+}
+
+Module['paletkiOnlineTimelineLines'] = (text) => {
+  online.timeline.push(text);
+  // Now and then in one piece again, so that the pieces stay few.
+  if (online.timeline.length >= 256) online.timeline = [online.timeline.join('')];
+};
+Module['paletkiOnlineTimeline'] = () => online.timeline.join('');
+Module['paletkiRecordingText'] = Module['paletkiOnlineTimeline'];
+
+// The game asks for what the page held back (online/web/OnlinePage.cpp, TakeIn).
+Module['paletkiOnlineTakeIn'] = takeIn;
+
+// The connection to the relay, and again after a loss, for as long as a seat is kept (the
+// game's times: online/Session.h).
 function connect() {
   const address = new URL('online?room=' + online.code, location.href);
   address.protocol = address.protocol === 'https:' ? 'wss:' : 'ws:';
@@ -175,33 +180,41 @@ function connect() {
   const socket = new WebSocket(address.href);
   socket.binaryType = 'arraybuffer';
   online.socket = socket;
-  socket.onopen = () => {
+  socket.onopen = () => arrive({change: () => {
     online.lostAt = 0;
     online.retry = 0;
     _paletki_online_connected();
-    wakeGame();
-  };
+  }});
   socket.onmessage = (event) => {
-    if (!(event.data instanceof ArrayBuffer) || event.data.byteLength > 2048) return;
-    HEAPU8.set(new Uint8Array(event.data), _paletki_online_buffer());
-    _paletki_online_receive(event.data.byteLength);
-    wakeGame();
+    if (!(event.data instanceof ArrayBuffer) || event.data.byteLength > 2048 || online.over) return;
+    online.arrivedBytes += event.data.byteLength;
+    if (online.arrivedBytes > MaxArrivedBytes) {
+      online.arrived = [];
+      online.arrivedBytes = 0;
+      _paletki_online_overrun();
+      wakeGame();
+      return;
+    }
+    arrive({message: event.data});
   };
   socket.onclose = () => {
     if (online.socket !== socket) return;
     online.socket = null;
-    if (online.over) return;
-    _paletki_online_disconnected();
-    if (!online.lostAt) online.lostAt = performance.now();
-    if (performance.now() - online.lostAt > ReconnectMs) {
-      _paletki_online_gave_up();
-      wakeGame();
-      return;
-    }
-    online.retry = Math.min(online.retry ? online.retry * 2 : 250, 2000);
-    setTimeout(connect, online.retry);
-    wakeGame();
+    arrive({change: lost});
   };
+}
+
+// The connection closed (after everything that came on it was taken in).
+function lost() {
+  if (online.over) return;
+  _paletki_online_disconnected();
+  if (!online.lostAt) online.lostAt = performance.now();
+  if (performance.now() - online.lostAt > online.view.seatKeptMs) {
+    _paletki_online_gave_up();
+    return;
+  }
+  online.retry = Math.min(online.retry ? online.retry * 2 : online.view.firstRetryMs, online.view.longestRetryMs);
+  setTimeout(connect, online.retry);
 }
 
 // A message or a connection change: the game looks at it at once.

@@ -31,6 +31,8 @@ function recordingFileName(date) {
 // The game's recording so far (a script: plain ASCII).
 function recordingText() {
   if (!page.ready) return '';
+  // A build that keeps its recording on the page's side gives it from there.
+  if (Module['paletkiRecordingText']) return Module['paletkiRecordingText']();
   return UTF8ToString(_paletki_recording(), _paletki_recording_length());
 }
 
