@@ -66,7 +66,7 @@ function buildPanel() {
     '#online button, #online input { font: inherit; padding: 3px 10px; }' +
     '#online input { width: 22em; max-width: 60vw; background: #111; color: #fff; border: 1px solid #555; }' +
     '#online [hidden] { display: none; }' +
-    'body.online #picture { bottom: var(--online-band, 52px); }' +
+    'body.online #stage { --foot: var(--online-band, 52px); }' +
     'body[data-online-phase="Ended"] #screen { opacity: 0.35; }';
   document.head.append(style);
   const panel = element('div', {id: 'online', role: 'status'});
