@@ -30,6 +30,11 @@ for file in index.html paletki.wasm manifest.webmanifest; do
 done >"$WORK/types"
 [[ "$(cat "$WORK/types")" == $'text/html\napplication/wasm\napplication/manifest+json' ]] ||
   e2e_fail "nginx served the types $(cat "$WORK/types")"
+# The README's check of a relay, trusting the test's authority.
+eval "$(sed -n '/^ *relay_answers() {/,/; }$/p' "$here/../../../README.md")"
+[[ $(type -t relay_answers) == function ]] || e2e_fail "the README has no relay_answers"
+answer=$(CURL_CA_BUNDLE=$WORK/tls/authority.pem relay_answers "${SECURE_SITE}online" 2>/dev/null | tr -d '\r' || true)
+[[ $answer == "HTTP/1.1 101 Switching Protocols" ]] || e2e_fail "the README's check answered '$answer'"
 
 e2e_start_game --host "$SECURE_SITE" --relay-ca "$WORK/tls/authority.pem" --record-frames "$WORK/desktop.frames"
 online_wait_for_line "$WORK/game.out" '#room=' "the desktop's link"
