@@ -69,6 +69,15 @@ test('a wrong command line is refused with the usage, and nothing is built', () 
     assert.match(run.stderr, /^Usage: .*--port N.*--lan \| --bind ADDRESS/m, args.join(' '));
     assert.equal(run.stdout, '', args.join(' '));
   }
+  // The relay's own check of what play-web.sh lets through, and of its own command line.
+  const relay = path.resolve(__dirname, '../../serve-online.sh');
+  for (const [args, problem] of [[['--bind', '1.2.3'], 'not an IP address: 1.2.3'], [['--bind', 'host'], 'not an IP'],
+                                 [['--lan', '--bind', '::1'], '--lan and --bind cannot go together'],
+                                 [['--lan', 'x'], 'unknown option: x']]) {
+    const run = childProcess.spawnSync(relay, ['--port', '0', ...args], {encoding: 'utf8'});
+    assert.equal(run.status, 2, `${args.join(' ')}: exit code ${run.status}`);
+    assert.match(run.stderr, new RegExp(`^${problem}.*\nusage: serve-online.sh`), args.join(' '));
+  }
 });
 
 test('--port N serves the site on that port', async () => {
