@@ -6,8 +6,9 @@
 # link; a headless Chromium, told to take that authority's key, opens the link and plays the
 # left side (page-guest.js --point): the desktop chooses "2 Graczy", the page serves, and the
 # rally runs to a point. Both sides' picture hashes agree checkpoint for checkpoint. A
-# desktop that trusts the system's authorities alone, or another authority, never enters a
-# room: the connection is refused until the game gives up.
+# desktop that trusts the system's authorities alone, or another authority, or that meets a
+# certificate of another name, never enters a room: the connection is refused until the game
+# gives up.
 #
 # Usage: bash desktop_hosts_page_tls.sh PATH_TO_paletki PATH_TO_paletki-script, with the
 # browser tests' environment (PALETKI_WEB_SITE, NODE_PATH).
@@ -22,7 +23,11 @@ command -v openssl >/dev/null && command -v curl >/dev/null || e2e_fail "openssl
 e2e_private_server 1280x1024x24
 online_start_relay
 secure_make_authority
-secure_start_nginx "$PALETKI_WEB_SITE" "${RELAY_BASE#http://}"
+secure_sign here IP:127.0.0.1
+secure_sign elsewhere DNS:elsewhere.test
+secure_start_nginx "$PALETKI_WEB_SITE" "${RELAY_BASE#http://}" elsewhere
+elsewhere=$SECURE_SITE
+secure_start_nginx "$PALETKI_WEB_SITE" "${RELAY_BASE#http://}" here
 
 # The site as the browser takes it: the types the install and WebAssembly need, over TLS.
 for file in index.html paletki.wasm manifest.webmanifest; do
@@ -68,14 +73,16 @@ kill -TERM "$GAME_PID"
 e2e_wait_for_exit
 [[ "$EXIT_CODE" == 0 ]] || e2e_fail "the desktop ended with exit code $EXIT_CODE after SIGTERM"
 
-# Without the authority, or with another one, the relay's certificate is refused: no room.
+# Without the authority, with another one, or for a certificate of another name, the
+# relay's certificate is refused: no room.
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout "$WORK/other.key" \
   -out "$WORK/other.pem" -days 2 -subj "/CN=another authority" >"$WORK/openssl.log" 2>&1 ||
   e2e_fail "openssl: $(cat "$WORK/openssl.log")"
 online_start_player system --host "$SECURE_SITE"
 online_start_player other --host "$SECURE_SITE" --relay-ca "$WORK/other.pem"
-for name in system other; do
-  online_wait_for_line "$WORK/$name.err" 'Połączenie z serwerem gry było zerwane zbyt długo.' "the $name trust's room" 60
-  ! grep -q 'Pokój otwarty' "$WORK/$name.err" || e2e_fail "the $name trust's desktop opened a room: $(cat "$WORK/$name.err")"
+online_start_player name --host "$elsewhere" --relay-ca "$WORK/tls/authority.pem"
+for name in system other name; do
+  online_wait_for_line "$WORK/$name.err" 'Połączenie z serwerem gry było zerwane zbyt długo.' "the $name case's room" 60
+  ! grep -q 'Pokój otwarty' "$WORK/$name.err" || e2e_fail "the $name case's desktop opened a room: $(cat "$WORK/$name.err")"
 done
-echo "PASS: the desktop and the page played over TLS through nginx, $checkpoints checkpoints the same on both; other trust, no room"
+echo "PASS: the desktop and the page played over TLS through nginx, $checkpoints checkpoints the same on both; without the authority, with another, for another name: no room"
