@@ -1,8 +1,8 @@
 #include "programs/LiveOnline.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <variant>
 
@@ -47,16 +47,14 @@ bool AuthoritiesReadable(const std::string& file) {
   constexpr std::size_t MaxBytes = 16 << 20;
   std::ifstream in(file, std::ios::binary);
   std::string text;
-  if (in) {
-    text.resize(MaxBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-  }
+  char chunk[4096];
+  while (text.size() <= MaxBytes && (in.read(chunk, sizeof chunk) || in.gcount() > 0))
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
   const char* problem = nullptr;
-  if (!in && !in.eof())
-    problem = "cannot be read";
-  else if (text.size() > MaxBytes)
+  if (text.size() > MaxBytes)
     problem = "is larger than 16 MiB";
+  else if (!in.eof())
+    problem = "cannot be read";
   else if (text.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
     problem = "holds no certificate (PEM)";
   if (problem == nullptr) return true;
@@ -94,7 +92,8 @@ std::optional<Room> ReadRoom(const LiveOptions& options) {
   }
   if (!options.relayAuthorities.empty()) {
     if (!room.relay.secure) {
-      std::fprintf(stderr, "paletki: --relay-ca goes only with a wss:// relay (of an https:// site), not %s\n",
+      std::fprintf(stderr,
+                   "paletki: --relay-ca goes only with a wss:// relay (of an https:// site), not %s\n",
                    QuotedForMessage(online::live::AddressText(room.relay, true)).c_str());
       return std::nullopt;
     }
