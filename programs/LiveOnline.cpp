@@ -1,6 +1,8 @@
 #include "programs/LiveOnline.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <variant>
 
@@ -41,6 +43,29 @@ const Value* Read(const online::live::Parsed<Value>& parsed, std::string_view wh
   return &std::get<Value>(parsed);
 }
 
+// The authorities' file of --relay-ca, looked at before the window opens: libwebsockets
+// would only find it wrong at the first connection, and say nothing of it then.
+bool AuthoritiesReadable(const std::string& file) {
+  // The system's whole store is about 200 KB.
+  constexpr std::size_t MaxBytes = 16 << 20;
+  std::ifstream in(file, std::ios::binary);
+  std::string text;
+  char chunk[4096];
+  while (text.size() <= MaxBytes && (in.read(chunk, sizeof chunk) || in.gcount() > 0))
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  const char* problem = nullptr;
+  if (text.size() > MaxBytes)
+    problem = "is larger than 16 MiB";
+  else if (!in.eof())
+    problem = "cannot be read";
+  else if (text.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
+    problem = "holds no certificate (PEM)";
+  if (problem == nullptr) return true;
+  std::fprintf(stderr, "paletki: the authorities' file %s of --relay-ca %s\n", QuotedForMessage(file).c_str(),
+               problem);
+  return false;
+}
+
 std::optional<Room> ReadRoom(const LiveOptions& options) {
   Room room{{online::RoomCode::FromRandomBits({}), false, {}, false}, {}, {}};
   online::live::WebAddress site;
@@ -68,6 +93,15 @@ std::optional<Room> ReadRoom(const LiveOptions& options) {
     if (relay == nullptr) return std::nullopt;
     room.relay = *relay;
   }
+  if (!options.relayAuthorities.empty()) {
+    if (!room.relay.secure) {
+      std::fprintf(stderr,
+                   "paletki: --relay-ca goes only with a wss:// relay (of an https:// site), not %s\n",
+                   QuotedForMessage(online::live::AddressText(room.relay, true)).c_str());
+      return std::nullopt;
+    }
+    if (!AuthoritiesReadable(options.relayAuthorities)) return std::nullopt;
+  }
   room.relay.query = "room=" + std::string(room.entry.code.Text());
   return room;
 }
@@ -84,6 +118,7 @@ int PlayOnline(const LiveOptions& options, LiveRecording* recording) {
   static online::live::LiveRoom around(surface.Frame(), room->relay);
   around.SetScaling(options.integerScale ? platform::host::Scaling::WholeFactor
                                          : platform::host::Scaling::Fill);
+  if (!options.relayAuthorities.empty()) around.TrustAuthorities(options.relayAuthorities);
   std::string problem;
   if (!around.OpenDisplay(problem) || !around.Connect(problem)) {
     std::fprintf(stderr, "paletki: %s\n", problem.c_str());

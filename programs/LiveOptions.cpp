@@ -35,14 +35,20 @@ Program LiveProgram(LiveOptions& options) {
             Stores(options.join)},
            {"--relay", "URL",
             "the online relay (ws://HOST:PORT/PATH), if it is not at `online` beside the site",
-            Stores(options.relay)}},
+            Stores(options.relay)},
+           {"--relay-ca", "FILE",
+            "checks a wss:// relay's certificate by the authorities in FILE (PEM), not the system's",
+            Stores(options.relayAuthorities)}},
       .operands = {},
   };
 }
 
 const char* OnlineConflict(const LiveOptions& options) {
   if (options.host && !options.join.empty()) return "--host and --join cannot go together";
-  if (!options.Online()) return options.relay.empty() ? nullptr : "--relay goes only with --host or --join";
+  if (!options.Online()) {
+    if (!options.relay.empty()) return "--relay goes only with --host or --join";
+    return options.relayAuthorities.empty() ? nullptr : "--relay-ca goes only with --host or --join";
+  }
   // A replay plays alone; the pictures' file would hold only what one machine showed.
   if (!options.replay.empty()) return "--replay cannot go with --host or --join";
   if (!options.record.pictures.empty()) return "--record-pictures cannot go with --host or --join";

@@ -25,6 +25,7 @@ struct LiveOptions {
   std::string hostSite;
   std::string join;
   std::string relay;
+  std::string relayAuthorities;  // a file of the authorities a wss:// relay's certificate is checked by
   bool Online() const { return host || !join.empty(); }
 };
 

@@ -51,6 +51,8 @@ class LiveRoom final : public Surroundings {
   void SetScaling(platform::host::Scaling scaling) { display_.SetScaling(scaling); }
   // The room's link, shown in the title while the creator waits for the guest.
   void SetLink(std::string link) { link_ = std::move(link); }
+  // The authorities a wss:// relay's certificate is checked by (RelayConnection).
+  void TrustAuthorities(std::string file) { relay_.TrustAuthorities(std::move(file)); }
   // Starts the connection's thread and the first connection.
   bool Connect(std::string& problem);
   void Attach(Session& session) { session_ = &session; }

@@ -55,6 +55,7 @@ bool RelayConnection::Start(std::string& problem) {
   info.connect_timeout_secs = ConnectSeconds;
   info.fd_limit_per_thread = 16;
   if (address_.secure) info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+  if (!authoritiesFile_.empty()) info.client_ssl_ca_filepath = authoritiesFile_.c_str();
   context_ = lws_create_context(&info);
   if (context_ == nullptr) {
     problem = "libwebsockets could not start";

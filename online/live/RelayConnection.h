@@ -47,6 +47,9 @@ class RelayConnection {
   RelayConnection(const RelayConnection&) = delete;
   RelayConnection& operator=(const RelayConnection&) = delete;
 
+  // Before Start: a wss:// relay's certificate is checked by the authorities in this file
+  // (PEM) instead of the system's.
+  void TrustAuthorities(std::string file) { authoritiesFile_ = std::move(file); }
   // Starts libwebsockets and its thread; false, and why, when it cannot.
   bool Start(std::string& problem);
   // A new connection; the one before, if any, is dropped (its events are never seen).
@@ -77,6 +80,7 @@ class RelayConnection {
   WebAddress address_;
   std::string pathAndQuery_;
   std::string hostHeader_;
+  std::string authoritiesFile_;
   std::function<void()> wake_;
   lws_context* context_ = nullptr;
   std::thread thread_;

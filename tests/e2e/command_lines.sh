@@ -41,6 +41,32 @@ run_program 2 "$RUNNER" a.script b.script
 run_program 2 "$RANDOMPLAY" --runs 1 extra
 run_program 2 "$RANDOMPLAY" --runs
 [[ -z $(ls -A "$WORK/run") ]] || e2e_fail "a wrong command line left files: $(ls -A "$WORK/run")"
+# --relay-ca FILE: the authorities of a wss:// relay, looked at before any window opens (the
+# game would otherwise say it has no display); a wrong one says why, on stderr alone.
+printf 'no certificate here\n' >"$WORK/plain.txt"
+truncate -s 17M "$WORK/large.pem"
+missing=$WORK/missing.pem
+while IFS='|' read -r site file problem; do
+  if [[ -z $site ]]; then
+    run_program 2 "$PALETKI" --relay-ca "$file"
+  else
+    run_program 2 "$PALETKI" --host "$site" --relay-ca "$file"
+  fi
+  [[ ! -s $WORK/out && $(cat "$WORK/err") == *"$problem"* ]] ||
+    e2e_fail "--relay-ca $file with '$site': stdout '$(cat "$WORK/out")', stderr '$(cat "$WORK/err")'"
+done <<CASES
+|$WORK/plain.txt|--relay-ca goes only with --host or --join
+http://127.0.0.1:1/|$WORK/plain.txt|--relay-ca goes only with a wss:// relay
+https://127.0.0.1:1/|$missing|$missing' of --relay-ca cannot be read
+https://127.0.0.1:1/|$WORK|of --relay-ca cannot be read
+https://127.0.0.1:1/|$WORK/plain.txt|holds no certificate (PEM)
+https://127.0.0.1:1/|$WORK/large.pem|is larger than 16 MiB
+CASES
+# The manual page tells of every option --help lists.
+run_program 0 "$PALETKI" --help
+for option in $(grep -o '^  --[a-z-]*' "$WORK/out"); do
+  grep -qF -- "${option//-/\\-}" "$(dirname "$0")/../../packaging/paletki.6" || e2e_fail "paletki(6) lacks $option"
+done
 # The version is the one the manual page and the package carry.
 run_program 0 "$PALETKI" --version
 version=$(sed -n 's/^\.TH PALETKI 6 [^ ]* "paletki \([^"]*\)".*/\1/p' "$(dirname "$0")/../../packaging/paletki.6")

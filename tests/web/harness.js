@@ -80,11 +80,12 @@ async function launchBrowser(switches = []) {
   return browser;
 }
 
-// A page at `url` in a browser of its own, its uncaught errors collected: {browser, page,
-// problems}. `beforeLoad`, if given, runs in the page before any of its own scripts
-// (stand-ins for what headless Chromium cannot have, such as gamepads).
-async function openPage(url, viewport = {width: 1400, height: 1000}, beforeLoad = null) {
-  const browser = await launchBrowser();
+// A page at `url` in a browser of its own (with these further switches), its uncaught
+// errors collected: {browser, page, problems}. `beforeLoad`, if given, runs in the page
+// before any of its own scripts (stand-ins for what headless Chromium cannot have, such as
+// gamepads).
+async function openPage(url, viewport = {width: 1400, height: 1000}, beforeLoad = null, switches = []) {
+  const browser = await launchBrowser(switches);
   const page = await browser.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));

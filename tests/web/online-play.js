@@ -9,7 +9,7 @@ const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {site, openPage, paddlesAtStop, revealCornerControls, waitFor} = require('./harness.js');
+const {site, openPage, paddlesAtStop, pointMarks, revealCornerControls, waitFor} = require('./harness.js');
 const {startRelayProgram} = require('../online/relay-client.js');
 
 const replayTool = process.env.PALETKI_ONLINE_REPLAY;
@@ -18,9 +18,10 @@ async function startRelay() {
   return startRelayProgram(['--site', site]);
 }
 
-// A player's page at `url`, in a browser of its own; {browser, page, problems, close}.
-async function openPlayer(url) {
-  const player = await openPage(url);
+// A player's page at `url`, in a browser of its own (with these further switches);
+// {browser, page, problems, close}.
+async function openPlayer(url, switches = []) {
+  const player = await openPage(url, undefined, null, switches);
   return {...player, close: () => player.browser.close()};
 }
 
@@ -88,6 +89,20 @@ const LongRally = 10_000;
 // that runs long is ended by moving the paddles to a stop, up or down by turns, one press at
 // a time on every page of `movers` until both stand there.
 async function playUntilVictory(player, key, movers = [player], timeout = 240_000) {
+  return playUntil(player, key, movers, () => player.page.evaluate(isVictoryMessage), 'victory message', timeout);
+}
+
+// The same until the first point: the game waits for a key with a point mark on the court.
+async function playUntilPoint(player, key, movers = [player], timeout = 240_000) {
+  const scored = async () => {
+    const marks = await pointMarks(player.page);
+    return marks.left + marks.right > 0;
+  };
+  return playUntil(player, key, movers, scored, 'point', timeout);
+}
+
+// Plays as playUntilVictory says until the game waits for a key and `done()` says so.
+async function playUntil(player, key, movers, done, what, timeout) {
   const deadline = Date.now() + timeout;
   let longAt = Date.now() + LongRally;
   let up = true;
@@ -95,7 +110,7 @@ async function playUntilVictory(player, key, movers = [player], timeout = 240_00
   while (Date.now() < deadline) {
     if (await waitingForKey(player)) {
       longAt = Date.now() + LongRally;
-      if (await player.page.evaluate(isVictoryMessage)) return;
+      if (await done()) return;
       const next = typeof key === 'function' ? key(pressed) : key;
       if (next === null) return;
       await player.page.keyboard.press(next);
@@ -116,7 +131,7 @@ async function playUntilVictory(player, key, movers = [player], timeout = 240_00
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
   }
-  throw new Error(`no victory message within ${timeout / 1000} s`);
+  throw new Error(`no ${what} within ${timeout / 1000} s`);
 }
 
 async function canvasPixels(player) {
@@ -167,5 +182,6 @@ async function sameGameEverywhere(players) {
   return {checkpoints: shortest, script};
 }
 
-module.exports = {waitingForKey, victoryMessageOn, startRelay, openPlayer, openRoom, phase, victoryMessageShown, playUntilVictory, canvasPixels, pictures, timeline,
+module.exports = {waitingForKey, victoryMessageOn, startRelay, openPlayer, openRoom, phase, victoryMessageShown, playUntilVictory,
+                  playUntilPoint, canvasPixels, pictures, timeline,
                   replayHashes, sameGameEverywhere};

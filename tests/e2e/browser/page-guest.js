@@ -1,21 +1,26 @@
-// The page's side of the desktop-against-page test (desktop_hosts_page.sh): node page-guest.js
-// LINK OUT. Opens the room's link in a headless Chromium and plays the left side with real
-// key events, as the browser tests' guest does: once the court is there (the desktop chose
-// "2 Graczy"), Enter whenever the game waits for a key, until the victory message (a long
-// rally ended by both paddles, the desktop's through xdotool); then a
-// key closes it, and once the title screen is back the page's picture hashes and timeline go
-// into OUT/page.pictures and OUT/page.timeline. It says each step on stdout ("playing",
-// "victory", "title") and keeps the page in the room until OUT/finish appears.
+// The page's side of the desktop-against-page tests (desktop_hosts_page*.sh): node
+// page-guest.js LINK OUT [--point] [--trust-spki HASH]. Opens the room's link in a headless
+// Chromium and plays the left side with real key events, as the browser tests' guest does:
+// once the court is there (the desktop chose "2 Graczy"), Enter whenever the game waits for
+// a key, until the victory message (a long rally ended by both paddles, the desktop's through
+// xdotool); then a key closes it, and once the title screen is back the page's picture
+// hashes and timeline go into OUT/page.pictures and OUT/page.timeline. With --point it plays
+// only until the first point, and writes them then. It says each step on stdout ("playing",
+// "victory", "title"; "point") and keeps the page in the room until OUT/finish appears.
+// --trust-spki: Chromium takes a certificate whose chain holds the key of that SHA-256
+// (base64), the test's own authority's.
 'use strict';
 
 const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const {waitFor, press} = require('../../web/harness.js');
-const {openPlayer, phase, playUntilVictory, victoryMessageShown, victoryMessageOn, waitingForKey, pictures,
-       timeline} = require('../../web/online-play.js');
+const {openPlayer, phase, playUntilPoint, playUntilVictory, victoryMessageShown, victoryMessageOn, waitingForKey,
+       pictures, timeline} = require('../../web/online-play.js');
 
-const [link, out] = process.argv.slice(2);
+const [link, out, ...options] = process.argv.slice(2);
+const onePoint = options.includes('--point');
+const spki = options.includes('--trust-spki') ? options[options.indexOf('--trust-spki') + 1] : null;
 
 // The desktop's paddle, for a rally that runs long (which both paddles end): its keys go
 // to the desktop's window, which has the X server's keyboard focus.
@@ -40,27 +45,37 @@ async function waitForFile(file, timeout) {
   }
 }
 
+async function writeGame(guest) {
+  const hashes = await pictures(guest);
+  fs.writeFileSync(path.join(out, 'page.pictures'), hashes.map((p) => `${p.time} ${p.version} ${p.hash}\n`).join(''));
+  fs.writeFileSync(path.join(out, 'page.timeline'), await timeline(guest));
+}
+
 async function main() {
-  const guest = await openPlayer(link);
+  const guest = await openPlayer(link, spki ? [`--ignore-certificate-errors-spki-list=${spki}`] : []);
   try {
     await phase(guest, 'Playing', 'the game started');
     const role = await guest.page.evaluate(() => document.body.dataset.onlineRole);
     if (role !== 'left') throw new Error(`the page plays the ${role} side`);
     console.log('playing');
     await waitFor(guest.page, court, 'the court (the desktop chose "2 Graczy")');
-    await playUntilVictory(guest, 'Enter', [guest, desktop]);
-    await victoryMessageShown(guest);
-    console.log('victory');
-    await press(guest.page, 'Enter');
-    const deadline = Date.now() + 30_000;
-    while (!(await waitingForKey(guest) && !(await victoryMessageOn(guest)))) {
-      if (Date.now() > deadline) throw new Error('no title screen after the victory screen');
-      await new Promise((resolve) => setTimeout(resolve, 100));
+    if (onePoint) {
+      await playUntilPoint(guest, 'Enter', [guest, desktop]);
+      await writeGame(guest);
+      console.log('point');
+    } else {
+      await playUntilVictory(guest, 'Enter', [guest, desktop]);
+      await victoryMessageShown(guest);
+      console.log('victory');
+      await press(guest.page, 'Enter');
+      const deadline = Date.now() + 30_000;
+      while (!(await waitingForKey(guest) && !(await victoryMessageOn(guest)))) {
+        if (Date.now() > deadline) throw new Error('no title screen after the victory screen');
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      await writeGame(guest);
+      console.log('title');
     }
-    const hashes = await pictures(guest);
-    fs.writeFileSync(path.join(out, 'page.pictures'), hashes.map((p) => `${p.time} ${p.version} ${p.hash}\n`).join(''));
-    fs.writeFileSync(path.join(out, 'page.timeline'), await timeline(guest));
-    console.log('title');
     await waitForFile(path.join(out, 'finish'), 120_000);
     if (guest.problems.length > 0) throw new Error(`the page's errors: ${guest.problems.join('; ')}`);
   } finally {
