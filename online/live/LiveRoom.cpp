@@ -115,6 +115,7 @@ void LiveRoom::TakeIn() {
 
 void LiveRoom::TakeInWindow(bool endOnKey) {
   if (platform::posix::TakeTermination()) EndByHost(endOnKey ? RoomEndedExitCode : 0);
+  if (platform::posix::TakeQuit()) EndByHost(platform::posix::QuitExitCode);
   if (platform::posix::TakeInterrupt()) {
     // Ctrl+C in the terminal is Ctrl-Break, as in a local game: into both machines' games.
     if (console_ != nullptr && !endOnKey) {

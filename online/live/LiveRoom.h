@@ -8,7 +8,7 @@
 // game starts over the whole window, with the room's link, which goes onto the clipboard;
 // then beside or below the picture), into its title, and every new notice onto stderr. The
 // window closed, SIGTERM and SIGHUP leave the room (the relay is told at once) and end the
-// program with 0, as they end a local game. SIGINT and Ctrl+Pause are Ctrl-Break, into both
+// program with 0, as they end a local game, SIGQUIT likewise with its 131. SIGINT and Ctrl+Pause are Ctrl-Break, into both
 // machines' games; before the game, or when the game then waits for the other side, they
 // leave the room and end this program at once with "^C" and 255.
 #include <atomic>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How an online game ends on the desktop, each ending in a room of its own (a host and a
 # guest on one X server): a player who closes the window, is sent SIGTERM or SIGHUP leaves
-# the room at once (exit code 0), and the other is told so in the page's words ("Drugi
+# the room at once (exit code 0; SIGQUIT likewise, with 131), and the other is told so in the page's words ("Drugi
 # gracz wyszedł z gry.", not the 15 s of a lost connection) and ends at a key with exit
 # code 3. Ctrl+Pause (Ctrl-Break) or SIGINT on either side ends the game on both machines
 # with "^C" and exit code 255; should the game then wait for the other side (here stopped),
@@ -68,12 +68,12 @@ told_and_ended() {
 }
 
 # Leaving: the room, who ends, how; the other is told.
-leaving=("close guest host close" "term guest host TERM" "hangup host guest HUP")
+leaving=("close guest host close 0" "term guest host TERM 0" "hangup host guest HUP 0" "quit guest host QUIT 131")
 for row in "${leaving[@]}"; do
-  read -r room leaver other how <<<"$row"
+  read -r room leaver other how code <<<"$row"
   online_room "$room"
   end "${room}_$leaver" "$how"
-  online_wait_for_exit "$(pid_of "${room}_$leaver")" 0 "the $leaver after $how"
+  online_wait_for_exit "$(pid_of "${room}_$leaver")" "$code" "the $leaver after $how"
   told_and_ended "${room}_$other"
 done
 
@@ -108,4 +108,4 @@ for how in break INT; do
   end "alone_$how" "$how"
   ended_with_break "alone_$how"
 done
-echo "PASS: closing, SIGTERM and SIGHUP left the room and the other was told; Ctrl-Break ended both games, or this one alone where it waited; before the game it ended at once"
+echo "PASS: closing, SIGTERM, SIGHUP and SIGQUIT left the room and the other was told; Ctrl-Break ended both games, or this one alone where it waited; before the game it ended at once"
