@@ -145,7 +145,8 @@ bool LiveDisplay::ChoosePresentation() {
 bool LiveDisplay::Present(const FrameBuffer& screen, bool whole) {
   if (!window_) return false;
   if (renderer_) {
-    renderer_->Present(screen, scaling_);
+    renderer_->Present(screen, scaling_, notice_);
+    noticeChanged_ = false;
     return true;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);

@@ -60,9 +60,8 @@ class LiveDisplay {
   void SetScaling(host::Scaling scaling) { scaling_ = scaling; }
 
   // A notice of the host's own, drawn with the picture from the next present on (a whole
-  // one) where host::LayOutNotice puts it; one without lines draws nothing. Only the
-  // window's own surface shows it, not SDL's renderer. True when it differs from the one
-  // before, and so wants a present.
+  // one) where host::LayOutNotice puts it; one without lines draws nothing. True when it
+  // differs from the one before, and so wants a present.
   bool SetNotice(host::Notice notice);
 
  private:
