@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop game tells the person of its room in the window itself, in full screen, and
-# never over the game's picture while it is played. The host, on a 5:4 screen (1280 x 1024:
+# never over the game's picture while it is played (also through SDL's renderer, on a
+# screen of 30 bits, where the link is looked for too). The host, on a 5:4 screen (1280 x 1024:
 # the picture 1280 x 960 between two bands of 32 rows): before the guest comes, the link on
 # one line in yellow among the notices, and on the clipboard; once they play, the picture
 # exactly the runner's, the input delay in the band above it and the notice below, which
@@ -15,6 +16,8 @@ e2e_setup "$@"
 command -v xclip >/dev/null || e2e_fail "xclip is missing (tools/install-deps.sh --test installs it)"
 e2e_private_server 1280x960x24
 guest_display=$DISPLAY
+e2e_private_server 1280x1024x30
+deep_display=$DISPLAY  # 30 bits: SDL's renderer draws the picture and the notice
 e2e_private_server 1280x1024x24
 host_display=$DISPLAY
 online_start_relay
@@ -79,22 +82,30 @@ online_start_player host --host "$RELAY_BASE/"
 online_wait_for_line "$WORK/host.out" '#room=' "the host's link"
 link=$(head -n 1 "$WORK/host.out")
 
-# The link on one line, as many 8-pixel cells wide (scaled alike) as it has characters.
+# link_shown DISPLAY LINK: the link on one line, as many 8-pixel cells wide (scaled alike)
+# as it has characters, the notice above it, the clipboard's line below.
 link_shown() {
-  local box width height x y scale
-  shot "$host_display" "$WORK/host.png"
+  local box width height x y scale length=${#2}
+  shot "$1" "$WORK/host.png"
   box=$(ink "$WORK/host.png" yellow)
   IFS='x+' read -r width height x y <<<"$box"
   ((width > 0)) || return 1
-  scale=$(((width + 4 * ${#link}) / (8 * ${#link})))
-  ((scale >= 1 && height <= 11 * scale && width > (8 * ${#link} - 8) * scale && width <= 8 * ${#link} * scale)) &&
+  scale=$(((width + 4 * length) / (8 * length)))
+  ((scale >= 1 && height <= 11 * scale && width > (8 * length - 8) * scale && width <= 8 * length * scale)) &&
     has_ink "$WORK/host.png" white "1280x${y}+0+0" && has_ink "$WORK/host.png" grey "1280x$((1024 - y - height))+0+$((y + height))"
 }
-poll "the link in the host's window before the guest came: yellow at $(ink "$WORK/host.png" yellow 2>/dev/null)" link_shown
-clipboard_holds_link() {
-  [[ $(DISPLAY=$host_display timeout 5 xclip -o -selection clipboard 2>/dev/null) == "$link" ]]
+# clipboard_holds DISPLAY LINK
+clipboard_holds() {
+  [[ $(DISPLAY=$1 timeout 5 xclip -o -selection clipboard 2>/dev/null) == "$2" ]]
 }
-poll "the clipboard never held the link" clipboard_holds_link
+poll "the link in the host's window before the guest came" link_shown "$host_display" "$link"
+poll "the clipboard never held the link" clipboard_holds "$host_display" "$link"
+
+export DISPLAY=$deep_display
+online_start_player deep --host "$RELAY_BASE/"
+export DISPLAY=$host_display
+online_wait_for_line "$WORK/deep.out" '#room=' "the link at 30 bits"
+poll "the link in the window at 30 bits" link_shown "$deep_display" "$(head -n 1 "$WORK/deep.out")"
 
 export DISPLAY=$guest_display
 online_start_player guest --join "$link"
