@@ -167,6 +167,7 @@ TEST(NoticeLayout, DuringTheGameOnlyInTheBandsOrOverTheBorderWhileItWaits) {
       {1280, 1024, {0, 32, 1280, 960}, 'b', 'b'},    // 5:4: a band above and below
       {1920, 1080, {240, 0, 1440, 1080}, 'r', 'r'},  // 16:9: bands beside
       {1280, 800, {106, 0, 1067, 800}, 'r', 'r'},
+      {1366, 768, {171, 0, 1024, 768}, 'r', 'r'},    // narrow: words cut
       {1024, 768, {0, 0, 1024, 768}, '-', 't'},      // 4:3: none
       {1280, 960, {0, 0, 1280, 960}, '-', 't'},      // a window at a whole factor
       {640, 480, {0, 0, 640, 480}, '-', 't'},

@@ -68,17 +68,23 @@ int BlockHeight(std::size_t lines, int scale) {
   return (static_cast<int>(lines) * LinePitchRows - 1) * scale;
 }
 
-// The lines at the largest scale in [smallest, largest] at which they fit the area, with a
-// cell's width free at either side: whole words (a link whole) where any scale allows it.
+std::optional<Block> FitAt(const std::vector<NoticeLine>& lines, const PictureRect& area, int scale, bool cut) {
+  // Half a cell free at either side.
+  const int width = area.width / (NoticeCellWidth * scale) - 1;
+  if (width < 1) return std::nullopt;
+  std::vector<Colored> wrapped = Wrap(lines, static_cast<std::size_t>(width), cut);
+  if (wrapped.empty() || BlockHeight(wrapped.size(), scale) > area.height) return std::nullopt;
+  return Block{std::move(wrapped), scale};
+}
+
+// The lines at the largest scale in [smallest, largest] at which they fit the area in whole
+// words (a link whole); else with words cut, at the smallest scale, which cuts the fewest.
 std::optional<Block> Fit(const std::vector<NoticeLine>& lines, const PictureRect& area, int smallest, int largest) {
-  for (const bool cut : {false, true}) {
-    for (int scale = largest; scale >= smallest; --scale) {
-      const int width = area.width / (NoticeCellWidth * scale) - 2;
-      if (width < 1) continue;
-      std::vector<Colored> wrapped = Wrap(lines, static_cast<std::size_t>(width), cut);
-      if (!wrapped.empty() && BlockHeight(wrapped.size(), scale) <= area.height)
-        return Block{std::move(wrapped), scale};
-    }
+  for (int scale = largest; scale >= smallest; --scale) {
+    if (auto block = FitAt(lines, area, scale, false)) return block;
+  }
+  for (int scale = smallest; scale <= largest; ++scale) {
+    if (auto block = FitAt(lines, area, scale, true)) return block;
   }
   return std::nullopt;
 }
