@@ -14,7 +14,7 @@ constexpr int LargestBandScale = 3;
 // Rows of a line: its cell and one row to the next.
 constexpr int LinePitchRows = NoticeCellRows + 1;
 
-struct Colored {
+struct ColouredLine {
   std::vector<NoticeCell> cells;
   std::uint8_t colour;
 };
@@ -35,10 +35,10 @@ Words WordsOf(const std::string& text) {
 
 // The lines of cells, wrapped at `width` cells; a word longer than a line is cut where
 // `cut` allows, else there are none.
-std::vector<Colored> Wrap(const std::vector<NoticeLine>& lines, std::size_t width, bool cut) {
-  std::vector<Colored> wrapped;
+std::vector<ColouredLine> Wrap(const std::vector<NoticeLine>& lines, std::size_t width, bool cut) {
+  std::vector<ColouredLine> wrapped;
   for (const NoticeLine& line : lines) {
-    Colored current{{}, line.colour};
+    ColouredLine current{{}, line.colour};
     for (std::vector<NoticeCell> word : WordsOf(line.text)) {
       if (!current.cells.empty() && current.cells.size() + 1 + word.size() > width) {
         wrapped.push_back(std::move(current));
@@ -60,7 +60,7 @@ std::vector<Colored> Wrap(const std::vector<NoticeLine>& lines, std::size_t widt
 }
 
 struct Block {
-  std::vector<Colored> lines;
+  std::vector<ColouredLine> lines;
   int scale;
 };
 
@@ -72,7 +72,7 @@ std::optional<Block> FitAt(const std::vector<NoticeLine>& lines, const PictureRe
   // Half a cell free at either side.
   const int width = area.width / (NoticeCellWidth * scale) - 1;
   if (width < 1) return std::nullopt;
-  std::vector<Colored> wrapped = Wrap(lines, static_cast<std::size_t>(width), cut);
+  std::vector<ColouredLine> wrapped = Wrap(lines, static_cast<std::size_t>(width), cut);
   if (wrapped.empty() || BlockHeight(wrapped.size(), scale) > area.height) return std::nullopt;
   return Block{std::move(wrapped), scale};
 }
@@ -96,13 +96,13 @@ void Paint(const Block& block, const PictureRect& area, NoticePainting& painting
   const int height = BlockHeight(block.lines.size(), scale);
   int y = area.y + (area.height - height) / 2;
   int widest = 0;
-  for (const Colored& line : block.lines)
+  for (const ColouredLine& line : block.lines)
     widest = std::max(widest, static_cast<int>(line.cells.size()) * NoticeCellWidth * scale);
   const int left = std::max(area.x, area.x + (area.width - widest) / 2 - scale);
   const int top = std::max(area.y, y - scale);
   painting.backgrounds.push_back({left, top, std::min(widest + 2 * scale, area.x + area.width - left),
                                   std::min(height + 2 * scale, area.y + area.height - top)});
-  for (const Colored& line : block.lines) {
+  for (const ColouredLine& line : block.lines) {
     const int width = static_cast<int>(line.cells.size()) * NoticeCellWidth * scale;
     int x = area.x + (area.width - width) / 2;
     for (const NoticeCell& cell : line.cells) {
