@@ -112,8 +112,9 @@ int PlayOnline(const LiveOptions& options, LiveRecording* recording) {
   const std::optional<Room> room = ReadRoom(options);
   if (!room) return UsageExitCode;
   platform::posix::InstallSignalHandlers();
-  // SIGTERM lets the room be left, and the recording end, first.
+  // SIGTERM, SIGHUP and SIGQUIT let the room be left, and the recording end, first.
   platform::posix::DeferTermination();
+  platform::posix::DeferQuit();
   static platform::Surface surface;
   static online::live::LiveRoom around(surface.Frame(), room->relay);
   around.SetScaling(options.integerScale ? platform::host::Scaling::WholeFactor

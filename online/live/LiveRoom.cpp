@@ -50,14 +50,16 @@ RoomCode NewRoomCode() {
 }
 
 LiveRoom::LiveRoom(const platform::FrameBuffer& screen, WebAddress relay)
-    : screen_(screen), relay_(std::move(relay), [this] {
+    : screen_(screen), relay_(relay, [this] {
         // From the connection's thread: SDL's queue takes events from any thread, and an
         // event ends the window's event wait; one is enough until the events are taken.
         if (wakePending_.exchange(true)) return;
         SDL_Event event{};
         event.type = wakeEvent_;
         SDL_PushEvent(&event);
-      }) {}
+      }) {
+  view_.relay = AddressText(relay, true);
+}
 
 bool LiveRoom::OpenDisplay(std::string& problem) {
   if (!display_.Open()) {
@@ -70,6 +72,12 @@ bool LiveRoom::OpenDisplay(std::string& problem) {
   return true;
 }
 
+void LiveRoom::SetLink(std::string link) {
+  // SDL keeps it on offer for as long as the program runs (the window's events serve it).
+  view_.linkCopied = SDL_SetClipboardText(link.c_str()) == 0;
+  view_.link = std::move(link);
+}
+
 bool LiveRoom::Connect(std::string& problem) {
   if (!relay_.Start(problem)) return false;
   relay_.Open();
@@ -79,6 +87,8 @@ bool LiveRoom::Connect(std::string& problem) {
 
 void LiveRoom::Attach(OnlineConsole& console) {
   console_ = &console;
+  view_.started = true;
+  StatusChanged();
   keyboard_.emplace(console.Input());
   controllers_.emplace(console.Input());
   // Without controller support the keyboard alone plays.
@@ -97,16 +107,24 @@ void LiveRoom::TakeIn() {
   TakeInWindow(false);
   TakeInConnection();
   Follow();
+  if (breakTaken_ && session_ != nullptr) {
+    const Status& status = session_->GetStatus();
+    if (!status.ended && (status.waitingForPeer || status.peerLost || status.connectionLost)) LeaveAtBreak();
+  }
 }
 
 void LiveRoom::TakeInWindow(bool endOnKey) {
   if (platform::posix::TakeTermination()) EndByHost(endOnKey ? RoomEndedExitCode : 0);
+  if (platform::posix::TakeQuit()) EndByHost(platform::posix::QuitExitCode);
   if (platform::posix::TakeInterrupt()) {
     // Ctrl+C in the terminal is Ctrl-Break, as in a local game: into both machines' games.
     if (console_ != nullptr && !endOnKey) {
       console_->Interrupt();
-    } else {
+      breakTaken_ = true;
+    } else if (endOnKey) {
       EndByHost(255);
+    } else {
+      LeaveAtBreak();
     }
   }
   const Nanoseconds now = Now();
@@ -124,9 +142,15 @@ void LiveRoom::TakeInWindow(bool endOnKey) {
 void LiveRoom::HandleEvent(const SDL_Event& event, bool endOnKey) {
   if (event.type == wakeEvent_) return;
   const Nanoseconds now = Now();
-  if (keyboard_->Handle(event, now) == platform::host::HostAction::ToggleFullScreen) {
+  const platform::host::HostAction action = keyboard_->Handle(event, now);
+  if (action == platform::host::HostAction::ToggleFullScreen) {
     display_.ToggleFullScreen();
     redisplay_ = true;
+  }
+  if (action == platform::host::HostAction::CtrlBreak && !endOnKey) {
+    // In the game the keyboard has handed it to the games; before it, there is none to end.
+    if (console_ == nullptr) LeaveAtBreak();
+    breakTaken_ = true;
   }
   if (controllers_) controllers_->Handle(event, now);
   if (platform::live::AsksToClose(event)) EndByHost(endOnKey ? RoomEndedExitCode : 0);
@@ -150,6 +174,7 @@ void LiveRoom::TakeInConnection() {
     switch (event.kind) {
       case RelayConnection::Event::Kind::Opened:
         connected_ = true;
+        view_.relayReached = true;
         attemptSince_.reset();
         lostSince_.reset();
         retryDelay_ = 0;
@@ -180,7 +205,14 @@ void LiveRoom::ConnectionLost(Nanoseconds now) {
   connected_ = false;
   attemptSince_.reset();
   if (session_->GetStatus().ended) return;
-  session_->Disconnected();
+  if (view_.relayReached) {
+    session_->Disconnected();
+  } else if (!view_.attemptFailed) {
+    // Nothing was lost: the relay is not there, or not yet; it is tried as long as a lost
+    // one would be (the page's rule), and said as such.
+    view_.attemptFailed = true;
+    StatusChanged();
+  }
   if (!lostSince_) lostSince_ = now;
   if (now - *lostSince_ > ReconnectTime) {
     session_->GaveUp();
@@ -238,9 +270,9 @@ void LiveRoom::Follow() {
 void LiveRoom::StatusChanged() {
   if (session_ == nullptr || leaving_) return;
   const Status& status = session_->GetStatus();
-  std::string notice = Notice(status);
-  const bool linkShown = !link_.empty() && OffersOf(status).link;
-  if (linkShown) notice += " " + link_;
+  if (display_.SetNotice(WindowNotice(status, view_))) redisplay_ = true;
+  std::string notice = MainNotice(status, view_);
+  if (LinkShown(status, view_)) notice += " " + view_.link;
   std::string title = std::string(TitleName) + std::string(TitleSeparator) + notice;
   if (const std::string delay = DelayNotice(status); !delay.empty())
     title += std::string(TitleSeparator) + delay;
@@ -259,8 +291,10 @@ void LiveRoom::StatusChanged() {
 
 void LiveRoom::Stop(int exitCode) {
   if (exitCode >= 0) End(exitCode);
-  // The room ended under the game: its last picture stays, the title says why, until the
+  // The room ended under the game: its last picture stays, the window says why, until the
   // person closes the window or presses a key.
+  view_.stopped = true;
+  StatusChanged();
   Follow();
   relay_.Finish(LastWordsTime);
   std::fprintf(stderr, "paletki: the room is closed; a key or closing the window ends the game\n");
@@ -269,6 +303,12 @@ void LiveRoom::Stop(int exitCode) {
     SDL_WaitEventTimeout(nullptr, static_cast<int>(OnlineConsole::LongestBlock / Millisecond));
     lastWindowSystemLook_ = 0;
   }
+}
+
+void LiveRoom::LeaveAtBreak() {
+  // As a local game's Ctrl-Break ends.
+  platform::posix::WriteStandardOutput("^C\n");
+  EndByHost(255);
 }
 
 void LiveRoom::EndByHost(int exitCode) {

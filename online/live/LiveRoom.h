@@ -3,9 +3,14 @@
 // SDL window, keyboard and controllers, the POSIX clock and signals) and the relay's
 // connection (RelayConnection, on its own thread, which wakes the window's event wait when
 // something arrives). The connection is opened again after a loss, as the page does, for as
-// long as a seat is kept. What the page shows beside its picture goes into the window's
-// title, and every new notice onto stderr. The window closed and SIGTERM leave the room and
-// end the program with 0, as they end a local game; SIGINT is Ctrl-Break, on both machines.
+// long as a seat is kept; a relay never reached is tried as long, and then given up. What
+// the page shows beside its picture goes into the window itself (WindowNotice: until the
+// game starts over the whole window, with the room's link, which goes onto the clipboard;
+// then beside or below the picture), into its title, and every new notice onto stderr. The
+// window closed, SIGTERM and SIGHUP leave the room (the relay is told at once) and end the
+// program with 0, as they end a local game, SIGQUIT likewise with its 131. SIGINT and Ctrl+Pause are Ctrl-Break, into both
+// machines' games; before the game, or when the game then waits for the other side, they
+// leave the room and end this program at once with "^C" and 255.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -18,6 +23,7 @@
 #include "online/Surroundings.h"
 #include "online/live/RelayConnection.h"
 #include "online/live/RoomLink.h"
+#include "online/live/WindowNotice.h"
 #include "platform/FrameBuffer.h"
 #include "platform/host/HostKeys.h"
 #include "platform/host/Nanoseconds.h"
@@ -49,8 +55,8 @@ class LiveRoom final : public Surroundings {
   // Opens the window (black, until the game draws); false, and why, when it cannot.
   bool OpenDisplay(std::string& problem);
   void SetScaling(platform::host::Scaling scaling) { display_.SetScaling(scaling); }
-  // The room's link, shown in the title while the creator waits for the guest.
-  void SetLink(std::string link) { link_ = std::move(link); }
+  // The room's link, shown while the creator waits for the guest, and put on the clipboard.
+  void SetLink(std::string link);
   // The authorities a wss:// relay's certificate is checked by (RelayConnection).
   void TrustAuthorities(std::string file) { relay_.TrustAuthorities(std::move(file)); }
   // Starts the connection's thread and the first connection.
@@ -90,6 +96,8 @@ class LiveRoom final : public Surroundings {
   std::optional<platform::host::Nanoseconds> NextConnectionTime() const;
   void Redisplay();
   void Follow();
+  // Ctrl-Break that cannot wait for the game: the room left, "^C", exit code 255.
+  [[noreturn]] void LeaveAtBreak();
   // The window closed, SIGTERM: the room left, the program ended.
   [[noreturn]] void EndByHost(int exitCode);
   [[noreturn]] void End(int exitCode);
@@ -107,7 +115,10 @@ class LiveRoom final : public Surroundings {
   Session* session_ = nullptr;
   OnlineConsole* console_ = nullptr;
   std::function<void(Session&)> follower_;
-  std::string link_;
+  RoomView view_;
+  // A Ctrl-Break went into the games: should the game wait for the other side before it
+  // ends them, this program ends alone.
+  bool breakTaken_ = false;
   bool shown_ = false;      // the picture has been shown once
   bool redisplay_ = false;  // all of it is to be shown again
   platform::host::Nanoseconds lastWindowSystemLook_ = 0;

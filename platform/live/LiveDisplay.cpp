@@ -145,7 +145,8 @@ bool LiveDisplay::ChoosePresentation() {
 bool LiveDisplay::Present(const FrameBuffer& screen, bool whole) {
   if (!window_) return false;
   if (renderer_) {
-    renderer_->Present(screen, scaling_);
+    renderer_->Present(screen, scaling_, notice_);
+    noticeChanged_ = false;
     return true;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -163,7 +164,8 @@ bool LiveDisplay::Present(const FrameBuffer& screen, bool whole) {
   // Partial updates need a surface the host paints itself; anything else is rare enough to
   // repaint in full.
   const bool painted = HasEightBitChannels(*surface);
-  if (!painted) whole = true;
+  if (!painted || noticeChanged_) whole = true;
+  noticeChanged_ = false;
 
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (whole) {
@@ -178,6 +180,14 @@ bool LiveDisplay::Present(const FrameBuffer& screen, bool whole) {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   KeepShown(screen, whole);
+  if (whole) noticePainting_ = host::LayOutNotice(notice_, surface->w, surface->h, place);
+  // A notice over the picture is painted again over what changed under it.
+  const bool noticeAgain = !whole && noticePainting_.overPicture && !changed_.empty();
+  if (whole || noticeAgain) PaintNotice(*surface);
+  if (noticeAgain) {
+    for (const host::PictureRect& rect : noticePainting_.backgrounds)
+      changed_.push_back(rect);
+  }
 
   if (whole) {
     SDL_UpdateWindowSurface(window_);
@@ -212,6 +222,24 @@ void LiveDisplay::PaintThroughSdl(SDL_Surface& surface, const FrameBuffer& scree
       x = end;
     }
   }
+}
+
+void LiveDisplay::PaintNotice(SDL_Surface& surface) {
+  for (const host::PictureRect& rect : noticePainting_.backgrounds) {
+    const SDL_Rect area = ToSdl(rect);
+    SDL_FillRect(&surface, &area, colours_[0]);
+  }
+  for (const host::NoticeInk& ink : noticePainting_.ink) {
+    const SDL_Rect area = ToSdl(ink.rect);
+    SDL_FillRect(&surface, &area, colours_[ink.colour & 0x0F]);
+  }
+}
+
+bool LiveDisplay::SetNotice(host::Notice notice) {
+  if (notice == notice_) return false;
+  notice_ = std::move(notice);
+  noticeChanged_ = true;
+  return true;
 }
 
 // Remembers the window for the way back, and covers the display with it.

@@ -16,6 +16,7 @@
 
 #include "platform/FrameBuffer.h"
 #include "platform/host/FrameToRgb.h"
+#include "platform/host/NoticeLayout.h"
 #include "platform/host/PictureLayout.h"
 #include "platform/host/PicturePainter.h"
 #include "platform/live/RendererPresenter.h"
@@ -58,6 +59,11 @@ class LiveDisplay {
   // How the picture is scaled, from the next present on.
   void SetScaling(host::Scaling scaling) { scaling_ = scaling; }
 
+  // A notice of the host's own, drawn with the picture from the next present on (a whole
+  // one) where host::LayOutNotice puts it; one without lines draws nothing. True when it
+  // differs from the one before, and so wants a present.
+  bool SetNotice(host::Notice notice);
+
  private:
   // How full screen is entered and left.
   enum class FullScreenWay {
@@ -75,6 +81,7 @@ class LiveDisplay {
   void CoverDisplay();
   void RestoreWindow();
   void PaintThroughSdl(SDL_Surface& surface, const FrameBuffer& screen);
+  void PaintNotice(SDL_Surface& surface);
   // The picture just presented becomes the one shown (all of it, or the rows changed).
   void KeepShown(const FrameBuffer& screen, bool whole);
 
@@ -94,6 +101,9 @@ class LiveDisplay {
   host::PixelPalette colours_{};  // the palette in the surface's pixel format
   std::vector<host::PictureRect> changed_;
   std::vector<SDL_Rect> rects_;
+  host::Notice notice_;
+  bool noticeChanged_ = false;
+  host::NoticePainting noticePainting_;  // laid out at the last whole present
   std::string problem_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Palette.h"
+
 namespace platform::live {
 namespace {
 
@@ -40,7 +42,7 @@ bool RendererPresenter::UseFactor(int factor) {
   return true;
 }
 
-void RendererPresenter::Present(const FrameBuffer& screen, host::Scaling scaling) {
+void RendererPresenter::Present(const FrameBuffer& screen, host::Scaling scaling, const host::Notice& notice) {
   // The whole output, as large as the window is now.
   SDL_RenderSetViewport(renderer_, nullptr);
   int width = 0;
@@ -68,11 +70,27 @@ void RendererPresenter::Present(const FrameBuffer& screen, host::Scaling scaling
   const bool resized = width != outputWidth_ || height != outputHeight_;
   outputWidth_ = width;
   outputHeight_ = height;
+  const host::NoticePainting painting = host::LayOutNotice(notice, width, height, place);
   for (int pass = resized ? 2 : 1; pass > 0; --pass) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    PaintNotice(painting);
     SDL_RenderPresent(renderer_);
+  }
+}
+
+void RendererPresenter::PaintNotice(const host::NoticePainting& painting) {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  for (const host::PictureRect& rect : painting.backgrounds) {
+    const SDL_Rect area{rect.x, rect.y, rect.width, rect.height};
+    SDL_RenderFillRect(renderer_, &area);
+  }
+  for (const host::NoticeInk& ink : painting.ink) {
+    const Rgb& rgb = DefaultPalette[ink.colour & 0x0F];
+    SDL_SetRenderDrawColor(renderer_, rgb.red, rgb.green, rgb.blue, 255);
+    const SDL_Rect area{ink.rect.x, ink.rect.y, ink.rect.width, ink.rect.height};
+    SDL_RenderFillRect(renderer_, &area);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/FrameBuffer.h"
 #include "platform/host/FrameToRgb.h"
+#include "platform/host/NoticeLayout.h"
 #include "platform/host/PictureLayout.h"
 
 namespace platform::live {
@@ -25,12 +26,14 @@ class RendererPresenter {
   RendererPresenter(const RendererPresenter&) = delete;
   RendererPresenter& operator=(const RendererPresenter&) = delete;
 
-  void Present(const FrameBuffer& screen, host::Scaling scaling);
+  // With the host's notice where host::LayOutNotice puts it.
+  void Present(const FrameBuffer& screen, host::Scaling scaling, const host::Notice& notice);
 
  private:
   RendererPresenter(SDL_Renderer* renderer, SDL_Texture* texture);
   // The texture for a picture scaled up by this factor; false when there is none.
   bool UseFactor(int factor);
+  void PaintNotice(const host::NoticePainting& painting);
 
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;

@@ -11,6 +11,8 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t terminationDeferred = 0;
 volatile std::sig_atomic_t terminating = 0;
+volatile std::sig_atomic_t quitDeferred = 0;
+volatile std::sig_atomic_t quitting = 0;
 
 // How long a deferred termination may take before the signal ends the program anyway.
 constexpr unsigned TerminationGraceSeconds = 1;
@@ -27,11 +29,13 @@ void OnTerminate(int) {
 }
 
 void OnGraceOver(int) {
-  _exit(0);
+  _exit(quitting ? QuitExitCode : 0);
 }
 
 void OnQuit(int) {
-  _exit(QuitExitCode);
+  if (!quitDeferred || quitting) _exit(QuitExitCode);
+  quitting = 1;
+  alarm(TerminationGraceSeconds);
 }
 
 bool IgnoredAtStart(int signal) {
@@ -63,6 +67,15 @@ void InstallSignalHandlers() {
 void DeferTermination() {
   Install(SIGALRM, OnGraceOver);
   terminationDeferred = 1;
+}
+
+void DeferQuit() {
+  Install(SIGALRM, OnGraceOver);
+  quitDeferred = 1;
+}
+
+bool TakeQuit() {
+  return quitting != 0;
 }
 
 bool TakeTermination() {

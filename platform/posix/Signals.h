@@ -6,9 +6,9 @@
 //   gone) end it with exit code 0, as closing its window does (at once, or after the
 //   program's own last words): a person who leaves has lost nothing, and the game keeps
 //   nothing to save. A SIGHUP that was ignored when the game started (nohup) stays ignored.
-// - SIGQUIT (Ctrl+\ in the terminal) ends it at once with exit code 131, the shell's code
-//   for a quit (128 + 3), without the core file its default action writes: a core of a
-//   game is no use to a player, and a developer has a debugger.
+// - SIGQUIT (Ctrl+\ in the terminal) ends it at once (unless deferred, below) with exit
+//   code 131, the shell's code for a quit (128 + 3), without the core file its default
+//   action writes: a core of a game is no use to a player, and a developer has a debugger.
 // - SIGPIPE is ignored, so that a closed stdout cannot change the exit code.
 namespace platform::posix {
 
@@ -24,5 +24,10 @@ bool TakeInterrupt();
 // within a second, the signal ends it as before.
 void DeferTermination();
 bool TakeTermination();
+
+// The same for SIGQUIT, for a program that must say goodbye before it goes (an online game
+// leaves its room); it still ends with QuitExitCode.
+void DeferQuit();
+bool TakeQuit();
 
 }  // namespace platform::posix

@@ -44,7 +44,7 @@ online_window() {
   until [[ -n "$window" ]]; do
     kill -0 "$pid" 2>/dev/null || e2e_fail "the game $pid ended before its window appeared"
     ((SECONDS < deadline)) || e2e_fail "no window of the game $pid after ${E2E_TIMEOUT}s"
-    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Paletki' 2>/dev/null | head -n 1 || true)
+    window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Paletki' 2>/dev/null | head -n 1 || true)
     [[ -n "$window" ]] || sleep 0.1
   done
   echo "$window"
