@@ -69,9 +69,13 @@ sed 's/^frame //' "$WORK/desktop.frames" | head -n "$checkpoints" | cmp -s - "$W
   e2e_fail "the page's pictures differ from the desktop's: $(diff <(sed 's/^frame //' "$WORK/desktop.frames" | head -n "$checkpoints") "$WORK/page.pictures" | head -n 4)"
 touch "$WORK/finish"
 online_wait_for_exit "$PAGE_PID" 0 "the page's side ($(cat "$WORK/page.err"))"
+# The page's browser closed: its player left (the page says so on leaving), and the desktop
+# is told at once; its game stands on the ended room's last picture, which SIGTERM ends
+# with 3, as a key or closing the window does.
+online_wait_for_line "$WORK/game.err" "Drugi gracz wyszedł z gry." "the desktop told the page's player left" 30
 kill -TERM "$GAME_PID"
 e2e_wait_for_exit
-[[ "$EXIT_CODE" == 0 ]] || e2e_fail "the desktop ended with exit code $EXIT_CODE after SIGTERM"
+[[ "$EXIT_CODE" == 3 ]] || e2e_fail "the desktop ended with exit code $EXIT_CODE after SIGTERM"
 
 # Without the authority, with another one, or for a certificate of another name, the
 # relay's certificate is refused: no room.
@@ -82,7 +86,7 @@ online_start_player system --host "$SECURE_SITE"
 online_start_player other --host "$SECURE_SITE" --relay-ca "$WORK/other.pem"
 online_start_player name --host "$elsewhere" --relay-ca "$WORK/tls/authority.pem"
 for name in system other name; do
-  online_wait_for_line "$WORK/$name.err" 'Połączenie z serwerem gry było zerwane zbyt długo.' "the $name case's room" 60
+  online_wait_for_line "$WORK/$name.err" 'Nie udało się połączyć z serwerem gry.' "the $name case's room" 60
   ! grep -q 'Pokój otwarty' "$WORK/$name.err" || e2e_fail "the $name case's desktop opened a room: $(cat "$WORK/$name.err")"
 done
 echo "PASS: the desktop and the page played over TLS through nginx, $checkpoints checkpoints the same on both; without the authority, with another, for another name: no room"
