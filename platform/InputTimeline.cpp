@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/Thrown.h"
+
 namespace platform {
 
 std::optional<std::uint64_t> InputTimeline::NextTime() const {
@@ -19,8 +21,8 @@ std::optional<std::uint64_t> InputTimeline::LastTime() const {
 
 void InputTimeline::Add(TimedInput input) {
   if (input.time < now_) {
-    throw std::invalid_argument("input added at " + std::to_string(input.time) + " ms, before the clock's " +
-                                std::to_string(now_));
+    PALETKI_THROW(std::invalid_argument("input added at " + std::to_string(input.time) +
+                                        " ms, before the clock's " + std::to_string(now_)));
   }
   auto place = waiting_.end();
   while (place != waiting_.begin() && std::prev(place)->time > input.time)
