@@ -116,8 +116,8 @@ function definitions(files) {
     const out = childProcess.execFileSync('llvm-nm', ['--defined-only', '--demangle', '-A', file],
                                           {maxBuffer: 1 << 28, stdio: ['ignore', 'pipe', 'ignore']}).toString();
     for (const line of out.split('\n')) {
-      // "file.a:member.o: 00000010 T symbol" or "file.o: 00000010 T symbol"
-      const match = /^(.*?): +(?:[0-9a-f]+ )?([A-Za-z]) (.+)$/.exec(line);
+      // "file.a:member.o: 00000010 T symbol" or "file.o: 00000010 T symbol" (bitcode: "--------")
+      const match = /^(.*?): +(?:[0-9a-f-]+ )?([A-Za-z]) (.+)$/.exec(line);
       if (!match || !/[TtWw]/.test(match[2])) continue;
       let where = match[1];
       const member = /^(.*\.a):(.*)$/.exec(where);
@@ -137,6 +137,11 @@ function sourceOf(object) {
   const relative = path.relative(buildFolder, path.resolve(object.split('/CMakeFiles/')[0]));
   return path.join(relative.startsWith('..') ? '' : relative, match[1]);
 }
+
+// A name as the source has it, without what the link added: " (.llvm.merged)" or ".1" of
+// link-time optimisation's copies, "byn$mgfn-shared$" of the optimiser's merged functions.
+const linkersOwn = (name) => name.replace(/^byn\$mgfn-shared\$/, '').replace(/ \(\.llvm\.[a-z]+\)$/, '')
+  .replace(/\.\d+$/, '');
 
 const gzip = (bytes) => zlib.gzipSync(bytes, {level: 9}).length;
 
@@ -166,7 +171,8 @@ function main() {
   const functions = bodies.map((body) => {
     const name = names.get(body.index) || `function ${body.index}`;
     return {name, raw: body.bytes.length, gzipped: gzip(body.bytes),
-            file: defined.get(name) || '(no object given defines it: generated, or inlined from elsewhere)'};
+            file: defined.get(name) || defined.get(linkersOwn(name)) ||
+                  '(no object given defines it: generated, or inlined from elsewhere)'};
   });
   const byFile = new Map();
   for (const f of functions) {
