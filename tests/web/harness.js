@@ -35,7 +35,8 @@ const ContentTypes = {
 // A plain static server of the site folder (or a copy of it), as any web server would
 // serve it. close() stops it at once, open connections too: the site is gone. It takes
 // addresses as long as a browser sends (2 MiB), for tests of long page parameters.
-function startServer(root = site) {
+// `served(file, bytes)`, if given, hears of every file it answers with.
+function startServer(root = site, served = null) {
   if (!fs.existsSync(path.join(root, 'index.html'))) {
     throw new Error(`no web version in ${root}: build it first (./play-web.sh --build)`);
   }
@@ -53,6 +54,7 @@ function startServer(root = site) {
       }
       const type = ContentTypes[path.extname(file)] || 'application/octet-stream';
       response.writeHead(200, {'Content-Type': type, 'Cache-Control': 'no-store'}).end(data);
+      if (served) served(path.relative(root, file), data.length);
     });
   });
   return new Promise((resolve) => {
