@@ -5,41 +5,51 @@
 #include <string>
 #include <utility>
 
+#include "platform/Thrown.h"
+
 namespace platform {
 
 std::optional<std::uint64_t> InputTimeline::NextTime() const {
-  if (waiting_.empty()) return std::nullopt;
-  return waiting_.front().time;
+  if (Empty()) return std::nullopt;
+  return waiting_[first_].time;
 }
 
 std::optional<std::uint64_t> InputTimeline::LastTime() const {
-  if (waiting_.empty()) return std::nullopt;
+  if (Empty()) return std::nullopt;
   return waiting_.back().time;
 }
 
 void InputTimeline::Add(TimedInput input) {
   if (input.time < now_) {
-    throw std::invalid_argument("input added at " + std::to_string(input.time) + " ms, before the clock's " +
-                                std::to_string(now_));
+    PALETKI_THROW(std::invalid_argument("input added at " + std::to_string(input.time) +
+                                        " ms, before the clock's " + std::to_string(now_)));
   }
   auto place = waiting_.end();
-  while (place != waiting_.begin() && std::prev(place)->time > input.time)
+  const auto first = waiting_.begin() + static_cast<std::ptrdiff_t>(first_);
+  while (place != first && std::prev(place)->time > input.time)
     --place;
   const auto added = waiting_.insert(place, std::move(input));
   if (observer_) observer_->InputAdded(*added);
 }
 
 std::optional<TimedInput> InputTimeline::TakeBackLast() {
-  if (waiting_.empty()) return std::nullopt;
+  if (Empty()) return std::nullopt;
   std::optional<TimedInput> last = std::move(waiting_.back());
   waiting_.pop_back();
   return last;
 }
 
 void InputTimeline::DeliverDue() {
-  while (!waiting_.empty() && waiting_.front().time <= now_) {
-    const TimedInput input = std::move(waiting_.front());
-    waiting_.pop_front();
+  while (!Empty() && waiting_[first_].time <= now_) {
+    const TimedInput input = std::move(waiting_[first_]);
+    ++first_;
+    if (first_ == waiting_.size()) {
+      waiting_.clear();
+      first_ = 0;
+    } else if (first_ > waiting_.size() / 2) {
+      waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(first_));
+      first_ = 0;
+    }
     if (input.ctrlBreak) console_.TypeBreak();
     std::size_t dropped = 0;
     for (const Keystroke& key : input.keys) {

@@ -8,8 +8,8 @@
 // keys in order, those that do not fit dropped.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
+#include <vector>
 
 #include "Console.h"
 #include "TimedInput.h"
@@ -33,7 +33,7 @@ class InputTimeline {
   void SetObserver(Observer* observer) { observer_ = observer; }
 
   std::uint64_t Now() const { return now_; }
-  bool Empty() const { return waiting_.empty(); }
+  bool Empty() const { return first_ == waiting_.size(); }
   // When the next input is due, if one is waiting.
   std::optional<std::uint64_t> NextTime() const;
   // When the last input waiting is due, if one is waiting.
@@ -58,7 +58,10 @@ class InputTimeline {
  private:
   Console& console_;
   Observer* observer_ = nullptr;
-  std::deque<TimedInput> waiting_;  // earliest first
+  // The inputs not delivered yet, earliest first, are those from `first_` on; the delivered
+  // ones before it are let go of when none waits, or when they are the larger part.
+  std::vector<TimedInput> waiting_;
+  std::size_t first_ = 0;
   std::uint64_t now_ = 0;
   std::optional<std::uint64_t> lastEmptyPoll_;
 };

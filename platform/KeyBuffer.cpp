@@ -3,8 +3,9 @@
 namespace platform {
 
 bool KeyBuffer::Push(const Keystroke& key) {
-  if (keys_.size() >= Capacity) return false;
-  keys_.push_back(key);
+  if (count_ >= Capacity) return false;
+  keys_[(first_ + count_) % Capacity] = key;
+  ++count_;
   return true;
 }
 
@@ -14,9 +15,10 @@ std::uint8_t KeyBuffer::Pop() {
     pendingScanCode_.reset();
     return scan;
   }
-  if (keys_.empty()) return 0;
-  const Keystroke key = keys_.front();
-  keys_.pop_front();
+  if (count_ == 0) return 0;
+  const Keystroke key = keys_[first_];
+  first_ = (first_ + 1) % Capacity;
+  --count_;
   if (key.extended) {
     pendingScanCode_ = key.scanCode;
     return 0;

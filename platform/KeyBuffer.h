@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 
 namespace platform {
@@ -24,15 +23,18 @@ class KeyBuffer {
   static constexpr std::size_t Capacity = 15;
 
   bool Push(const Keystroke& key);
-  bool Empty() const { return keys_.empty() && !pendingScanCode_; }
+  bool Empty() const { return count_ == 0 && !pendingScanCode_; }
   // Takes the next byte: the first byte of a two-byte key leaves its second waiting.
   std::uint8_t Pop();
   // Keystrokes in the buffer. Taking the first byte of a two-byte key frees its place;
   // its second byte then waits on its own until the next read, as on a PC.
-  std::size_t Size() const { return keys_.size(); }
+  std::size_t Size() const { return count_; }
 
  private:
-  std::deque<Keystroke> keys_;
+  // A ring of the places: `count_` keystrokes from `first_` on.
+  std::array<Keystroke, Capacity> keys_{};
+  std::size_t first_ = 0;
+  std::size_t count_ = 0;
   std::optional<std::uint8_t> pendingScanCode_;
 };
 

@@ -68,7 +68,7 @@ void LayOutStroked(const StrokeFont& font, int size, std::string_view text, Plot
       int lastX = 0;
       int lastY = 0;
       for (std::size_t i = 0; i < glyph->pointCount; ++i) {
-        const StrokePoint& point = font.points[glyph->firstPoint + i];
+        const StrokePoint point = font.points[glyph->firstPoint + i];
         const int x = UnitsToPixels(pen + point.x - glyph->left, size);
         const int y = UnitsToPixels(point.y - font.top, size);
         if (point.penDown && started) TraceLine(lastX, lastY, x, y, plot);

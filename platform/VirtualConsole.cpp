@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/Thrown.h"
+
 namespace platform {
 
 VirtualConsole::VirtualConsole(VirtualTimeline timeline)
@@ -28,7 +30,7 @@ std::uint32_t VirtualConsole::TimeOfDayMilliseconds() {
 }
 
 void VirtualConsole::EndProgram(int exitCode) {
-  throw ProgramEnded{exitCode};
+  PALETKI_THROW(ProgramEnded{exitCode});
 }
 
 void VirtualConsole::PollInput(bool polling) {
@@ -45,7 +47,7 @@ void VirtualConsole::WaitForInput() {
 void VirtualConsole::JumpToNextInput() {
   if (timeline_.Empty()) AwaitInput();
   const std::optional<std::uint64_t> next = timeline_.NextTime();
-  if (!next) throw RunStopped{RunStopped::Reason::WaitingForKey, Now()};
+  if (!next) PALETKI_THROW(RunStopped{RunStopped::Reason::WaitingForKey, Now()});
   AdvanceTo(*next);
 }
 
@@ -54,7 +56,7 @@ void VirtualConsole::AdvanceTo(std::uint64_t time) {
   if (endTime_ && time > *endTime_) {
     if (observer_ && *endTime_ + 1 > now) observer_(now, *endTime_ + 1);
     stoppedAt_ = *endTime_;  // nothing more is delivered
-    throw RunStopped{RunStopped::Reason::EndReached, *stoppedAt_};
+    PALETKI_THROW(RunStopped{RunStopped::Reason::EndReached, *stoppedAt_});
   }
   if (time > now) BeforeClockMoves(now, time);
   if (time > now && observer_) observer_(now, time);
@@ -63,8 +65,8 @@ void VirtualConsole::AdvanceTo(std::uint64_t time) {
 
 void VirtualConsole::AddInput(TimedInput input) {
   if (const auto last = timeline_.LastTime(); input.time < Now() || (last && input.time < *last)) {
-    throw std::invalid_argument("input added at " + std::to_string(input.time) +
-                                " ms, before the clock or the input still waiting");
+    PALETKI_THROW(std::invalid_argument("input added at " + std::to_string(input.time) +
+                                        " ms, before the clock or the input still waiting"));
   }
   timeline_.Add(std::move(input));
 }

@@ -29,8 +29,9 @@ if $test; then
 fi
 if $fuzz; then packages+=(clang); fi
 if $web; then
-  # The relay for online play (online/server/) is Node.js with Debian's WebSocket module.
-  packages+=(emscripten python3 nodejs node-ws)
+  # The relay for online play (online/server/) is Node.js with Debian's WebSocket module;
+  # Terser shortens the names in the page's script (platform/web/minify-script.js).
+  packages+=(emscripten python3 nodejs node-ws node-terser)
   # The browser tests: Chromium, and npm for their DevTools client. A Node.js from elsewhere
   # may bring its own npm, which then must not be replaced.
   if $test; then

@@ -29,12 +29,25 @@ const runner = path.resolve(required('PALETKI_SCRIPT'));
 // handler (online/server/site.js, what ./play-web.sh and serve-online.sh --site run), on
 // a server of the test's own. close() stops it at once, open connections too: the site is
 // gone. It takes addresses as long as a browser sends (2 MiB), for tests of long page
-// parameters.
-function startServer(root = site) {
+// parameters. `served(file, bytes)`, if given, hears of every file it answers with.
+function startServer(root = site, served = null) {
   if (!fs.existsSync(path.join(root, 'index.html'))) {
     throw new Error(`no web version in ${root}: build it first (./play-web.sh --build)`);
   }
-  const server = http.createServer({maxHeaderSize: 4 << 20}, siteHandler(root));
+  const handle = siteHandler(root);
+  const server = http.createServer({maxHeaderSize: 4 << 20}, (request, response) => {
+    if (served) {
+      const end = response.end.bind(response);
+      response.end = (data, ...rest) => {
+        if (response.statusCode === 200 && data) {
+          const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+          served(path.relative(root, path.join(root, name.endsWith('/') ? name + 'index.html' : name)), data.length);
+        }
+        return end(data, ...rest);
+      };
+    }
+    handle(request, response);
+  });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       const close = () => {

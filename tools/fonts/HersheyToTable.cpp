@@ -117,24 +117,34 @@ int main(int argc, char** argv) {
   std::ostringstream out;
   out << "// Generated from " << argv[1] << " by tools/fonts/HersheyToTable.cpp. Do not edit.\n"
       << "#include \"platform/StrokeFont.h\"\n\nnamespace platform {\nnamespace {\n\n"
-      << "constexpr StrokePoint Points[] = {\n";
+      << "// The pen moves of every glyph, one after another, in three planes: x, y, pen down.\n";
   std::size_t first = 0;
   std::vector<std::size_t> firsts;
   for (const Glyph& g : glyphs) {
     firsts.push_back(first);
-    out << "   ";
-    for (const Point& p : g.points)
-      out << " {" << p.x << ", " << p.y << ", " << (p.penDown ? "true" : "false") << "},";
-    out << "\n";
     first += g.points.size();
   }
-  out << "};\n\nconstexpr StrokeGlyph Glyphs[] = {\n";
+  const auto plane = [&](const char* declaration, auto value) {
+    out << "constexpr " << declaration << " = {\n";
+    for (const Glyph& g : glyphs) {
+      out << "   ";
+      for (const Point& p : g.points)
+        out << " " << value(p) << ",";
+      out << "\n";
+    }
+    out << "};\n";
+  };
+  plane("std::int8_t PointX[]", [](const Point& p) { return std::to_string(p.x); });
+  plane("std::int8_t PointY[]", [](const Point& p) { return std::to_string(p.y); });
+  plane("bool PenDown[]", [](const Point& p) { return std::string(p.penDown ? "true" : "false"); });
+  out << "\nconstexpr StrokeGlyph Glyphs[] = {\n";
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     out << "    {" << glyphs[i].left << ", " << glyphs[i].right << ", " << firsts[i] << ", "
         << glyphs[i].points.size() << "},  // '" << static_cast<char>(32 + i) << "'\n";
   }
   out << "};\n\n}  // namespace\n\nconst StrokeFont& TriplexStrokeFont() {\n"
-      << "  static const StrokeFont font{' ', Glyphs, Points, " << top << ", " << bottom << "};\n"
+      << "  static const StrokeFont font{' ', Glyphs, {PointX, PointY, PenDown}, " << top << ", " << bottom
+      << "};\n"
       << "  return font;\n}\n\n}  // namespace platform\n";
 
   std::ofstream file(argv[2]);
