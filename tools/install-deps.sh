@@ -22,7 +22,7 @@ done
 # libwebsockets-dev: the desktop game's connection to the online relay (--host, --join).
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libwebsockets-dev hershey-fonts-data console-data)
 if $test; then
-  packages+=(libgtest-dev xvfb xdotool x11-utils x11-apps imagemagick openbox lintian appstream desktop-file-utils
+  packages+=(libgtest-dev nlohmann-json3-dev xvfb xdotool x11-utils x11-apps imagemagick openbox lintian appstream desktop-file-utils
     man-db nginx)
 fi
 if $fuzz; then packages+=(clang); fi
