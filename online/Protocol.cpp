@@ -83,7 +83,8 @@ DecodeResult Bad(const char* what) {
 
 // The reason to refuse the message at a field just read: its end came first, or the field
 // is out of its range. The relay's decoder reads in the same order and stops at the same
-// first fault, with the same words.
+// first fault, with the same words. (A field that is not checked may be read past the end:
+// the next check, or the one at the end of the message, finds it short.)
 const char* Wrong(const Reader& in, bool outOfRange, const char* what) {
   if (in.Short()) return TooShort;
   return outOfRange ? what : nullptr;
@@ -119,7 +120,6 @@ DecodeResult DecodeInputs(Reader& in) {
       const std::uint8_t kind = in.U8();
       if (const char* wrong = Wrong(in, kind > 1, "no such kind of key")) return Bad(wrong);
       const std::uint8_t value = in.U8();
-      if (in.Short()) return Bad(TooShort);
       input.keys.push_back(kind == 1 ? platform::Keystroke::Extended(value)
                                      : platform::Keystroke::Character(value));
     }
@@ -137,7 +137,6 @@ DecodeResult DecodeInputs(Reader& in) {
       return Bad(wrong);
     checkpoint.version = in.U64();
     checkpoint.hash = in.U64();
-    if (in.Short()) return Bad(TooShort);
     inputs.checkpoints.push_back(checkpoint);
   }
   return {std::move(inputs)};
