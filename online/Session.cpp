@@ -55,6 +55,7 @@ void Session::Connected() {
 void Session::Disconnected() {
   joined_ = false;
   pingSentAt_.reset();
+  lastPingArrival_.reset();
   if (status_.ended) return;
   status_.connectionLost = true;
   Changed();
@@ -114,13 +115,18 @@ void Session::Handle(const ServerMessage& message) {
     }
   } else if (const auto* inputs = std::get_if<Inputs>(&message)) {
     const char* wrong = lockstep_ ? lockstep_->AddRemote(*inputs, replaying_) : "keys before the start";
-    if (wrong != nullptr)
+    if (wrong != nullptr) {
       Leave(LeaveReason::BadData, EndReason::BadData, static_cast<std::uint8_t>(inputs->side));
-  } else if (const auto* hash = std::get_if<PictureHash>(&message)) {
-    if (!local || hash->side == *local) {
-      Leave(LeaveReason::BadData, EndReason::BadData, other);
-    } else if (!comparison_.Other(*hash)) {
-      Leave(LeaveReason::PicturesDiffer, EndReason::PicturesDiffer, NoSide);
+      return;
+    }
+    // The other player's checkpoints against this side's (a watcher compares none; this
+    // side's own come back only in a replay).
+    if (!local || inputs->side == *local) return;
+    for (const Checkpoint& checkpoint : inputs->checkpoints) {
+      if (!comparison_.Other({inputs->side, checkpoint.time, checkpoint.version, checkpoint.hash})) {
+        Leave(LeaveReason::PicturesDiffer, EndReason::PicturesDiffer, NoSide);
+        return;
+      }
     }
   } else if (const auto* ping = std::get_if<Ping>(&message)) {
     if (!local || ping->side == *local) {
@@ -129,6 +135,7 @@ void Session::Handle(const ServerMessage& message) {
       Pong(ping->id);
     } else if (Joined()) {
       around_.Send(EncodePing({*local, ping->id, true}));
+      if (!start_) PingArrived();
     }
   }
 }
@@ -184,8 +191,25 @@ void Session::Pong(std::uint32_t id) {
 void Session::OwnPicture(const PictureHash& hash) {
   if (ownPictures_.size() < MaxPicturesKept) ownPictures_.push_back(hash);
   if (!LocalSide() || status_.ended) return;
-  if (Joined()) around_.Send(EncodeHash(hash));
+  lockstep_->AddCheckpoint({hash.time, hash.version, hash.hash});
   if (!comparison_.Own(hash)) Leave(LeaveReason::PicturesDiffer, EndReason::PicturesDiffer, NoSide);
+}
+
+void Session::PingArrived() {
+  const platform::host::Nanoseconds now = around_.Now();
+  // The creator sends its next ping when the guest's answer comes back: the time between
+  // two is a round trip (and a little more, which only makes it safer).
+  if (lastPingArrival_) {
+    if (guestRoundTrips_.size() == RoundTrips) guestRoundTrips_.erase(guestRoundTrips_.begin());
+    guestRoundTrips_.push_back(now - *lastPingArrival_);
+  }
+  lastPingArrival_ = now;
+}
+
+std::optional<platform::host::Nanoseconds> Session::RoundTrip() const {
+  const std::vector<platform::host::Nanoseconds>& trips = LocalSide() == Side::Right ? roundTrips_ : guestRoundTrips_;
+  if (trips.empty()) return std::nullopt;
+  return *std::max_element(trips.begin(), trips.end());
 }
 
 void Session::SetWaitingForPeer(bool waiting) {

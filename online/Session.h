@@ -59,6 +59,7 @@ class Session {
   const Start& GetStart() const { return *start_; }
   // The lockstep, once the game has started.
   Lockstep& Keys() { return *lockstep_; }
+  const Lockstep& Keys() const { return *lockstep_; }
   // Whether messages may go to the relay now (the room is joined and the line is up).
   bool Joined() const { return joined_ && !status_.connectionLost; }
   // Whether the room ended in a way that stops the game here (not a game over on both
@@ -82,6 +83,10 @@ class Session {
   void SetCatchingUp(bool catchingUp);
   // The game is over here: the last word, then leaving the room.
   void GameOver();
+  // The longest of the round trips to the other player before the start, if known: the
+  // creator's own pings, or for the guest the time between the creator's pings, each sent
+  // once the answer to the one before came back.
+  std::optional<platform::host::Nanoseconds> RoundTrip() const;
   // Every picture hash of this side so far (the tests compare both sides').
   const std::vector<PictureHash>& OwnPictures() const { return ownPictures_; }
   std::uint64_t PicturesCompared() const { return comparison_.Compared(); }
@@ -92,6 +97,8 @@ class Session {
   void StartReceived(const Start& start);
   void Pong(std::uint32_t id);
   void SendPing();
+  // The guest: a ping of the creator before the start.
+  void PingArrived();
   // The room ended for this reason: the relay said so, or this machine found a reason.
   void End(EndReason reason, std::uint8_t side);
   // Leaves the room for this reason, and ends it here.
@@ -110,6 +117,8 @@ class Session {
   std::vector<platform::host::Nanoseconds> roundTrips_;
   std::optional<platform::host::Nanoseconds> pingSentAt_;
   std::uint32_t pingId_ = 0;
+  std::vector<platform::host::Nanoseconds> guestRoundTrips_;  // at most RoundTrips
+  std::optional<platform::host::Nanoseconds> lastPingArrival_;
 };
 
 // D from the round trips to the other player: half the middle one, twice the spread for

@@ -43,6 +43,14 @@ struct Guest {
   }
 };
 
+// The other side's 65 keys at one moment: one more than a person can type.
+Bytes BeyondTheKeyBudget() {
+  online::Inputs inputs{Side::Right, 100, {}, {}};
+  for (std::uint32_t i = 0; i < 5; ++i)
+    inputs.inputs.push_back({60 + i, i == 4, std::vector<platform::Keystroke>(i < 4 ? 16 : 0, {13})});
+  return online::EncodeInputs(inputs);
+}
+
 struct Hostile {
   const char* what;
   std::vector<Bytes> messages;
@@ -51,19 +59,19 @@ struct Hostile {
 };
 
 TEST(OnlineSession, WhatIsWrongEndsTheRoomHereAndTellsTheRelay) {
-  const Bytes garbage = {1, 4, 9, 9};
+  const Bytes garbage = {2, 4, 9, 9};
   const std::vector<Hostile> cases = {
       {"a cut message of the other player", {garbage}, online::EndReason::BadData, 0},
       {"keys in the past",
-       {online::EncodeInputs({Side::Right, 100, {}}),
-        online::EncodeInputs({Side::Right, 200, {{50, false, {{13}}}}})},
+       {online::EncodeInputs({Side::Right, 100, {}, {}}),
+        online::EncodeInputs({Side::Right, 200, {{50, false, {{13}}}}, {}})},
        online::EndReason::BadData,
        0},
-      {"a hash of this side", {online::EncodeHash({Side::Left, 100, 1, 1})}, online::EndReason::BadData, 0},
+      {"keys beyond what a person can type", {BeyondTheKeyBudget()}, online::EndReason::BadData, 0},
       {"a ping of this side", {online::EncodePing({Side::Left, 1, false})}, online::EndReason::BadData, 0},
       {"another start", {online::EncodeStart({2000, 50})}, online::EndReason::BadData, 0},
-      {"the relay's message cut", {Bytes{1, 17, 0}}, online::EndReason::BadData, online::NoSide},
-      {"another version", {Bytes{2, 16}}, online::EndReason::OldVersion, online::NoSide},
+      {"the relay's message cut", {Bytes{2, 17, 0}}, online::EndReason::BadData, online::NoSide},
+      {"another version", {Bytes{1, 16}}, online::EndReason::OldVersion, online::NoSide},
   };
   for (const Hostile& hostile : cases) {
     Guest guest;
@@ -89,7 +97,7 @@ TEST(OnlineSession, WhatIsWrongEndsTheRoomHereAndTellsTheRelay) {
 TEST(OnlineSession, PicturesThatDifferEndTheRoom) {
   Guest guest;
   guest.session.OwnPicture({Side::Left, 100, 3, 33});
-  guest.session.Receive(online::EncodeHash({Side::Right, 100, 3, 34}));
+  guest.session.Receive(online::EncodeInputs({Side::Right, 60, {}, {{100, 3, 34}}}));
   ASSERT_TRUE(guest.session.GetStatus().ended);
   EXPECT_EQ(guest.session.GetStatus().ended->reason, online::EndReason::PicturesDiffer);
   EXPECT_EQ(guest.around.sent.back(), online::EncodeLeave(online::LeaveReason::PicturesDiffer));

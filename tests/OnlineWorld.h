@@ -131,7 +131,7 @@ inline void OnlineWorld::RemoteClaims() {
   if (!startedAt_ || (quietAfter_ && now_ - startedAt_ > *quietAfter_)) return;
   while (nextClaim_ <= now_) {
     const auto clock = static_cast<std::uint32_t>((nextClaim_ - startedAt_) / Ms);
-    online::Inputs inputs{online::OtherSide(side_), std::max(remoteComplete_, clock + delay_), {}};
+    online::Inputs inputs{online::OtherSide(side_), std::max(remoteComplete_, clock + delay_), {}, {}};
     while (!remote_.empty() && remote_.begin()->first <= nextClaim_ - startedAt_) {
       const std::uint32_t time = std::max(clock + delay_, remoteComplete_ + 1);
       inputs.inputs.push_back({time, false, {remote_.begin()->second}});
