@@ -66,6 +66,11 @@ class OnlineWorld : public online::Surroundings {
   const std::vector<online::Status>& Statuses() const { return statuses_; }
   int Shown() const { return shown_; }
   std::vector<online::Inputs>& Sent() { return sent_; }
+  // When each of them was sent (since the start), and their bytes in all.
+  const std::vector<Nanoseconds>& SentAt() const { return sentAt_; }
+  std::size_t SentBytes() const { return sentBytes_; }
+  // D in the creator's start, when this machine is the guest.
+  void SetGuestDelay(std::uint16_t delay) { guestDelay_ = delay; }
   // Hands a message to this machine after the line's latency.
   void Deliver(const online::Bytes& message) {
     deliverAt_ = std::max(deliverAt_, now_ + latency_(random_));
@@ -95,6 +100,9 @@ class OnlineWorld : public online::Surroundings {
   std::multimap<Nanoseconds, platform::Keystroke> remote_;
   std::vector<online::Status> statuses_;
   std::vector<online::Inputs> sent_;
+  std::vector<Nanoseconds> sentAt_;
+  std::size_t sentBytes_ = 0;
+  std::uint16_t guestDelay_ = 60;
   int shown_ = 0;
 };
 
@@ -108,18 +116,33 @@ inline void OnlineWorld::Send(const online::Bytes& message) {
       Deliver(online::EncodePeer({online::Side::Left, online::PeerState::Joined}));
       break;
     case online::MessageType::Join:
+      // The creator's round trips before its start: each ping once the answer to the one
+      // before came back.
       Deliver(online::EncodeWelcome({code, online::Role::Left, {2}, true, false, 0, 0}));
       Deliver(online::EncodeCaughtUp());
-      Deliver(online::EncodeStart({12u * 3600u * 1000u, 60}));
+      Deliver(online::EncodePing({other, 1, false}));
       break;
     case online::MessageType::Ping: {
       const online::DecodeResult read = online::DecodeServerMessage(message);
       Deliver(online::EncodePing({other, std::get<online::Ping>(*read.message).id, true}));
       break;
     }
+    case online::MessageType::Pong: {
+      const online::DecodeResult read = online::DecodeServerMessage(message);
+      const std::uint32_t id = std::get<online::Ping>(*read.message).id;
+      // The answer's way to the creator, and the creator's next message's way back.
+      const Nanoseconds there = latency_(random_);
+      deliverAt_ = std::max(deliverAt_, now_ + there + latency_(random_));
+      incoming_.emplace(deliverAt_, id < online::Session::RoundTrips
+                                        ? online::EncodePing({other, id + 1, false})
+                                        : online::EncodeStart({12u * 3600u * 1000u, guestDelay_}));
+      break;
+    }
     case online::MessageType::Inputs: {
       const online::DecodeResult read = online::DecodeServerMessage(message);
       if (read.message) sent_.push_back(std::get<online::Inputs>(*read.message));
+      sentAt_.push_back(now_ - startedAt_);
+      sentBytes_ += message.size();
       break;
     }
     default:
