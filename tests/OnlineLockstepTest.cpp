@@ -276,6 +276,20 @@ TEST(OnlinePictureCheck, HashesAreComparedAsTheyArriveLostOnesAreNoDifference) {
       << "a checkpoint one side passed and the other did not";
 }
 
+TEST(OnlinePictureCheck, OnlyTheLatestHashesWaitForTheOtherSide) {
+  // The other side's hashes stay away (its messages lost, or it far behind): this side's
+  // oldest give way, and are no longer compared when the other's come after all.
+  online::HashComparison comparison;
+  const auto kept = static_cast<std::uint32_t>(online::HashComparison::MaxWaiting);
+  for (std::uint32_t i = 1; i <= kept + 1; ++i)
+    ASSERT_TRUE(comparison.Own({Side::Right, i * 100, i, i}));
+  EXPECT_TRUE(comparison.Other({Side::Left, 100, 1, 999})) << "given way: not compared";
+  EXPECT_EQ(comparison.Compared(), 0u);
+  EXPECT_TRUE(comparison.Other({Side::Left, 200, 2, 2}));
+  EXPECT_EQ(comparison.Compared(), 1u);
+  EXPECT_FALSE(comparison.Other({Side::Left, (kept + 1) * 100, kept + 1, 0})) << "still kept: compared";
+}
+
 TEST(OnlineDelay, ChosenFromTheRoundTripsAndTheirSpread) {
   constexpr platform::host::Nanoseconds Ms = platform::host::NanosecondsPerMillisecond;
   EXPECT_EQ(online::ChooseDelay({1 * Ms, 1 * Ms, 1 * Ms}), 30) << "the least";

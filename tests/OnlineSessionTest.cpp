@@ -103,6 +103,24 @@ TEST(OnlineSession, PicturesThatDifferEndTheRoom) {
   EXPECT_EQ(guest.around.sent.back(), online::EncodeLeave(online::LeaveReason::PicturesDiffer));
 }
 
+TEST(OnlineSession, BackAfterALostConnectionWhatTheRelayMissedGoesAgain) {
+  Guest guest;
+  online::Lockstep& keys = guest.session.Keys();
+  const platform::Keystroke enter = platform::Keystroke::Character(13);
+  keys.AddLocal(10, &enter, false);  // 60, which the relay got
+  ASSERT_EQ(keys.TakeOutgoing().size(), 1u);
+  keys.AddLocal(100, &enter, false);  // 150, lost with the connection
+  ASSERT_EQ(keys.TakeOutgoing().size(), 1u);
+  guest.session.Disconnected();
+  guest.session.Connected();
+  guest.session.Receive(online::EncodeWelcome({Code, online::Role::Left, {7}, true, true, 0, 60}));
+  const std::vector<online::Inputs> again = keys.TakeOutgoing();
+  ASSERT_EQ(again.size(), 1u);
+  ASSERT_EQ(again[0].inputs.size(), 1u);
+  EXPECT_EQ(again[0].inputs[0].time, 150u);
+  EXPECT_EQ(again[0].completeTo, 150u);
+}
+
 TEST(OnlineSession, TheCreatorMeasuresTheRoundTripThenStarts) {
   Recorded around;
   online::Session session(around, online::Entry{Code, true, {}, false});
