@@ -19,7 +19,8 @@ class SendSchedule {
   using Nanoseconds = platform::host::Nanoseconds;
   // The least time between two messages of keys: the relay limits the rate, and a message
   // for every frame would be mostly headers.
-  static constexpr Nanoseconds LeastInterval = 15 * platform::host::NanosecondsPerMillisecond;
+  // (The least D of a line leaves 10 ms: half its round trip and 20 ms, less the margin.)
+  static constexpr Nanoseconds LeastInterval = 10 * platform::host::NanosecondsPerMillisecond;
   // For the turns of both machines: the send comes a little after it is due, the other side
   // takes it in a little after it came.
   static constexpr Nanoseconds Margin = 10 * platform::host::NanosecondsPerMillisecond;
