@@ -207,9 +207,12 @@ void Session::PingArrived() {
 }
 
 std::optional<platform::host::Nanoseconds> Session::RoundTrip() const {
-  const std::vector<platform::host::Nanoseconds>& trips = LocalSide() == Side::Right ? roundTrips_ : guestRoundTrips_;
+  // The creator's longest; between the creator's pings is a round trip and the creator's
+  // own time to answer, so there the shortest.
+  const bool creator = LocalSide() == Side::Right;
+  const std::vector<platform::host::Nanoseconds>& trips = creator ? roundTrips_ : guestRoundTrips_;
   if (trips.empty()) return std::nullopt;
-  return *std::max_element(trips.begin(), trips.end());
+  return creator ? *std::max_element(trips.begin(), trips.end()) : *std::min_element(trips.begin(), trips.end());
 }
 
 void Session::SetWaitingForPeer(bool waiting) {

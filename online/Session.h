@@ -83,9 +83,9 @@ class Session {
   void SetCatchingUp(bool catchingUp);
   // The game is over here: the last word, then leaving the room.
   void GameOver();
-  // The longest of the round trips to the other player before the start, if known: the
-  // creator's own pings, or for the guest the time between the creator's pings, each sent
-  // once the answer to the one before came back.
+  // The round trip to the other player before the start, if known: the longest of the
+  // creator's own pings, or for the guest the shortest time between the creator's pings
+  // (each sent once the answer to the one before came back).
   std::optional<platform::host::Nanoseconds> RoundTrip() const;
   // Every picture hash of this side so far (the tests compare both sides').
   const std::vector<PictureHash>& OwnPictures() const { return ownPictures_; }
