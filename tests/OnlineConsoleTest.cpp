@@ -148,12 +148,13 @@ TEST(OnlineConsole, TheGameWaitsForTheOtherSideAndSaysSo) {
 }
 
 // How much a player sends in a rally (both paddles moving, a key every 250 ms on each side),
-// on steady lines of the round trips the page benchmark plays at, with the D it chose there:
-// the figures go to the test's output (bench/README.md, "Messages of a player"). What is
-// checked is that the game went as on any line: the same pictures in its replay.
+// on steady lines as the page benchmark's (its round trip is each page's to the relay, so
+// twice that from page to page), with the D the game chose there: the figures go to the
+// test's output (bench/README.md, "Messages of a player"). What is checked is that the game
+// went as on any line: the same pictures in its replay.
 struct SteadyLine {
   const char* name;
-  Nanoseconds oneWay;
+  Nanoseconds oneWay;  // page to page
   std::uint16_t delay;
 };
 
@@ -179,8 +180,8 @@ TEST_P(OnlineConsoleSteadyLines, APlayersMessagesInARally) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, OnlineConsoleSteadyLines,
-                         testing::Values(SteadyLine{"NoRoundTrip", 0, 40}, SteadyLine{"RoundTrip50", 25 * Ms, 80},
-                                         SteadyLine{"RoundTrip150", 75 * Ms, 180}),
+                         testing::Values(SteadyLine{"NoRoundTrip", 0, 40}, SteadyLine{"RoundTrip50", 50 * Ms, 80},
+                                         SteadyLine{"RoundTrip150", 150 * Ms, 180}),
                          [](const testing::TestParamInfo<SteadyLine>& param) { return param.param.name; });
 
 }  // namespace
