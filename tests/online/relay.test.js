@@ -45,6 +45,16 @@ test('a room: the creator takes the right side, the guest the left, a third come
   left.close();
 });
 
+test('a client of another version is told so before it is in a room', async () => {
+  for (const version of [1, 3]) {
+    const old = await Client.open(relay.url);
+    const create = client.create();
+    create[0] = version;
+    old.send(create);
+    assert.equal((await old.endedWith()).reason, EndReason.OldVersion, `version ${version}`);
+  }
+});
+
 test('a code in use is not created again, and an unknown code is no room', async () => {
   const first = await Client.open(relay.url);
   const code = protocol.randomCode();
