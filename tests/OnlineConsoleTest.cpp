@@ -29,6 +29,7 @@ struct Played {
   std::vector<online::Status> statuses;
   std::vector<Nanoseconds> sentAt;  // this side's Inputs, since the start
   std::size_t sentBytes = 0;
+  std::vector<online::Bytes> relayTimeline;  // what the relay kept of the room
 };
 
 // A two-player match from the title screen: the creator leaves the title and chooses
@@ -36,11 +37,14 @@ struct Played {
 // serves and goes on after every point with Enter, nobody moves a paddle; then this
 // machine's Ctrl-Break ends the game.
 // With `paddles`, both sides also move their paddles, a key every 250 ms each.
+// With `deadLine`, this machine's line goes dead at 30 s, for a second before the
+// connection is found lost, and the connection is back two seconds after that.
 Played PlayMatch(online::Side side, unsigned seed, Nanoseconds latencyFrom, Nanoseconds latencyTo,
                  std::optional<Nanoseconds> quietAfter = std::nullopt, std::uint16_t guestDelay = 60,
-                 bool paddles = false) {
+                 bool paddles = false, bool deadLine = false) {
   OnlineWorld world(side, seed, latencyFrom, latencyTo);
   world.SetGuestDelay(guestDelay);
+  if (deadLine) world.DeadLine(30'000 * Ms, 1000 * Ms, 2000 * Ms);
   online::Entry entry{*online::RoomCode::Parse("abcdefghijk23456"), side == online::Side::Right, {}, false};
   online::Session session(world, entry);
   world.Attach(session);
@@ -83,6 +87,7 @@ Played PlayMatch(online::Side side, unsigned seed, Nanoseconds latencyFrom, Nano
   played.statuses = world.Statuses();
   played.sentAt = world.SentAt();
   played.sentBytes = world.SentBytes();
+  played.relayTimeline = world.Timeline();
   return played;
 }
 
@@ -133,6 +138,39 @@ INSTANTIATE_TEST_SUITE_P(
                     Line{"GuestOnAQuickLine", online::Side::Left, 3, 0, 2 * Ms},
                     Line{"GuestOnASlowJitteryLine", online::Side::Left, 4, 10 * Ms, 75 * Ms}),
     [](const testing::TestParamInfo<Line>& param) { return param.param.name; });
+
+TEST(OnlineConsole, BackAfterADeadLineTheRelayHoldsWhatTheGamePlayed) {
+  // The keys this side sent while its line was dead are lost; back, it sends them again:
+  // the relay's timeline, as a watcher coming now would replay it, is the game's.
+  for (const online::Side side : {online::Side::Left, online::Side::Right}) {
+    const Played played = PlayMatch(side, 8, 5 * Ms, 20 * Ms, std::nullopt, 60, true, true);
+    ASSERT_EQ(played.end.cause, programs::RunEnd::Cause::ProgramEnded);
+    const std::vector<online::PictureHash> replayed = Replay(played);
+    ASSERT_EQ(replayed.size(), played.pictures.size());
+    for (std::size_t i = 0; i < replayed.size(); ++i)
+      ASSERT_EQ(replayed[i].hash, played.pictures[i].hash) << "at " << replayed[i].time << " ms";
+    online::Lockstep watcher(std::nullopt, played.delay);
+    for (const online::Bytes& bytes : played.relayTimeline) {
+      const online::DecodeResult read = online::DecodeServerMessage(bytes);
+      ASSERT_TRUE(read.message) << read.error;
+      if (const auto* inputs = std::get_if<online::Inputs>(&*read.message)) {
+        ASSERT_EQ(watcher.AddRemote(*inputs, true), nullptr);
+      }
+    }
+    const std::vector<platform::TimedInput> watched = watcher.TakeReleased();
+    std::vector<platform::TimedInput> game;
+    for (const platform::TimedInput& input : played.timeline) {
+      if (input.time <= watcher.CompleteTo()) game.push_back(input);
+    }
+    ASSERT_EQ(watched.size(), game.size()) << "side " << int(side);
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+      EXPECT_EQ(watched[i].time, game[i].time) << "input " << i;
+      EXPECT_EQ(watched[i].ctrlBreak, game[i].ctrlBreak) << "input " << i;
+      EXPECT_EQ(watched[i].keys.size(), game[i].keys.size()) << "input " << i;
+    }
+    EXPECT_GT(watcher.CompleteTo(), 70'000u) << "the relay holds the game nearly to its end";
+  }
+}
 
 TEST(OnlineConsole, TheGameWaitsForTheOtherSideAndSaysSo) {
   // The other side goes quiet in the middle of the match: the game waits (and says so)

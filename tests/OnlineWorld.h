@@ -3,7 +3,10 @@
 // relay and another player that answer over a line of random latency (in order, as a
 // WebSocket delivers), and keys typed on this machine at given real times. The other
 // player's game is a model: its clock runs in real time, it says its keys are complete up
-// to that clock plus D every 20 ms, and it types the keys it is given.
+// to that clock plus D every 20 ms, and it types the keys it is given. The relay keeps the
+// room's timeline by its rules (the start and every Inputs with an input, as sent; of the
+// completions alone each side's latest, sent before CaughtUp) for a machine that comes back
+// after its line went dead.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,6 +42,15 @@ class OnlineWorld : public online::Surroundings {
   void TypeRemote(Nanoseconds after, platform::Keystroke key) { remote_.emplace(after, key); }
   // The other player stops saying anything after this (its line goes quiet).
   void QuietAfter(Nanoseconds after) { quietAfter_ = after; }
+  // This machine's line goes dead `after` the start (what goes either way is lost), the
+  // connection is found lost `noticed` later and is back `back` after that.
+  void DeadLine(Nanoseconds after, Nanoseconds noticed, Nanoseconds back) {
+    deadFrom_ = after;
+    lostAt_ = after + noticed;
+    backAt_ = after + noticed + back;
+  }
+  // The room's timeline as the relay keeps it, as a watcher coming now would get it.
+  std::vector<online::Bytes> Timeline() const;
 
   // Until the session has started: the relay's welcome, the guest's arrival, the pings.
   void StartSession() {
@@ -81,6 +93,9 @@ class OnlineWorld : public online::Surroundings {
   // Moves the clock to `until` or to the next event before it, and does what is due.
   void Step(Nanoseconds until);
   void RemoteClaims();
+  // What the relay keeps of a message it forwards.
+  void Keep(const online::Bytes& message);
+  bool LineDead() const;
 
   online::Side side_;
   std::mt19937 random_;
@@ -92,6 +107,10 @@ class OnlineWorld : public online::Surroundings {
   Nanoseconds deliverAt_ = 0;
   Nanoseconds nextClaim_ = 0;
   std::optional<Nanoseconds> quietAfter_;
+  std::optional<Nanoseconds> deadFrom_, lostAt_, backAt_;
+  bool reconnected_ = false;
+  std::vector<online::Bytes> kept_;     // the relay's timeline, but the completions alone
+  std::uint32_t latest_[2] = {0, 0};    // each side's latest completion the relay holds
   std::optional<Nanoseconds> breakAt_;
   std::uint16_t delay_ = 0;
   std::uint32_t remoteComplete_ = 0;
@@ -106,9 +125,42 @@ class OnlineWorld : public online::Surroundings {
   int shown_ = 0;
 };
 
+inline void OnlineWorld::Keep(const online::Bytes& message) {
+  const online::DecodeResult read = online::DecodeServerMessage(message);
+  if (const auto* inputs = std::get_if<online::Inputs>(&*read.message)) {
+    latest_[static_cast<int>(inputs->side)] = inputs->completeTo;
+    if (inputs->inputs.empty()) return;
+  }
+  kept_.push_back(message);
+}
+
+inline std::vector<online::Bytes> OnlineWorld::Timeline() const {
+  std::vector<online::Bytes> timeline = kept_;
+  for (int side = 0; side < 2; ++side) {
+    if (latest_[side] != 0)
+      timeline.push_back(online::EncodeInputs({static_cast<online::Side>(side), latest_[side], {}, {}}));
+  }
+  return timeline;
+}
+
+inline bool OnlineWorld::LineDead() const {
+  return deadFrom_ && now_ - startedAt_ >= *deadFrom_ && !(backAt_ && now_ - startedAt_ >= *backAt_);
+}
+
 inline void OnlineWorld::Send(const online::Bytes& message) {
   const online::Side other = online::OtherSide(side_);
   const online::RoomCode code = session_->Code();
+  if (startedAt_ && LineDead()) return;
+  if (startedAt_ && static_cast<online::MessageType>(message[1]) == online::MessageType::Join) {
+    // Back: the relay's welcome, with how far it holds each side, and the timeline.
+    const online::Welcome welcome{code, static_cast<online::Role>(side_), {2}, true, true,
+                                  latest_[0], latest_[1]};
+    Deliver(online::EncodeWelcome(welcome));
+    for (const online::Bytes& kept : Timeline())
+      Deliver(kept);
+    Deliver(online::EncodeCaughtUp());
+    return;
+  }
   switch (static_cast<online::MessageType>(message[1])) {
     case online::MessageType::Create:
       Deliver(online::EncodeWelcome({code, online::Role::Right, {1}, false, false, 0, 0}));
@@ -133,18 +185,24 @@ inline void OnlineWorld::Send(const online::Bytes& message) {
       // The answer's way to the creator, and the creator's next message's way back.
       const Nanoseconds there = latency_(random_);
       deliverAt_ = std::max(deliverAt_, now_ + there + latency_(random_));
-      incoming_.emplace(deliverAt_, id < online::Session::RoundTrips
-                                        ? online::EncodePing({other, id + 1, false})
-                                        : online::EncodeStart({12u * 3600u * 1000u, guestDelay_}));
+      const online::Bytes next = id < online::Session::RoundTrips
+                                     ? online::EncodePing({other, id + 1, false})
+                                     : online::EncodeStart({12u * 3600u * 1000u, guestDelay_});
+      if (next[1] == static_cast<std::uint8_t>(online::MessageType::Start)) Keep(next);
+      incoming_.emplace(deliverAt_, next);
       break;
     }
     case online::MessageType::Inputs: {
       const online::DecodeResult read = online::DecodeServerMessage(message);
       if (read.message) sent_.push_back(std::get<online::Inputs>(*read.message));
+      Keep(message);
       sentAt_.push_back(now_ - startedAt_);
       sentBytes_ += message.size();
       break;
     }
+    case online::MessageType::Start:
+      Keep(message);
+      break;
     default:
       break;
   }
@@ -163,7 +221,8 @@ inline void OnlineWorld::RemoteClaims() {
       remote_.erase(remote_.begin());
     }
     remoteComplete_ = inputs.completeTo;
-    Deliver(online::EncodeInputs(inputs));
+    Keep(online::EncodeInputs(inputs));
+    if (!LineDead()) Deliver(online::EncodeInputs(inputs));
     nextClaim_ += 20 * Ms;
   }
 }
@@ -179,13 +238,25 @@ inline void OnlineWorld::Step(Nanoseconds until) {
     if (console_ && !local_.empty()) next = std::min(next, startedAt_ + local_.begin()->first);
     if (console_ && breakAt_) next = std::min(next, startedAt_ + *breakAt_);
     if (startedAt_ && !(quietAfter_ && now_ - startedAt_ > *quietAfter_)) next = std::min(next, nextClaim_);
+    if (lostAt_) next = std::min(next, startedAt_ + *lostAt_);
+    if (backAt_ && !reconnected_) next = std::min(next, startedAt_ + *backAt_);
     if (next > until) next = until;
     now_ = std::max(now_, next);
     bool did = false;
     while (!incoming_.empty() && incoming_.begin()->first <= now_) {
       const online::Bytes message = incoming_.begin()->second;
       incoming_.erase(incoming_.begin());
-      session_->Receive(message);
+      if (!(startedAt_ && LineDead())) session_->Receive(message);
+      did = true;
+    }
+    if (lostAt_ && startedAt_ + *lostAt_ <= now_) {
+      lostAt_.reset();
+      session_->Disconnected();
+      did = true;
+    }
+    if (backAt_ && !lostAt_ && startedAt_ + *backAt_ <= now_ && !reconnected_) {
+      reconnected_ = true;
+      session_->Connected();
       did = true;
     }
     while (console_ && !local_.empty() && startedAt_ + local_.begin()->first <= now_) {
