@@ -78,7 +78,8 @@ void OnlineConsole::WaitFor(Ready ready, std::optional<Nanoseconds> deadline) {
     if (stalled && now - started < NoticeAfter) wake = std::min(wake, started + NoticeAfter);
     if (screen_.Version() != presentedVersion_) wake = std::min(wake, presents_.NextAllowed());
     wake = std::min(wake, keys_.NextRepeat().value_or(Never));
-    if (session_.LocalSide()) wake = std::min(wake, NextSend());
+    // (Nothing goes while the connection is away: its return wakes the wait.)
+    if (session_.LocalSide() && session_.Joined()) wake = std::min(wake, NextSend());
     around_.WaitUntil(std::max(wake, now));
   }
   session_.SetWaitingForPeer(false);
