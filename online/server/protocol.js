@@ -9,7 +9,8 @@ const Version = 2;
 const MaxMessageBytes = 2048;
 const CodeLength = 16;
 const TokenLength = 16;
-const CodeAlphabet = 'abcdefghijkmnpqrstuvwxyz23456789';  // 32 letters: 5 bits each, 80 bits a code
+// 32 letters: 5 bits each, 80 bits a code; written once for all of online play's JavaScript.
+const {RoomLetters: CodeAlphabet, roomCodeFromBits: codeFromRandomBits} = require('./room-code.js');
 const MaxInputsPerMessage = 32;
 const MaxKeysPerInput = 16;
 const MaxCheckpointsPerMessage = 4;
@@ -203,18 +204,7 @@ function encodeEnded(reason, side = NoSide) {
 
 const encodeCaughtUp = () => header(Type.CaughtUp, 0);
 
-// A room's code from 80 random bits (10 bytes), 5 bits a letter, lowest bits first, as a
-// client draws a new room's code (RoomCode::FromRandomBits in online/Protocol.cpp).
-function codeFromRandomBits(bits) {
-  let code = '';
-  for (let i = 0; i < CodeLength; ++i) {
-    const at = i * 5;
-    const pair = bits[at >> 3] | ((at >> 3) + 1 < bits.length ? bits[(at >> 3) + 1] << 8 : 0);
-    code += CodeAlphabet[(pair >> (at & 7)) & 31];
-  }
-  return code;
-}
-
+// A new room's code, as a client draws it.
 const randomCode = () => codeFromRandomBits(require('node:crypto').randomBytes(10));
 
 // What clients send, for the tests and the simulated players of the benchmark.
