@@ -4,6 +4,18 @@
 
 namespace online {
 
+bool KeyBudget::Spend(std::uint32_t time, std::uint32_t keys) {
+  constexpr std::uint64_t Most = std::uint64_t{KeyBudgetMost} * 1000;
+  if (time > at_) {
+    left_ = std::min(Most, left_ + std::uint64_t{time - at_} * KeyBudgetPerSecond);
+    at_ = time;
+  }
+  const std::uint64_t cost = std::uint64_t{keys} * 1000;
+  if (cost > left_) return false;
+  left_ -= cost;
+  return true;
+}
+
 Lockstep::Lockstep(std::optional<Side> localSide, std::uint16_t delay)
     : localSide_(localSide), delay_(delay) {}
 
@@ -41,6 +53,11 @@ std::uint32_t Lockstep::LocalComplete() const {
   return streams_[Index(*localSide_)].complete;
 }
 
+void Lockstep::AddCheckpoint(const Checkpoint& checkpoint) {
+  if (checkpoints_.size() == MaxCheckpointsPerMessage) checkpoints_.pop_front();
+  checkpoints_.push_back(checkpoint);
+}
+
 std::vector<Inputs> Lockstep::TakeOutgoing() {
   std::vector<Inputs> messages;
   if (!localSide_) return messages;
@@ -48,14 +65,16 @@ std::vector<Inputs> Lockstep::TakeOutgoing() {
   // Sending an input closes its time: later keys come after it.
   if (stream.unsent < stream.sent.size())
     stream.complete = std::max(stream.complete, stream.sent.back().time);
-  if (stream.unsent == stream.sent.size() && stream.complete == stream.sentComplete) return messages;
+  if (!Unsent() && checkpoints_.empty()) return messages;
   do {
-    Inputs message{*localSide_, stream.complete, {}};
+    Inputs message{*localSide_, stream.complete, {}, {}};
     while (stream.unsent < stream.sent.size() && message.inputs.size() < MaxInputsPerMessage)
       message.inputs.push_back(stream.sent[stream.unsent++]);
     if (stream.unsent < stream.sent.size()) message.completeTo = message.inputs.back().time;
+    if (messages.empty()) message.checkpoints.assign(checkpoints_.begin(), checkpoints_.end());
     messages.push_back(std::move(message));
   } while (stream.unsent < stream.sent.size());
+  checkpoints_.clear();
   stream.sentComplete = stream.complete;
   return messages;
 }
@@ -64,6 +83,25 @@ bool Lockstep::Unsent() const {
   if (!localSide_) return false;
   const Stream& stream = streams_[Index(*localSide_)];
   return stream.unsent < stream.sent.size() || stream.complete != stream.sentComplete;
+}
+
+bool Lockstep::InputsUnsent() const {
+  if (!localSide_) return false;
+  const Stream& stream = streams_[Index(*localSide_)];
+  return stream.unsent < stream.sent.size();
+}
+
+std::uint32_t Lockstep::SentComplete() const {
+  return localSide_ ? streams_[Index(*localSide_)].sentComplete : 0;
+}
+
+bool Lockstep::WithinBudget(Stream& stream, const std::vector<TimedKeys>& inputs) {
+  for (const TimedKeys& input : inputs) {
+    if (input.time <= stream.complete) continue;  // known already (a replay)
+    const auto keys = static_cast<std::uint32_t>(input.keys.size()) + (input.ctrlBreak ? 1u : 0u);
+    if (!stream.budget.Spend(input.time, keys)) return false;
+  }
+  return true;
 }
 
 void Lockstep::SentUpTo(std::uint32_t time) {
@@ -79,6 +117,7 @@ const char* Lockstep::AddRemote(const Inputs& inputs, bool replay) {
   const bool ownSide = localSide_ == inputs.side;
   if (ownSide && !replay) return "the other player sent this side's keys";
   Stream& stream = streams_[Index(inputs.side)];
+  if (!ownSide && !WithinBudget(stream, inputs.inputs)) return "keys beyond what a person can type";
   if (replay) {
     // What is known already is skipped; this side's own inputs come back only to a machine
     // that lost them (a page loaded again). The relay holds those: nothing of them is kept

@@ -5,8 +5,10 @@
 // order (by time; at one time the right side's first), so the two games cannot diverge.
 //
 // The local side's keys are stamped here (a key typed at game time t takes effect at
-// t + D, and never at or before what this side has already said is complete); the other
-// side's arrive as messages and are checked against what that side said before.
+// t + D, and never at or before what this side has already said is complete), and its
+// picture checkpoints wait here for the next message; the other side's keys arrive as
+// messages and are checked against what that side said before and against what a person
+// can type (KeyBudget).
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -18,6 +20,20 @@
 #include "platform/TimedInput.h"
 
 namespace online {
+
+// What a person can type, over game time (KeyBudgetMost, KeyBudgetPerSecond): a side's
+// inputs, in their order, spend from it.
+class KeyBudget {
+ public:
+  // Whether `keys` keys and Ctrl-Breaks at game time `time` (no earlier than the last) fit;
+  // they are spent if so.
+  bool Spend(std::uint32_t time, std::uint32_t keys);
+
+ private:
+  // In thousandths of a key: KeyBudgetPerSecond thousandths come with each millisecond.
+  std::uint64_t left_ = std::uint64_t{KeyBudgetMost} * 1000;
+  std::uint32_t at_ = 0;
+};
 
 class Lockstep {
  public:
@@ -45,11 +61,20 @@ class Lockstep {
   void ClaimLocal(std::uint32_t time);
   std::uint32_t LocalComplete() const;
 
-  // What this side has not sent yet (inputs and the completion), as messages of at most
-  // MaxInputsPerMessage inputs; nothing when all is sent.
+  // A picture checkpoint of this side, for the next message. Only the latest
+  // MaxCheckpointsPerMessage wait (more pile up only while no message can go).
+  void AddCheckpoint(const Checkpoint& checkpoint);
+  std::size_t CheckpointsWaiting() const { return checkpoints_.size(); }
+
+  // What this side has not sent yet (inputs, the completion and the checkpoints), as
+  // messages of at most MaxInputsPerMessage inputs; nothing when all is sent.
   std::vector<Inputs> TakeOutgoing();
-  // Whether anything of this side waits to be sent.
+  // Whether inputs or a completion of this side wait to be sent (checkpoints aside).
   bool Unsent() const;
+  // Whether inputs of this side wait to be sent.
+  bool InputsUnsent() const;
+  // The completion this side last sent.
+  std::uint32_t SentComplete() const;
   // The relay holds this side's inputs up to `time` (after a reconnection): what came
   // after is sent again.
   void SentUpTo(std::uint32_t time);
@@ -58,7 +83,8 @@ class Lockstep {
 
   // A side's message. A replay (the relay's timeline after a reconnection) may repeat what
   // is known already, and may bring this side's own inputs back; live messages must add to
-  // what the side said before. Returns what is wrong with it, or nullptr.
+  // what the side said before. The other side's keys must fit its KeyBudget. Returns what
+  // is wrong with it, or nullptr.
   const char* AddRemote(const Inputs& inputs, bool replay);
 
   // --- Both ---
@@ -86,13 +112,17 @@ class Lockstep {
     std::size_t unsent = 0;         // index in `sent` of the first not sent
     std::uint32_t complete = 0;
     std::uint32_t sentComplete = 0;
+    KeyBudget budget;
   };
+  // Whether the other side's new inputs fit its budget (spent if so).
+  bool WithinBudget(Stream& stream, const std::vector<TimedKeys>& inputs);
   static std::size_t Index(Side side) { return side == Side::Right ? 0 : 1; }
 
   std::optional<Side> localSide_;
   std::uint16_t delay_;
   Stream streams_[2];
   std::function<void(const platform::TimedInput&)> follower_;
+  std::deque<Checkpoint> checkpoints_;  // this side's, not sent yet
 };
 
 }  // namespace online

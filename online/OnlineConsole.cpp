@@ -20,7 +20,8 @@ OnlineConsole::OnlineConsole(Session& session, Surroundings& around, const platf
       session_(session),
       around_(around),
       screen_(screen),
-      clockSetAt_(around.Now()) {}
+      clockSetAt_(around.Now()),
+      sends_(session.GetStart().delay, session.RoundTrip()) {}
 
 void OnlineConsole::Delay(std::uint16_t ms) {
   CheckPicture();
@@ -77,7 +78,8 @@ void OnlineConsole::WaitFor(Ready ready, std::optional<Nanoseconds> deadline) {
     if (stalled && now - started < NoticeAfter) wake = std::min(wake, started + NoticeAfter);
     if (screen_.Version() != presentedVersion_) wake = std::min(wake, presents_.NextAllowed());
     wake = std::min(wake, keys_.NextRepeat().value_or(Never));
-    if (session_.LocalSide() && session_.Keys().Unsent()) wake = std::min(wake, lastSend_ + SendInterval);
+    // (Nothing goes while the connection is away: its return wakes the wait.)
+    if (session_.LocalSide() && session_.Joined()) wake = std::min(wake, NextSend());
     around_.WaitUntil(std::max(wake, now));
   }
   session_.SetWaitingForPeer(false);
@@ -101,7 +103,12 @@ void OnlineConsole::Service() {
     ++inputsAhead_;
   }
   const Nanoseconds now = around_.Now();
-  if (session_.Joined() && now - lastSend_ >= SendInterval) {
+  if (const std::optional<Side> side = session_.LocalSide()) {
+    const std::uint32_t otherComplete = lockstep.CompleteOf(OtherSide(*side));
+    if (otherComplete != otherComplete_) sends_.OtherComplete(otherComplete, now);
+    otherComplete_ = otherComplete;
+  }
+  if (session_.Joined() && SendDue(now)) {
     const std::vector<Inputs> outgoing = lockstep.TakeOutgoing();
     for (const Inputs& inputs : outgoing)
       around_.Send(EncodeInputs(inputs));
@@ -109,6 +116,20 @@ void OnlineConsole::Service() {
   }
   Present(now);
   session_.SetCatchingUp(CatchingUp());
+}
+
+bool OnlineConsole::SendDue(Nanoseconds now) const {
+  const Lockstep& lockstep = session_.Keys();
+  if (!session_.LocalSide()) return false;
+  if (lockstep.InputsUnsent() || lockstep.CheckpointsWaiting() >= MaxCheckpointsPerMessage) return true;
+  if (!lockstep.Unsent()) return false;
+  return phase_ == Phase::Blocked || now >= NextSend();
+}
+
+Nanoseconds OnlineConsole::NextSend() const {
+  const Lockstep& lockstep = session_.Keys();
+  if (!lockstep.Unsent()) return Never;
+  return sends_.CompletionDue(lockstep.SentComplete(), lastSend_);
 }
 
 void OnlineConsole::Present(Nanoseconds now, bool last) {

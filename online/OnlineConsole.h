@@ -9,13 +9,20 @@
 // in a pause that started at G0 for ms, G0 + ms; while the game runs, G + 1; while it waits
 // for a key or spins on a poll, G plus the real time since the clock reached G. Each takes
 // effect D later on both machines (a key that ends a wait for a key, 1 ms later: both games
-// stand still until both sides hold it, see Lockstep::AddLocal). At the first console call at or after every
-// 100 ms of game time the picture is hashed and compared with the other side's.
+// stand still until both sides hold it, see Lockstep::AddLocal). At the first console call
+// at or after every 100 ms of game time the picture is hashed and compared with the other
+// side's.
+//
+// What this side sends: a key at once, in a message of its own; its completion when the
+// other side will need it (SendSchedule), or at once while the game waits for a key and
+// the other side's key waits for it; its checkpoints with the next message, and a message
+// for them alone before more than MaxCheckpointsPerMessage would wait.
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "online/PictureCheck.h"
+#include "online/SendSchedule.h"
 #include "online/Session.h"
 #include "online/Surroundings.h"
 #include "platform/FrameBuffer.h"
@@ -31,8 +38,6 @@ class OnlineConsole : public platform::VirtualConsole {
  public:
   // Longest single wait, so that the connection and the page are looked at now and then.
   static constexpr platform::host::Nanoseconds LongestBlock = 100 * platform::host::NanosecondsPerMillisecond;
-  // Least time between two messages of keys (the relay limits the rate).
-  static constexpr platform::host::Nanoseconds SendInterval = 15 * platform::host::NanosecondsPerMillisecond;
   // A wait for the other side this long is shown.
   static constexpr platform::host::Nanoseconds NoticeAfter = 150 * platform::host::NanosecondsPerMillisecond;
   // The game plays at full speed while it is this far (beyond D) behind what it holds.
@@ -84,6 +89,9 @@ class OnlineConsole : public platform::VirtualConsole {
   // Takes in what arrived, types the due repeats, hands the inputs both sides hold to the
   // queue, says how far this side's keys are complete, sends, presents.
   void Service();
+  // Whether this side's message is due now, and else when it will be.
+  bool SendDue(platform::host::Nanoseconds now) const;
+  platform::host::Nanoseconds NextSend() const;
   // Services and waits until `ready` holds; `deadline` is when a pause is due.
   template <typename Ready>
   void WaitFor(Ready ready, std::optional<platform::host::Nanoseconds> deadline);
@@ -105,6 +113,8 @@ class OnlineConsole : public platform::VirtualConsole {
   std::uint64_t pauseEnd_ = 0;                  // the game time a pause ends at
   platform::host::Nanoseconds clockSetAt_ = 0;  // when the clock reached its game time
   platform::host::Nanoseconds lastSend_ = 0;
+  SendSchedule sends_;
+  std::uint32_t otherComplete_ = 0;  // the other side's completion as last seen
   std::uint64_t presentedVersion_ = ~0ull;
   std::size_t inputsAhead_ = 0;
 };

@@ -18,18 +18,26 @@ class Reader {
   template <std::size_t N>
   std::array<std::uint8_t, N> Array() {
     std::array<std::uint8_t, N> out{};
-    for (auto& byte : out)
-      byte = U8();
+    if (Left() < N) {
+      MarkShort();
+      return out;
+    }
+    std::copy_n(bytes_.subspan(at_, N).begin(), N, out.begin());
+    at_ += N;
     return out;
   }
   bool Short() const { return short_; }
   bool AtEnd() const { return at_ == bytes_.size(); }
 
  private:
+  std::size_t Left() const { return bytes_.size() - at_; }
+  void MarkShort() {
+    short_ = true;
+    at_ = bytes_.size();
+  }
   std::uint64_t Take(std::size_t count) {
-    if (bytes_.size() - at_ < count) {
-      short_ = true;
-      at_ = bytes_.size();
+    if (Left() < count) {
+      MarkShort();
       return 0;
     }
     std::uint64_t value = 0;
@@ -67,106 +75,143 @@ class Writer {
   Bytes bytes_;
 };
 
-std::optional<Side> ReadSide(Reader& in) {
-  const std::uint8_t side = in.U8();
-  if (side > 1) return std::nullopt;
-  return static_cast<Side>(side);
-}
+constexpr const char* TooShort = "message too short";
 
 DecodeResult Bad(const char* what) {
   return {std::nullopt, what, false};
 }
 
+// The reason to refuse the message at a field just read: its end came first, or the field
+// is out of its range. The relay's decoder reads in the same order and stops at the same
+// first fault, with the same words. (A field that is not checked may be read past the end:
+// the next check, or the one at the end of the message, finds it short.)
+const char* Wrong(const Reader& in, bool outOfRange, const char* what) {
+  if (in.Short()) return TooShort;
+  return outOfRange ? what : nullptr;
+}
+
+const char* ReadSide(Reader& in, Side& side) {
+  const std::uint8_t value = in.U8();
+  if (const char* wrong = Wrong(in, value > 1, "no such side")) return wrong;
+  side = static_cast<Side>(value);
+  return nullptr;
+}
+
+DecodeResult DecodeInputs(Reader& in) {
+  Inputs inputs;
+  if (const char* wrong = ReadSide(in, inputs.side)) return Bad(wrong);
+  inputs.completeTo = in.U32();
+  const std::uint8_t count = in.U8();
+  if (const char* wrong = Wrong(in, count > MaxInputsPerMessage, "too many inputs")) return Bad(wrong);
+  for (std::uint8_t i = 0; i < count; ++i) {
+    TimedKeys input;
+    input.time = in.U32();
+    if (const char* wrong = Wrong(in, !inputs.inputs.empty() && input.time < inputs.inputs.back().time,
+                                  "inputs out of order"))
+      return Bad(wrong);
+    if (input.time > inputs.completeTo || input.time == Final) return Bad("input beyond its completion");
+    const std::uint8_t flags = in.U8();
+    if (const char* wrong = Wrong(in, flags > 1, "input flags")) return Bad(wrong);
+    input.ctrlBreak = flags == 1;
+    const std::uint8_t keys = in.U8();
+    if (const char* wrong = Wrong(in, keys > MaxKeysPerInput, "too many keys")) return Bad(wrong);
+    if (keys == 0 && !input.ctrlBreak) return Bad("an input of no keys");
+    for (std::uint8_t k = 0; k < keys; ++k) {
+      const std::uint8_t kind = in.U8();
+      if (const char* wrong = Wrong(in, kind > 1, "no such kind of key")) return Bad(wrong);
+      const std::uint8_t value = in.U8();
+      input.keys.push_back(kind == 1 ? platform::Keystroke::Extended(value)
+                                     : platform::Keystroke::Character(value));
+    }
+    inputs.inputs.push_back(std::move(input));
+  }
+  const std::uint8_t checkpoints = in.U8();
+  if (const char* wrong = Wrong(in, checkpoints > MaxCheckpointsPerMessage, "too many checkpoints"))
+    return Bad(wrong);
+  for (std::uint8_t i = 0; i < checkpoints; ++i) {
+    Checkpoint checkpoint;
+    checkpoint.time = in.U32();
+    if (const char* wrong =
+            Wrong(in, !inputs.checkpoints.empty() && checkpoint.time <= inputs.checkpoints.back().time,
+                  "checkpoints out of order"))
+      return Bad(wrong);
+    checkpoint.version = in.U64();
+    checkpoint.hash = in.U64();
+    inputs.checkpoints.push_back(checkpoint);
+  }
+  return {std::move(inputs)};
+}
+
 // The fields of a message of this type, or the first thing wrong with them.
-DecodeResult DecodeBody(MessageType type, Reader& in) {
-  switch (type) {
+DecodeResult DecodeBody(std::uint8_t type, Reader& in) {
+  switch (static_cast<MessageType>(type)) {
     case MessageType::Welcome: {
       Welcome welcome;
-      std::array<std::uint8_t, RoomCode::Length> letters = in.Array<RoomCode::Length>();
+      const std::array<std::uint8_t, RoomCode::Length> letters = in.Array<RoomCode::Length>();
+      if (in.Short()) return Bad(TooShort);
       const std::optional<RoomCode> code =
           RoomCode::Parse({reinterpret_cast<const char*>(letters.data()), letters.size()});
+      if (!code) return Bad("not a room code");
+      welcome.code = *code;
       const std::uint8_t role = in.U8();
+      if (const char* wrong = Wrong(in, role > 2, "no such role")) return Bad(wrong);
+      welcome.role = static_cast<Role>(role);
       welcome.token = in.Array<16>();
       const std::uint8_t present = in.U8();
       const std::uint8_t started = in.U8();
-      welcome.rightComplete = in.U32();
-      welcome.leftComplete = in.U32();
-      if (in.Short()) return Bad("message too short");
-      if (!code) return Bad("not a room code");
-      if (role > 2 || present > 1 || started > 1) return Bad("welcome field out of range");
-      welcome.code = *code;
-      welcome.role = static_cast<Role>(role);
+      if (const char* wrong = Wrong(in, present > 1 || started > 1, "welcome field out of range"))
+        return Bad(wrong);
       welcome.peerPresent = present == 1;
       welcome.started = started == 1;
+      welcome.rightComplete = in.U32();
+      welcome.leftComplete = in.U32();
       return {welcome};
     }
     case MessageType::Peer: {
-      const std::optional<Side> side = ReadSide(in);
+      PeerChange change;
+      if (const char* wrong = ReadSide(in, change.side)) return Bad(wrong);
       const std::uint8_t state = in.U8();
-      if (!side || state > 2) return Bad("peer field out of range");
-      return {PeerChange{*side, static_cast<PeerState>(state)}};
+      if (const char* wrong = Wrong(in, state > 2, "no such peer state")) return Bad(wrong);
+      change.state = static_cast<PeerState>(state);
+      return {change};
     }
     case MessageType::Ended: {
       const std::uint8_t reason = in.U8();
+      if (const char* wrong = Wrong(in, reason < 1 || reason > 11, "no such end reason")) return Bad(wrong);
       const std::uint8_t side = in.U8();
-      if (reason < 1 || reason > 11 || (side > 1 && side != NoSide)) return Bad("end field out of range");
+      if (const char* wrong = Wrong(in, side > 1 && side != NoSide, "no such side")) return Bad(wrong);
       return {Ended{static_cast<EndReason>(reason), side}};
     }
     case MessageType::CaughtUp:
       return {CaughtUp{}};
     case MessageType::Start: {
-      const std::optional<Side> side = ReadSide(in);
-      Start start{in.U32(), in.U16()};
-      if (side != Side::Right || start.clock >= DayMilliseconds || start.delay < 1 || start.delay > MaxDelay)
-        return Bad("start field out of range");
+      Side side = Side::Right;
+      if (const char* wrong = ReadSide(in, side)) return Bad(wrong);
+      if (side != Side::Right) return Bad("a start not of the right side");
+      Start start;
+      start.clock = in.U32();
+      if (const char* wrong = Wrong(in, start.clock >= DayMilliseconds, "clock past midnight")) return Bad(wrong);
+      start.delay = in.U16();
+      if (const char* wrong = Wrong(in, start.delay < 1 || start.delay > MaxDelay, "delay out of range"))
+        return Bad(wrong);
       return {start};
     }
-    case MessageType::Inputs: {
-      Inputs inputs;
-      const std::optional<Side> side = ReadSide(in);
-      inputs.completeTo = in.U32();
-      const std::uint8_t count = in.U8();
-      if (!side || count > MaxInputsPerMessage) return Bad("inputs field out of range");
-      inputs.side = *side;
-      for (std::uint8_t i = 0; i < count && !in.Short(); ++i) {
-        TimedKeys input;
-        input.time = in.U32();
-        const std::uint8_t flags = in.U8();
-        const std::uint8_t keys = in.U8();
-        if (flags > 1 || keys > MaxKeysPerInput || (keys == 0 && flags == 0))
-          return Bad("input field out of range");
-        input.ctrlBreak = flags == 1;
-        for (std::uint8_t k = 0; k < keys; ++k) {
-          const std::uint8_t kind = in.U8();
-          const std::uint8_t value = in.U8();
-          if (kind > 1) return Bad("no such kind of key");
-          input.keys.push_back(kind == 1 ? platform::Keystroke::Extended(value)
-                                         : platform::Keystroke::Character(value));
-        }
-        if (!inputs.inputs.empty() && input.time < inputs.inputs.back().time)
-          return Bad("inputs out of order");
-        if (input.time > inputs.completeTo || input.time == Final) return Bad("input beyond its completion");
-        inputs.inputs.push_back(std::move(input));
-      }
-      return {std::move(inputs)};
-    }
-    case MessageType::Hash: {
-      const std::optional<Side> side = ReadSide(in);
-      PictureHash hash{Side::Right, in.U32(), in.U64(), in.U64()};
-      if (!side) return Bad("no such side");
-      hash.side = *side;
-      return {hash};
-    }
+    case MessageType::Inputs:
+      return DecodeInputs(in);
     case MessageType::Ping:
     case MessageType::Pong: {
-      const std::optional<Side> side = ReadSide(in);
-      const std::uint32_t id = in.U32();
-      if (!side) return Bad("no such side");
-      return {Ping{*side, id, type == MessageType::Pong}};
+      Ping ping;
+      if (const char* wrong = ReadSide(in, ping.side)) return Bad(wrong);
+      ping.id = in.U32();
+      ping.reply = static_cast<MessageType>(type) == MessageType::Pong;
+      return {ping};
     }
-    default:
+    case MessageType::Create:
+    case MessageType::Join:
+    case MessageType::Leave:
       return Bad("not a message a client receives");
   }
+  return Bad("unknown type");
 }
 
 }  // namespace
@@ -201,12 +246,13 @@ bool TimedKeys::operator==(const TimedKeys& other) const {
 
 DecodeResult DecodeServerMessage(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > MaxMessageBytes) return Bad("message too long");
-  if (bytes.size() < 2) return Bad("message too short");
+  if (bytes.empty()) return Bad(TooShort);
   if (bytes[0] != ProtocolVersion) return {std::nullopt, "another version of the protocol", true};
+  if (bytes.size() < 2) return Bad(TooShort);
   Reader in(bytes.subspan(2));
-  DecodeResult result = DecodeBody(static_cast<MessageType>(bytes[1]), in);
+  DecodeResult result = DecodeBody(bytes[1], in);
   if (!result.message) return result;
-  if (in.Short()) return Bad("message too short");
+  if (in.Short()) return Bad(TooShort);
   if (!in.AtEnd()) return Bad("message too long for its type");
   return result;
 }
@@ -239,16 +285,10 @@ Bytes EncodeInputs(const Inputs& inputs) {
     for (const platform::Keystroke& key : input.keys)
       out.U8(key.extended ? 1 : 0).U8(key.extended ? key.scanCode : key.code);
   }
+  out.U8(static_cast<std::uint8_t>(inputs.checkpoints.size()));
+  for (const Checkpoint& checkpoint : inputs.checkpoints)
+    out.U32(checkpoint.time).U64(checkpoint.version).U64(checkpoint.hash);
   return out.Done();
-}
-
-Bytes EncodeHash(const PictureHash& hash) {
-  return Writer(MessageType::Hash)
-      .U8(static_cast<std::uint8_t>(hash.side))
-      .U32(hash.time)
-      .U64(hash.version)
-      .U64(hash.hash)
-      .Done();
 }
 
 Bytes EncodePing(const Ping& ping) {

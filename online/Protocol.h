@@ -17,12 +17,18 @@
 
 namespace online {
 
-inline constexpr std::uint8_t ProtocolVersion = 1;
+inline constexpr std::uint8_t ProtocolVersion = 2;
 inline constexpr std::size_t MaxMessageBytes = 2048;
 inline constexpr std::size_t MaxInputsPerMessage = 32;
 inline constexpr std::size_t MaxKeysPerInput = 16;
+inline constexpr std::size_t MaxCheckpointsPerMessage = 4;
 inline constexpr std::uint32_t MaxDelay = 1000;
 inline constexpr std::uint32_t DayMilliseconds = 24u * 3600u * 1000u;
+// What a person can type, checked for the other side by each client's lockstep and by the
+// relay: a bucket per side over game time that starts full, holds at most KeyBudgetMost and
+// gains KeyBudgetPerSecond per second of game time; each key and each Ctrl-Break takes one.
+inline constexpr std::uint32_t KeyBudgetMost = 64;
+inline constexpr std::uint32_t KeyBudgetPerSecond = 32;
 // The completion of a side whose game has ended: it sends no more inputs.
 inline constexpr std::uint32_t Final = 0xffffffffu;
 
@@ -31,7 +37,6 @@ enum class MessageType : std::uint8_t {
   Join = 2,
   Start = 3,
   Inputs = 4,
-  Hash = 5,
   Ping = 6,
   Pong = 7,
   Leave = 8,
@@ -66,7 +71,7 @@ inline Side OtherSide(Side side) {
   return side == Side::Right ? Side::Left : Side::Right;
 }
 
-// 16 letters of CodeAlphabet.
+// 16 letters of Alphabet.
 class RoomCode {
  public:
   static constexpr std::size_t Length = 16;
@@ -106,12 +111,23 @@ struct Start {
   std::uint16_t delay = 0;  // D, ms
   bool operator==(const Start&) const = default;
 };
+// A picture checkpoint: the game time, the frame buffer's version and the picture's hash.
+struct Checkpoint {
+  std::uint32_t time = 0;
+  std::uint64_t version = 0;
+  std::uint64_t hash = 0;
+  bool operator==(const Checkpoint&) const = default;
+};
+// A side's inputs and completion, with the checkpoints it passed since its last message
+// (times strictly increasing), as a lockstep game carries its sync value in each command.
 struct Inputs {
   Side side = Side::Right;
   std::uint32_t completeTo = 0;
   std::vector<TimedKeys> inputs;
+  std::vector<Checkpoint> checkpoints;
   bool operator==(const Inputs&) const = default;
 };
+// One side's checkpoint, as the two sides' are compared.
 struct PictureHash {
   Side side = Side::Right;
   std::uint32_t time = 0;
@@ -140,11 +156,13 @@ struct CaughtUp {
 };
 
 // What a client receives: the relay's own messages and the other players' forwarded ones.
-using ServerMessage = std::variant<Welcome, PeerChange, Ended, CaughtUp, Start, Inputs, PictureHash, Ping>;
+using ServerMessage = std::variant<Welcome, PeerChange, Ended, CaughtUp, Start, Inputs, Ping>;
 
 struct DecodeResult {
   std::optional<ServerMessage> message;
-  const char* error = nullptr;  // what was wrong, when there is no message
+  // What was wrong, when there is no message: for a message of a client the relay's decoder
+  // (online/server/protocol.js) says the same (tests/online/protocol-examples.json).
+  const char* error = nullptr;
   bool otherVersion = false;    // the message is of another version of the protocol
 };
 DecodeResult DecodeServerMessage(std::span<const std::uint8_t> bytes);
@@ -153,9 +171,9 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes EncodeCreate(const RoomCode& code);
 Bytes EncodeJoin(const RoomCode& code, const Token& token, JoinMode mode);
 Bytes EncodeStart(const Start& start);
-// At most MaxInputsPerMessage inputs of at most MaxKeysPerInput keys each.
+// At most MaxInputsPerMessage inputs of at most MaxKeysPerInput keys each, at most
+// MaxCheckpointsPerMessage checkpoints.
 Bytes EncodeInputs(const Inputs& inputs);
-Bytes EncodeHash(const PictureHash& hash);
 Bytes EncodePing(const Ping& ping);
 Bytes EncodeLeave(LeaveReason reason);
 // The relay's own messages (tests, fuzzing).

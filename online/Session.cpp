@@ -54,6 +54,7 @@ void Session::Disconnected() {
   joined_ = false;
   welcomed_ = false;
   pingSentAt_.reset();
+  lastPingArrival_.reset();
   if (status_.ended) return;
   status_.connectionLost = true;
   Changed();
@@ -145,11 +146,8 @@ const char* Session::MessageProblem(const ServerMessage& message) const {
       return "a completion later than a room can last";
     if (!inputs->inputs.empty() && inputs->inputs.back().time > LatestGameTime)
       return "keys later than a room can last";
-  } else if (const auto* hash = std::get_if<PictureHash>(&message)) {
-    if (!local) return "a picture hash to a watcher";
-    if (hash->side == *local) return "this side's own picture hash from the relay";
-    if (!start_) return "a picture hash before the start";
-    if (hash->time > LatestGameTime) return "a picture hash later than a room can last";
+    if (!inputs->checkpoints.empty() && inputs->checkpoints.back().time > LatestGameTime)
+      return "a picture hash later than a room can last";
   } else if (const auto* ping = std::get_if<Ping>(&message)) {
     if (!local) return "a ping to a watcher";
     if (ping->side == *local) return "this side's own ping from the relay";
@@ -198,17 +196,26 @@ void Session::Handle(const ServerMessage& message) {
   } else if (const auto* start = std::get_if<Start>(&message)) {
     if (!start_) StartReceived(*start);
   } else if (const auto* inputs = std::get_if<Inputs>(&message)) {
-    if (const char* wrong = lockstep_->AddRemote(*inputs, replaying_)) OtherSideWrong(inputs->side, wrong);
-  } else if (const auto* hash = std::get_if<PictureHash>(&message)) {
-    if (!comparison_.Other(*hash)) {
-      Leave(LeaveReason::PicturesDiffer, EndReason::PicturesDiffer, NoSide,
-            "the pictures differ at game time " + std::to_string(comparison_.Mismatch().value_or(hash->time)));
+    if (const char* wrong = lockstep_->AddRemote(*inputs, replaying_)) {
+      OtherSideWrong(inputs->side, wrong);
+      return;
+    }
+    // The other player's checkpoints against this side's (a watcher compares none; this
+    // side's own come back only in a replay).
+    if (!local || inputs->side == *local) return;
+    for (const Checkpoint& checkpoint : inputs->checkpoints) {
+      if (!comparison_.Other({inputs->side, checkpoint.time, checkpoint.version, checkpoint.hash})) {
+        Leave(LeaveReason::PicturesDiffer, EndReason::PicturesDiffer, NoSide,
+              "the pictures differ at game time " + std::to_string(comparison_.Mismatch().value_or(checkpoint.time)));
+        return;
+      }
     }
   } else if (const auto* ping = std::get_if<Ping>(&message)) {
     if (ping->reply) {
       Pong(ping->id);
     } else if (Joined()) {
       around_.Send(EncodePing({*local, ping->id, true}));
+      if (!start_) PingArrived();
     }
   }
 }
@@ -268,11 +275,31 @@ void Session::Pong(std::uint32_t id) {
 void Session::OwnPicture(const PictureHash& hash) {
   if (ownPictures_.size() < MaxPicturesKept) ownPictures_.push_back(hash);
   if (!LocalSide() || status_.ended) return;
-  if (Joined()) around_.Send(EncodeHash(hash));
+  lockstep_->AddCheckpoint({hash.time, hash.version, hash.hash});
   if (!comparison_.Own(hash)) {
     Leave(LeaveReason::PicturesDiffer, EndReason::PicturesDiffer, NoSide,
           "the pictures differ at game time " + std::to_string(comparison_.Mismatch().value_or(hash.time)));
   }
+}
+
+void Session::PingArrived() {
+  const platform::host::Nanoseconds now = around_.Now();
+  // The creator sends its next ping when the guest's answer comes back: the time between
+  // two is a round trip (and a little more, which only makes it safer).
+  if (lastPingArrival_) {
+    if (guestRoundTrips_.size() == RoundTrips) guestRoundTrips_.erase(guestRoundTrips_.begin());
+    guestRoundTrips_.push_back(now - *lastPingArrival_);
+  }
+  lastPingArrival_ = now;
+}
+
+std::optional<platform::host::Nanoseconds> Session::RoundTrip() const {
+  // The creator's longest; between the creator's pings is a round trip and the creator's
+  // own time to answer, so there the shortest.
+  const bool creator = LocalSide() == Side::Right;
+  const std::vector<platform::host::Nanoseconds>& trips = creator ? roundTrips_ : guestRoundTrips_;
+  if (trips.empty()) return std::nullopt;
+  return creator ? *std::max_element(trips.begin(), trips.end()) : *std::min_element(trips.begin(), trips.end());
 }
 
 void Session::SetWaitingForPeer(bool waiting) {

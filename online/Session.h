@@ -82,6 +82,7 @@ class Session {
   const Start& GetStart() const { return *start_; }
   // The lockstep, once the game has started.
   Lockstep& Keys() { return *lockstep_; }
+  const Lockstep& Keys() const { return *lockstep_; }
   // Whether messages may go to the relay now (the room is joined and the line is up).
   bool Joined() const { return joined_ && !status_.connectionLost; }
   // Whether the room ended in a way that stops the game here (not a game over on both
@@ -119,6 +120,10 @@ class Session {
   // Hears of every input of the game's timeline as the lockstep lets it through, in order
   // (a recording), from now on.
   void FollowTimeline(std::function<void(const platform::TimedInput&)> follower);
+  // The round trip to the other player before the start, if known: the longest of the
+  // creator's own pings, or for the guest the shortest time between the creator's pings
+  // (each sent once the answer to the one before came back).
+  std::optional<platform::host::Nanoseconds> RoundTrip() const;
   // Every picture hash of this side so far (the tests compare both sides').
   const std::vector<PictureHash>& OwnPictures() const { return ownPictures_; }
   std::uint64_t PicturesCompared() const { return comparison_.Compared(); }
@@ -129,6 +134,8 @@ class Session {
   void StartReceived(const Start& start);
   void Pong(std::uint32_t id);
   void SendPing();
+  // The guest: a ping of the creator before the start.
+  void PingArrived();
   // The room ended for this reason: the relay said so, or this machine found a reason.
   void End(EndReason reason, std::uint8_t side, std::string why);
   // Leaves the room for this reason, and ends it here.
@@ -159,6 +166,8 @@ class Session {
   std::uint32_t pingId_ = 0;
   std::optional<std::uint64_t> stoppedAt_;
   std::function<void(const platform::TimedInput&)> timelineFollower_;
+  std::vector<platform::host::Nanoseconds> guestRoundTrips_;  // at most RoundTrips
+  std::optional<platform::host::Nanoseconds> lastPingArrival_;
 };
 
 // D from the round trips to the other player: half the middle one, twice the spread for

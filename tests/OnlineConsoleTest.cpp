@@ -27,15 +27,24 @@ struct Played {
   std::uint16_t delay = 0;
   Nanoseconds realTime = 0;
   std::vector<online::Status> statuses;
+  std::vector<Nanoseconds> sentAt;  // this side's Inputs, since the start
+  std::size_t sentBytes = 0;
+  std::vector<online::Bytes> relayTimeline;  // what the relay kept of the room
 };
 
 // A two-player match from the title screen: the creator leaves the title and chooses
 // "2 Graczy" (this machine's keys when it is the creator, else the model's), the other
 // serves and goes on after every point with Enter, nobody moves a paddle; then this
 // machine's Ctrl-Break ends the game.
+// With `paddles`, both sides also move their paddles, a key every 250 ms each.
+// With `deadLine`, this machine's line goes dead at 30 s, for a second before the
+// connection is found lost, and the connection is back two seconds after that.
 Played PlayMatch(online::Side side, unsigned seed, Nanoseconds latencyFrom, Nanoseconds latencyTo,
-                 std::optional<Nanoseconds> quietAfter = std::nullopt) {
+                 std::optional<Nanoseconds> quietAfter = std::nullopt, std::uint16_t guestDelay = 60,
+                 bool paddles = false, bool deadLine = false) {
   OnlineWorld world(side, seed, latencyFrom, latencyTo);
+  world.SetGuestDelay(guestDelay);
+  if (deadLine) world.DeadLine(30'000 * Ms, 1000 * Ms, 2000 * Ms);
   online::Entry entry{*online::RoomCode::Parse("abcdefghijk23456"), side == online::Side::Right, {}, false};
   online::Session session(world, entry);
   Played played;
@@ -61,6 +70,13 @@ Played PlayMatch(online::Side side, unsigned seed, Nanoseconds latencyFrom, Nano
       world.TypeLocal(at, Enter);
     }
   }
+  for (Nanoseconds at = 6000 * Ms; paddles && at < 75'000 * Ms; at += 250 * Ms) {
+    const bool up = (at / (250 * Ms)) % 2 == 0;
+    world.TypeLocal(at, platform::Keystroke::Extended(up ? 72 : 80));
+    const bool remoteRight = side == online::Side::Left;
+    world.TypeRemote(at + 125 * Ms, remoteRight ? platform::Keystroke::Extended(up ? 72 : 80)
+                                                : platform::Keystroke::Character(up ? 'w' : 's'));
+  }
   world.BreakLocal(80'000 * Ms);
   if (quietAfter) world.QuietAfter(*quietAfter);
   played.end = programs::RunInProcess(console, surface);
@@ -69,6 +85,9 @@ Played PlayMatch(online::Side side, unsigned seed, Nanoseconds latencyFrom, Nano
   played.delay = session.GetStart().delay;
   played.realTime = world.RealTimePlayed();
   played.statuses = world.Statuses();
+  played.sentAt = world.SentAt();
+  played.sentBytes = world.SentBytes();
+  played.relayTimeline = world.Timeline();
   return played;
 }
 
@@ -120,6 +139,39 @@ INSTANTIATE_TEST_SUITE_P(
                     Line{"GuestOnASlowJitteryLine", online::Side::Left, 4, 10 * Ms, 75 * Ms}),
     [](const testing::TestParamInfo<Line>& param) { return param.param.name; });
 
+TEST(OnlineConsole, BackAfterADeadLineTheRelayHoldsWhatTheGamePlayed) {
+  // The keys this side sent while its line was dead are lost; back, it sends them again:
+  // the relay's timeline, as a watcher coming now would replay it, is the game's.
+  for (const online::Side side : {online::Side::Left, online::Side::Right}) {
+    const Played played = PlayMatch(side, 8, 5 * Ms, 20 * Ms, std::nullopt, 60, true, true);
+    ASSERT_EQ(played.end.cause, programs::RunEnd::Cause::ProgramEnded);
+    const std::vector<online::PictureHash> replayed = Replay(played);
+    ASSERT_EQ(replayed.size(), played.pictures.size());
+    for (std::size_t i = 0; i < replayed.size(); ++i)
+      ASSERT_EQ(replayed[i].hash, played.pictures[i].hash) << "at " << replayed[i].time << " ms";
+    online::Lockstep watcher(std::nullopt, played.delay);
+    for (const online::Bytes& bytes : played.relayTimeline) {
+      const online::DecodeResult read = online::DecodeServerMessage(bytes);
+      ASSERT_TRUE(read.message) << read.error;
+      if (const auto* inputs = std::get_if<online::Inputs>(&*read.message)) {
+        ASSERT_EQ(watcher.AddRemote(*inputs, true), nullptr);
+      }
+    }
+    const std::vector<platform::TimedInput> watched = watcher.TakeReleased();
+    std::vector<platform::TimedInput> game;
+    for (const platform::TimedInput& input : played.timeline) {
+      if (input.time <= watcher.CompleteTo()) game.push_back(input);
+    }
+    ASSERT_EQ(watched.size(), game.size()) << "side " << int(side);
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+      EXPECT_EQ(watched[i].time, game[i].time) << "input " << i;
+      EXPECT_EQ(watched[i].ctrlBreak, game[i].ctrlBreak) << "input " << i;
+      EXPECT_EQ(watched[i].keys.size(), game[i].keys.size()) << "input " << i;
+    }
+    EXPECT_GT(watcher.CompleteTo(), 70'000u) << "the relay holds the game nearly to its end";
+  }
+}
+
 TEST(OnlineConsole, TheGameWaitsForTheOtherSideAndSaysSo) {
   // The other side goes quiet in the middle of the match: the game waits (and says so)
   // instead of going on alone; the run ends there.
@@ -132,5 +184,42 @@ TEST(OnlineConsole, TheGameWaitsForTheOtherSideAndSaysSo) {
     saidSo = saidSo || status.waitingForPeer;
   EXPECT_TRUE(saidSo);
 }
+
+// How much a player sends in a rally (both paddles moving, a key every 250 ms on each side),
+// on steady lines as the page benchmark's (its round trip is each page's to the relay, so
+// twice that from page to page), with the D the game chose there: the figures go to the
+// test's output (bench/README.md, "Messages of a player"). What is checked is that the game
+// went as on any line: the same pictures in its replay.
+struct SteadyLine {
+  const char* name;
+  Nanoseconds oneWay;  // page to page
+  std::uint16_t delay;
+};
+
+class OnlineConsoleSteadyLines : public testing::TestWithParam<SteadyLine> {};
+
+TEST_P(OnlineConsoleSteadyLines, APlayersMessagesInARally) {
+  const SteadyLine& line = GetParam();
+  const Played played = PlayMatch(online::Side::Left, 7, line.oneWay, line.oneWay, std::nullopt, line.delay, true);
+  ASSERT_EQ(played.end.cause, programs::RunEnd::Cause::ProgramEnded);
+  const std::vector<online::PictureHash> replayed = Replay(played);
+  ASSERT_EQ(replayed.size(), played.pictures.size());
+  for (std::size_t i = 0; i < replayed.size(); ++i)
+    ASSERT_EQ(replayed[i].hash, played.pictures[i].hash) << "at " << replayed[i].time << " ms";
+  std::size_t messages = 0;
+  for (Nanoseconds at : played.sentAt)
+    messages += at >= 10'000 * Ms && at < 70'000 * Ms ? 1 : 0;
+  const double perSecond = static_cast<double>(messages) / 60.0;
+  const double bytesPerSecond = static_cast<double>(played.sentBytes) * perSecond / played.sentAt.size();
+  RecordProperty("messages_per_second", std::to_string(perSecond));
+  std::printf("D = %u ms, round trip %lld ms: %.1f messages a second, about %.0f bytes a second\n", line.delay,
+              static_cast<long long>(2 * line.oneWay / Ms), perSecond, bytesPerSecond);
+  EXPECT_GT(perSecond, 4.0) << "a key every 250 ms goes at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, OnlineConsoleSteadyLines,
+                         testing::Values(SteadyLine{"NoRoundTrip", 0, 40}, SteadyLine{"RoundTrip50", 50 * Ms, 80},
+                                         SteadyLine{"RoundTrip150", 150 * Ms, 180}),
+                         [](const testing::TestParamInfo<SteadyLine>& param) { return param.param.name; });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The lockstep's rules on their own: stamping, completion, the one order of both sides'
-// inputs, the checks on the other side's, a replay after a reconnection; the side of a
+// inputs, the checks on the other side's (what a person can type among them), a replay
+// after a reconnection, the checkpoints that go with the messages; the side of a
 // player's keys; the comparison of picture hashes; the choice of the input delay.
 #include <gtest/gtest.h>
 
@@ -34,9 +35,9 @@ TEST(OnlineLockstep, ALocalKeyTakesEffectDLaterOnceBothSidesAreCompleteThere) {
   const std::vector<Inputs> sent = lockstep.TakeOutgoing();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].completeTo, 150u) << "sending an input closes its time";
-  EXPECT_EQ(lockstep.AddRemote({Side::Left, 149, {}}, false), nullptr);
+  EXPECT_EQ(lockstep.AddRemote({Side::Left, 149, {}, {}}, false), nullptr);
   EXPECT_TRUE(lockstep.TakeReleased().empty());
-  EXPECT_EQ(lockstep.AddRemote({Side::Left, 150, {}}, false), nullptr);
+  EXPECT_EQ(lockstep.AddRemote({Side::Left, 150, {}, {}}, false), nullptr);
   EXPECT_EQ(Times(lockstep.TakeReleased()), (std::vector<std::uint32_t>{150}));
   EXPECT_EQ(lockstep.CompleteTo(), 150u);
   // A key that ends a wait for a key: 1 ms later, not D, so the clock keeps to real time.
@@ -79,8 +80,8 @@ TEST(OnlineLockstep, ManyInputsGoInMessagesOfAtMostThirtyTwo) {
 
 TEST(OnlineLockstep, BothSidesInputsGoInTimeOrderTheRightSidesFirstAtOneTime) {
   Lockstep watcher(std::nullopt, 30);
-  ASSERT_EQ(watcher.AddRemote({Side::Left, 300, {{100, false, {W}}, {200, false, {W}}}}, false), nullptr);
-  ASSERT_EQ(watcher.AddRemote({Side::Right, 250, {{100, false, {Enter}}, {150, false, {Enter}}}}, false),
+  ASSERT_EQ(watcher.AddRemote({Side::Left, 300, {{100, false, {W}}, {200, false, {W}}}, {}}, false), nullptr);
+  ASSERT_EQ(watcher.AddRemote({Side::Right, 250, {{100, false, {Enter}}, {150, false, {Enter}}}, {}}, false),
             nullptr);
   const std::vector<platform::TimedInput> released = watcher.TakeReleased();
   EXPECT_EQ(Times(released), (std::vector<std::uint32_t>{100, 100, 150, 200}));
@@ -95,11 +96,11 @@ struct BadRemote {
 
 TEST(OnlineLockstep, TheOtherSidesKeysAreCheckedAgainstWhatItSaidBefore) {
   const std::vector<BadRemote> cases = {
-      {"keys in the past", {Side::Left, 100, {}}, {Side::Left, 200, {{50, false, {W}}}}},
-      {"keys at a time already complete", {Side::Left, 100, {}}, {Side::Left, 200, {{100, false, {W}}}}},
-      {"a completion going back", {Side::Left, 100, {}}, {Side::Left, 99, {}}},
-      {"keys after the final word", {Side::Left, online::Final, {}}, {Side::Left, online::Final, {}}},
-      {"this side's own keys", {Side::Left, 1, {}}, {Side::Right, 10, {}}},
+      {"keys in the past", {Side::Left, 100, {}, {}}, {Side::Left, 200, {{50, false, {W}}}, {}}},
+      {"keys at a time already complete", {Side::Left, 100, {}, {}}, {Side::Left, 200, {{100, false, {W}}}, {}}},
+      {"a completion going back", {Side::Left, 100, {}, {}}, {Side::Left, 99, {}, {}}},
+      {"keys after the final word", {Side::Left, online::Final, {}, {}}, {Side::Left, online::Final, {}, {}}},
+      {"this side's own keys", {Side::Left, 1, {}, {}}, {Side::Right, 10, {}, {}}},
   };
   for (const BadRemote& bad : cases) {
     Lockstep lockstep(Side::Right, 30);
@@ -109,7 +110,7 @@ TEST(OnlineLockstep, TheOtherSidesKeysAreCheckedAgainstWhatItSaidBefore) {
   Lockstep flooded(Side::Right, 30);
   const char* wrong = nullptr;
   for (std::uint32_t i = 0; i < 200 && wrong == nullptr; ++i) {
-    Inputs many{Side::Left, (i + 1) * 32, {}};
+    Inputs many{Side::Left, (i + 1) * 32, {}, {}};
     for (std::uint32_t k = 1; k <= 32; ++k)
       many.inputs.push_back({i * 32 + k, false, {W}});
     wrong = flooded.AddRemote(many, false);
@@ -123,11 +124,11 @@ TEST(OnlineLockstep, AReplayAfterAReconnectionSkipsWhatIsKnownAndSendsWhatTheRel
   lockstep.TakeOutgoing();
   lockstep.AddLocal(70, &Enter, false);  // 100, lost with the connection
   lockstep.TakeOutgoing();
-  ASSERT_EQ(lockstep.AddRemote({Side::Left, 60, {{50, false, {W}}}}, false), nullptr);
+  ASSERT_EQ(lockstep.AddRemote({Side::Left, 60, {{50, false, {W}}}, {}}, false), nullptr);
   // The relay's timeline again: this side up to 40, the other to 60 and then 90.
-  EXPECT_EQ(lockstep.AddRemote({Side::Right, 40, {{40, false, {Enter}}}}, true), nullptr);
-  EXPECT_EQ(lockstep.AddRemote({Side::Left, 60, {{50, false, {W}}}}, true), nullptr);
-  EXPECT_EQ(lockstep.AddRemote({Side::Left, 90, {{80, false, {W}}}}, true), nullptr);
+  EXPECT_EQ(lockstep.AddRemote({Side::Right, 40, {{40, false, {Enter}}}, {}}, true), nullptr);
+  EXPECT_EQ(lockstep.AddRemote({Side::Left, 60, {{50, false, {W}}}, {}}, true), nullptr);
+  EXPECT_EQ(lockstep.AddRemote({Side::Left, 90, {{80, false, {W}}}, {}}, true), nullptr);
   lockstep.SentUpTo(40);
   const std::vector<Inputs> again = lockstep.TakeOutgoing();
   ASSERT_EQ(again.size(), 1u);
@@ -137,11 +138,89 @@ TEST(OnlineLockstep, AReplayAfterAReconnectionSkipsWhatIsKnownAndSendsWhatTheRel
   // A page loaded again knows nothing: its own side comes back from the relay, and its
   // next keys come after it.
   Lockstep reloaded(Side::Right, 30);
-  EXPECT_EQ(reloaded.AddRemote({Side::Right, 140, {{40, false, {Enter}}, {100, false, {Enter}}}}, true),
+  EXPECT_EQ(reloaded.AddRemote({Side::Right, 140, {{40, false, {Enter}}, {100, false, {Enter}}}, {}}, true),
             nullptr);
-  EXPECT_EQ(reloaded.AddRemote({Side::Left, 90, {}}, true), nullptr);
+  EXPECT_EQ(reloaded.AddRemote({Side::Left, 90, {}, {}}, true), nullptr);
   EXPECT_EQ(reloaded.AddLocal(5, &Enter, false), 141u);
   EXPECT_EQ(Times(reloaded.TakeReleased()), (std::vector<std::uint32_t>{40}));
+}
+
+// The other side's keys, `keys` at each of `times`, in one message per time.
+const char* TypedByTheOtherSide(Lockstep& lockstep, const std::vector<std::uint32_t>& times, std::size_t keys,
+                                bool ctrlBreak = false) {
+  for (std::uint32_t time : times) {
+    const char* wrong = lockstep.AddRemote(
+        {Side::Left, time, {{time, ctrlBreak, std::vector<Keystroke>(keys, W)}}, {}}, false);
+    if (wrong != nullptr) return wrong;
+  }
+  return nullptr;
+}
+
+std::vector<std::uint32_t> Every(std::uint32_t from, std::uint32_t step, std::uint32_t count) {
+  std::vector<std::uint32_t> times;
+  for (std::uint32_t i = 0; i < count; ++i)
+    times.push_back(from + i * step);
+  return times;
+}
+
+TEST(OnlineLockstep, TheOtherSideTypesNoMoreThanAPersonCan) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> times;
+    std::size_t keys;
+    bool ctrlBreak;
+    bool fits;
+  };
+  // 64 at once, then 32 a second of game time (one every 31.25 ms), never more than 64 saved.
+  const std::vector<Case> cases = {
+      {"64 keys at once", Every(10, 1, 4), 16, false, true},
+      {"65 keys at once", Every(10, 1, 5), 13, false, false},
+      {"64 keys and a Ctrl-Break at once", Every(10, 1, 4), 16, true, false},
+      {"32 keys a second for a minute after the first 64", Every(10, 1000, 60), 32, false, true},
+      {"a key every 30 ms for a minute", Every(5000, 30, 2000), 1, false, false},
+      {"a key every 32 ms for a minute", Every(5000, 32, 2000), 1, false, true},
+      {"an hour of quiet saves no more than 64", {3'600'000, 3'600'001, 3'600'002, 3'600'003, 3'600'004}, 13,
+       false, false},
+  };
+  for (const Case& c : cases) {
+    Lockstep lockstep(Side::Right, 30);
+    const char* wrong = TypedByTheOtherSide(lockstep, c.times, c.keys, c.ctrlBreak);
+    if (c.fits) {
+      EXPECT_EQ(wrong, nullptr) << c.what;
+    } else {
+      EXPECT_STREQ(wrong, "keys beyond what a person can type") << c.what;
+    }
+  }
+  // A replay brings what was known again: that is no second typing.
+  Lockstep replayed(Side::Right, 30);
+  ASSERT_EQ(TypedByTheOtherSide(replayed, Every(10, 1, 4), 16), nullptr);
+  EXPECT_EQ(replayed.AddRemote({Side::Left, 13, {{13, false, std::vector<Keystroke>(16, W)}}, {}}, true), nullptr);
+  // A watcher counts each side on its own.
+  Lockstep watcher(std::nullopt, 30);
+  EXPECT_EQ(TypedByTheOtherSide(watcher, Every(10, 1, 4), 16), nullptr);
+  EXPECT_EQ(watcher.AddRemote({Side::Right, 20, {{20, false, std::vector<Keystroke>(16, W)}}, {}}, false),
+            nullptr);
+}
+
+TEST(OnlineLockstep, CheckpointsRideOnTheNextMessageTheLatestFourAtMost) {
+  Lockstep lockstep(Side::Right, 30);
+  lockstep.AddCheckpoint({100, 1, 11});
+  std::vector<Inputs> sent = lockstep.TakeOutgoing();
+  ASSERT_EQ(sent.size(), 1u) << "checkpoints alone make a message";
+  EXPECT_EQ(sent[0].checkpoints, (std::vector<online::Checkpoint>{{100, 1, 11}}));
+  EXPECT_TRUE(lockstep.TakeOutgoing().empty());
+  for (std::uint32_t i = 2; i <= 7; ++i)
+    lockstep.AddCheckpoint({i * 100, i, i * 11});
+  EXPECT_EQ(lockstep.CheckpointsWaiting(), online::MaxCheckpointsPerMessage);
+  for (std::uint32_t i = 0; i < 40; ++i)
+    lockstep.AddLocal(1000 + i, &Enter, false);
+  sent = lockstep.TakeOutgoing();
+  ASSERT_EQ(sent.size(), 2u);
+  ASSERT_EQ(sent[0].checkpoints.size(), online::MaxCheckpointsPerMessage);
+  EXPECT_EQ(sent[0].checkpoints.front().time, 400u) << "the oldest gave way";
+  EXPECT_EQ(sent[0].checkpoints.back().time, 700u);
+  EXPECT_TRUE(sent[1].checkpoints.empty());
+  EXPECT_LE(online::EncodeInputs(sent[0]).size(), online::MaxMessageBytes);
 }
 
 TEST(OnlineKeySides, EachPlayersUpAndDownBecomeTheKeysOfTheirSide) {
@@ -195,6 +274,20 @@ TEST(OnlinePictureCheck, HashesAreComparedAsTheyArriveLostOnesAreNoDifference) {
   EXPECT_TRUE(skipped.Other({Side::Left, 100, 5, 55}));
   EXPECT_FALSE(skipped.Own({Side::Right, 150, 5, 55}))
       << "a checkpoint one side passed and the other did not";
+}
+
+TEST(OnlinePictureCheck, OnlyTheLatestHashesWaitForTheOtherSide) {
+  // The other side's hashes stay away (its messages lost, or it far behind): this side's
+  // oldest give way, and are no longer compared when the other's come after all.
+  online::HashComparison comparison;
+  const auto kept = static_cast<std::uint32_t>(online::HashComparison::MaxWaiting);
+  for (std::uint32_t i = 1; i <= kept + 1; ++i)
+    ASSERT_TRUE(comparison.Own({Side::Right, i * 100, i, i}));
+  EXPECT_TRUE(comparison.Other({Side::Left, 100, 1, 999})) << "given way: not compared";
+  EXPECT_EQ(comparison.Compared(), 0u);
+  EXPECT_TRUE(comparison.Other({Side::Left, 200, 2, 2}));
+  EXPECT_EQ(comparison.Compared(), 1u);
+  EXPECT_FALSE(comparison.Other({Side::Left, (kept + 1) * 100, kept + 1, 0})) << "still kept: compared";
 }
 
 TEST(OnlineDelay, ChosenFromTheRoundTripsAndTheirSpread) {

@@ -54,6 +54,14 @@ struct Guest {
 
 // What a relay (or the other side through it) sends, after a guest's start, and what the
 // room's end must say: whose fault, and the rule that fired.
+// The other side's 65 keys at one moment: one more than a person can type.
+Bytes BeyondTheKeyBudget() {
+  online::Inputs inputs{Side::Right, 100, {}, {}};
+  for (std::uint32_t i = 0; i < 5; ++i)
+    inputs.inputs.push_back({60 + i, i == 4, std::vector<platform::Keystroke>(i < 4 ? 16 : 0, {13})});
+  return online::EncodeInputs(inputs);
+}
+
 struct Hostile {
   const char* what;
   std::vector<Bytes> messages;
@@ -68,23 +76,22 @@ TEST(OnlineSession, WhatIsWrongEndsTheRoomHereNamingWhoIsToBlame) {
   const std::vector<Hostile> cases = {
       // The other side's own data, found wrong by the lockstep: the other player's.
       {"keys in the past",
-       {online::EncodeInputs({Side::Right, 100, {}}), online::EncodeInputs({Side::Right, 200, {{50, false, {{13}}}}})},
+       {online::EncodeInputs({Side::Right, 100, {}, {}}), online::EncodeInputs({Side::Right, 200, {{50, false, {{13}}}}, {}})},
        false, 0, "keys in the past"},
       {"a completion going back",
-       {online::EncodeInputs({Side::Right, 100, {}}), online::EncodeInputs({Side::Right, 90, {}})},
+       {online::EncodeInputs({Side::Right, 100, {}, {}}), online::EncodeInputs({Side::Right, 90, {}, {}})},
        false, 0, "a completion going back"},
+      {"keys beyond what a person can type", {BeyondTheKeyBudget()}, false, 0, "keys beyond what a person can type"},
       // Anything the relay checks or makes: the relay's.
-      {"a malformed message of the other player's kind", {Bytes{1, 4, 9, 9}}, true, online::NoSide,
-       "a malformed message from the relay: inputs field out of range"},
-      {"the relay's own message cut", {Bytes{1, 17, 0}}, true, online::NoSide,
+      {"a malformed message of the other player's kind", {Bytes{2, 4, 9, 9}}, true, online::NoSide,
+       "a malformed message from the relay: no such side"},
+      {"the relay's own message cut", {Bytes{2, 17, 0}}, true, online::NoSide,
        "a malformed message from the relay: message too short"},
       {"a second welcome", {online::EncodeWelcome(GuestWelcome)}, true, online::NoSide,
        "a second welcome on one connection"},
-      {"a hash of this side", {online::EncodeHash({Side::Left, 100, 1, 1})}, true, online::NoSide,
-       "this side's own picture hash from the relay"},
       {"a ping of this side", {online::EncodePing({Side::Left, 1, false})}, true, online::NoSide,
        "this side's own ping from the relay"},
-      {"this side's keys", {online::EncodeInputs({Side::Left, 100, {}})}, true, online::NoSide,
+      {"this side's keys", {online::EncodeInputs({Side::Left, 100, {}, {}})}, true, online::NoSide,
        "this side's own keys from the relay"},
       {"news of this side's connection", {online::EncodePeer({Side::Left, online::PeerState::Lost})}, true,
        online::NoSide, "news of this side's own connection"},
@@ -95,9 +102,9 @@ TEST(OnlineSession, WhatIsWrongEndsTheRoomHereNamingWhoIsToBlame) {
       {"caught up without a timeline", {online::EncodeCaughtUp()}, true, online::NoSide,
        "caught up without a timeline"},
       {"keys later than a room lasts",
-       {online::EncodeInputs({Side::Right, online::LatestGameTime + 1, {}})}, true, online::NoSide,
+       {online::EncodeInputs({Side::Right, online::LatestGameTime + 1, {}, {}})}, true, online::NoSide,
        "a completion later than a room can last"},
-      {"a hash later than a room lasts", {online::EncodeHash({Side::Right, online::LatestGameTime + 1, 1, 1})},
+      {"a hash later than a room lasts", {online::EncodeInputs({Side::Right, 60, {}, {{online::LatestGameTime + 1, 1, 1}}})},
        true, online::NoSide, "a picture hash later than a room can last"},
   };
   for (const Hostile& hostile : cases) {
@@ -170,7 +177,7 @@ TEST(OnlineSession, OnlyTheWelcomeAndStartThatFitTheRoomAreTaken) {
        "a message before the welcome"},
       {"keys before the start", guest, {},
        {online::EncodeWelcome({Code, online::Role::Left, {7}, true, false, 0, 0}),
-        online::EncodeInputs({Side::Right, 10, {}})},
+        online::EncodeInputs({Side::Right, 10, {}, {}})},
        "keys before the start"},
       {"a start in the timeline of a room not started", guest, {},
        {online::EncodeWelcome({Code, online::Role::Left, {7}, true, false, 0, 0}), start},
@@ -235,10 +242,12 @@ TEST(OnlineSession, AReplayedTimelineIsTakenInNoFasterThanItIsPlayed) {
   session.Connected();
   session.Receive(online::EncodeWelcome({Code, online::Role::Watcher, {}, true, true, 0, 0}));
   session.Receive(online::EncodeStart({1000, 50}));
+  // A key every 32 ms of each side: within what a person can type.
+  constexpr std::uint32_t Apart = 32;
   const auto batch = [](Side side, std::uint32_t first) {
-    online::Inputs inputs{side, 0, {}};
+    online::Inputs inputs{side, 0, {}, {}};
     for (std::uint32_t i = 0; i < online::MaxInputsPerMessage; ++i)
-      inputs.inputs.push_back({first + 2 * i + static_cast<std::uint32_t>(side), false, {{'x'}}});
+      inputs.inputs.push_back({first + Apart * i + static_cast<std::uint32_t>(side), false, {{'x'}}});
     inputs.completeTo = inputs.inputs.back().time;
     return online::EncodeInputs(inputs);
   };
@@ -248,7 +257,8 @@ TEST(OnlineSession, AReplayedTimelineIsTakenInNoFasterThanItIsPlayed) {
     while (session.ReadyForMore(0)) {
       session.Receive(batch(Side::Right, first));
       session.Receive(batch(Side::Left, first));
-      first += 2 * online::MaxInputsPerMessage;
+      ASSERT_FALSE(session.GetStatus().ended) << session.GetStatus().reason;
+      first += Apart * online::MaxInputsPerMessage;
     }
     EXPECT_GE(session.InputsWaiting(), online::Session::MaxPendingInputs);
     EXPECT_LE(session.InputsWaiting(), online::Session::MaxPendingInputs + 2 * online::MaxInputsPerMessage);
@@ -261,7 +271,7 @@ TEST(OnlineSession, AReplayedTimelineIsTakenInNoFasterThanItIsPlayed) {
   ASSERT_FALSE(session.GetStatus().ended) << session.GetStatus().reason;
   // One side's keys far ahead of the other's last word: nothing can be played until more
   // comes, so more is taken in.
-  for (int message = 0; message < 100; ++message, first += 2 * online::MaxInputsPerMessage)
+  for (int message = 0; message < 100; ++message, first += Apart * online::MaxInputsPerMessage)
     session.Receive(batch(Side::Right, first));
   EXPECT_GT(session.InputsWaiting(), online::Session::MaxPendingInputs);
   session.Keys().TakeReleased();
@@ -284,7 +294,7 @@ class LargestRoom : public online::Surroundings {
     for (std::uint32_t first = 1000;; first += online::MaxInputsPerMessage * KeyEvery) {
       std::vector<Bytes> pair;
       for (const Side side : {Side::Right, Side::Left}) {
-        online::Inputs batch{side, 0, {}};
+        online::Inputs batch{side, 0, {}, {}};
         for (std::uint32_t i = 0; i < online::MaxInputsPerMessage; ++i) {
           batch.inputs.push_back(
               {first + i * KeyEvery + (side == Side::Left ? KeyEvery / 2 : 0), false, {{'x'}}});
@@ -359,11 +369,29 @@ TEST(OnlineSession, AWatcherReplaysTheLargestTimelineAsItArrives) {
 TEST(OnlineSession, PicturesThatDifferEndTheRoom) {
   Guest guest;
   guest.session.OwnPicture({Side::Left, 100, 3, 33});
-  guest.session.Receive(online::EncodeHash({Side::Right, 100, 3, 34}));
+  guest.session.Receive(online::EncodeInputs({Side::Right, 60, {}, {{100, 3, 34}}}));
   ASSERT_TRUE(guest.session.GetStatus().ended);
   EXPECT_EQ(guest.session.GetStatus().ended->reason, online::EndReason::PicturesDiffer);
   EXPECT_EQ(guest.session.GetStatus().reason, "the pictures differ at game time 100");
   EXPECT_EQ(guest.around.sent.back(), online::EncodeLeave(online::LeaveReason::PicturesDiffer));
+}
+
+TEST(OnlineSession, BackAfterALostConnectionWhatTheRelayMissedGoesAgain) {
+  Guest guest;
+  online::Lockstep& keys = guest.session.Keys();
+  const platform::Keystroke enter = platform::Keystroke::Character(13);
+  keys.AddLocal(10, &enter, false);  // 60, which the relay got
+  ASSERT_EQ(keys.TakeOutgoing().size(), 1u);
+  keys.AddLocal(100, &enter, false);  // 150, lost with the connection
+  ASSERT_EQ(keys.TakeOutgoing().size(), 1u);
+  guest.session.Disconnected();
+  guest.session.Connected();
+  guest.session.Receive(online::EncodeWelcome({Code, online::Role::Left, {7}, true, true, 0, 60}));
+  const std::vector<online::Inputs> again = keys.TakeOutgoing();
+  ASSERT_EQ(again.size(), 1u);
+  ASSERT_EQ(again[0].inputs.size(), 1u);
+  EXPECT_EQ(again[0].inputs[0].time, 150u);
+  EXPECT_EQ(again[0].completeTo, 150u);
 }
 
 TEST(OnlineSession, TheCreatorMeasuresTheRoundTripThenStarts) {

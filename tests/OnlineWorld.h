@@ -3,7 +3,10 @@
 // relay and another player that answer over a line of random latency (in order, as a
 // WebSocket delivers), and keys typed on this machine at given real times. The other
 // player's game is a model: its clock runs in real time, it says its keys are complete up
-// to that clock plus D every 20 ms, and it types the keys it is given.
+// to that clock plus D every 20 ms, and it types the keys it is given. The relay keeps the
+// room's timeline by its rules (the start and every Inputs with an input, as sent; of the
+// completions alone each side's latest, sent before CaughtUp) for a machine that comes back
+// after its line went dead.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,6 +42,15 @@ class OnlineWorld : public online::Surroundings {
   void TypeRemote(Nanoseconds after, platform::Keystroke key) { remote_.emplace(after, key); }
   // The other player stops saying anything after this (its line goes quiet).
   void QuietAfter(Nanoseconds after) { quietAfter_ = after; }
+  // This machine's line goes dead `after` the start (what goes either way is lost), the
+  // connection is found lost `noticed` later and is back `back` after that.
+  void DeadLine(Nanoseconds after, Nanoseconds noticed, Nanoseconds back) {
+    deadFrom_ = after;
+    lostAt_ = after + noticed;
+    backAt_ = after + noticed + back;
+  }
+  // The room's timeline as the relay keeps it, as a watcher coming now would get it.
+  std::vector<online::Bytes> Timeline() const;
 
   // Until the session has started: the relay's welcome, the guest's arrival, the pings.
   void StartSession() {
@@ -66,6 +78,11 @@ class OnlineWorld : public online::Surroundings {
   const std::vector<online::Status>& Statuses() const { return statuses_; }
   int Shown() const { return shown_; }
   std::vector<online::Inputs>& Sent() { return sent_; }
+  // When each of them was sent (since the start), and their bytes in all.
+  const std::vector<Nanoseconds>& SentAt() const { return sentAt_; }
+  std::size_t SentBytes() const { return sentBytes_; }
+  // D in the creator's start, when this machine is the guest.
+  void SetGuestDelay(std::uint16_t delay) { guestDelay_ = delay; }
   // Hands a message to this machine after the line's latency.
   void Deliver(const online::Bytes& message) {
     deliverAt_ = std::max(deliverAt_, now_ + latency_(random_));
@@ -76,6 +93,9 @@ class OnlineWorld : public online::Surroundings {
   // Moves the clock to `until` or to the next event before it, and does what is due.
   void Step(Nanoseconds until);
   void RemoteClaims();
+  // What the relay keeps of a message it forwards.
+  void Keep(const online::Bytes& message);
+  bool LineDead() const;
 
   online::Side side_;
   std::mt19937 random_;
@@ -87,6 +107,10 @@ class OnlineWorld : public online::Surroundings {
   Nanoseconds deliverAt_ = 0;
   Nanoseconds nextClaim_ = 0;
   std::optional<Nanoseconds> quietAfter_;
+  std::optional<Nanoseconds> deadFrom_, lostAt_, backAt_;
+  bool reconnected_ = false;
+  std::vector<online::Bytes> kept_;     // the relay's timeline, but the completions alone
+  std::uint32_t latest_[2] = {0, 0};    // each side's latest completion the relay holds
   std::optional<Nanoseconds> breakAt_;
   std::uint16_t delay_ = 0;
   std::uint32_t remoteComplete_ = 0;
@@ -95,12 +119,50 @@ class OnlineWorld : public online::Surroundings {
   std::multimap<Nanoseconds, platform::Keystroke> remote_;
   std::vector<online::Status> statuses_;
   std::vector<online::Inputs> sent_;
+  std::vector<Nanoseconds> sentAt_;
+  std::size_t sentBytes_ = 0;
+  std::uint16_t guestDelay_ = 60;
   int shown_ = 0;
 };
+
+inline void OnlineWorld::Keep(const online::Bytes& message) {
+  const online::DecodeResult read = online::DecodeServerMessage(message);
+  if (const auto* inputs = std::get_if<online::Inputs>(&*read.message)) {
+    latest_[static_cast<int>(inputs->side)] = inputs->completeTo;
+    if (inputs->inputs.empty()) return;
+  }
+  kept_.push_back(message);
+}
+
+inline std::vector<online::Bytes> OnlineWorld::Timeline() const {
+  std::vector<online::Bytes> timeline = kept_;
+  for (int side = 0; side < 2; ++side) {
+    if (latest_[side] != 0)
+      timeline.push_back(online::EncodeInputs({static_cast<online::Side>(side), latest_[side], {}, {}}));
+  }
+  return timeline;
+}
+
+inline bool OnlineWorld::LineDead() const {
+  return deadFrom_ && now_ - startedAt_ >= *deadFrom_ && !(backAt_ && now_ - startedAt_ >= *backAt_);
+}
 
 inline void OnlineWorld::Send(const online::Bytes& message) {
   const online::Side other = online::OtherSide(side_);
   const online::RoomCode code = session_->Code();
+  if (startedAt_ && LineDead()) return;
+  if (startedAt_ && static_cast<online::MessageType>(message[1]) == online::MessageType::Join) {
+    // Back: the relay's welcome to the seat's token (the creator's 1, the guest's 2), with
+    // how far it holds each side, and the timeline.
+    const online::Token token{static_cast<std::uint8_t>(side_ == online::Side::Right ? 1 : 2)};
+    const online::Welcome welcome{code, static_cast<online::Role>(side_), token, true, true,
+                                  latest_[0], latest_[1]};
+    Deliver(online::EncodeWelcome(welcome));
+    for (const online::Bytes& kept : Timeline())
+      Deliver(kept);
+    Deliver(online::EncodeCaughtUp());
+    return;
+  }
   switch (static_cast<online::MessageType>(message[1])) {
     case online::MessageType::Create:
       Deliver(online::EncodeWelcome({code, online::Role::Right, {1}, false, false, 0, 0}));
@@ -108,20 +170,41 @@ inline void OnlineWorld::Send(const online::Bytes& message) {
       Deliver(online::EncodePeer({online::Side::Left, online::PeerState::Joined}));
       break;
     case online::MessageType::Join:
+      // The creator's round trips before its start: each ping once the answer to the one
+      // before came back.
       Deliver(online::EncodeWelcome({code, online::Role::Left, {2}, true, false, 0, 0}));
       Deliver(online::EncodeCaughtUp());
-      Deliver(online::EncodeStart({12u * 3600u * 1000u, 60}));
+      Deliver(online::EncodePing({other, 1, false}));
       break;
     case online::MessageType::Ping: {
       const online::DecodeResult read = online::DecodeServerMessage(message);
       Deliver(online::EncodePing({other, std::get<online::Ping>(*read.message).id, true}));
       break;
     }
+    case online::MessageType::Pong: {
+      const online::DecodeResult read = online::DecodeServerMessage(message);
+      const std::uint32_t id = std::get<online::Ping>(*read.message).id;
+      // The answer's way to the creator, and the creator's next message's way back.
+      const Nanoseconds there = latency_(random_);
+      deliverAt_ = std::max(deliverAt_, now_ + there + latency_(random_));
+      const online::Bytes next = id < online::Session::RoundTrips
+                                     ? online::EncodePing({other, id + 1, false})
+                                     : online::EncodeStart({12u * 3600u * 1000u, guestDelay_});
+      if (next[1] == static_cast<std::uint8_t>(online::MessageType::Start)) Keep(next);
+      incoming_.emplace(deliverAt_, next);
+      break;
+    }
     case online::MessageType::Inputs: {
       const online::DecodeResult read = online::DecodeServerMessage(message);
       if (read.message) sent_.push_back(std::get<online::Inputs>(*read.message));
+      Keep(message);
+      sentAt_.push_back(now_ - startedAt_);
+      sentBytes_ += message.size();
       break;
     }
+    case online::MessageType::Start:
+      Keep(message);
+      break;
     default:
       break;
   }
@@ -131,7 +214,7 @@ inline void OnlineWorld::RemoteClaims() {
   if (!startedAt_ || (quietAfter_ && now_ - startedAt_ > *quietAfter_)) return;
   while (nextClaim_ <= now_) {
     const auto clock = static_cast<std::uint32_t>((nextClaim_ - startedAt_) / Ms);
-    online::Inputs inputs{online::OtherSide(side_), std::max(remoteComplete_, clock + delay_), {}};
+    online::Inputs inputs{online::OtherSide(side_), std::max(remoteComplete_, clock + delay_), {}, {}};
     while (!remote_.empty() && remote_.begin()->first <= nextClaim_ - startedAt_) {
       const std::uint32_t time = std::max(clock + delay_, remoteComplete_ + 1);
       inputs.inputs.push_back({time, false, {remote_.begin()->second}});
@@ -140,7 +223,8 @@ inline void OnlineWorld::RemoteClaims() {
       remote_.erase(remote_.begin());
     }
     remoteComplete_ = inputs.completeTo;
-    Deliver(online::EncodeInputs(inputs));
+    Keep(online::EncodeInputs(inputs));
+    if (!LineDead()) Deliver(online::EncodeInputs(inputs));
     nextClaim_ += 20 * Ms;
   }
 }
@@ -156,13 +240,25 @@ inline void OnlineWorld::Step(Nanoseconds until) {
     if (console_ && !local_.empty()) next = std::min(next, startedAt_ + local_.begin()->first);
     if (console_ && breakAt_) next = std::min(next, startedAt_ + *breakAt_);
     if (startedAt_ && !(quietAfter_ && now_ - startedAt_ > *quietAfter_)) next = std::min(next, nextClaim_);
+    if (lostAt_) next = std::min(next, startedAt_ + *lostAt_);
+    if (backAt_ && !reconnected_) next = std::min(next, startedAt_ + *backAt_);
     if (next > until) next = until;
     now_ = std::max(now_, next);
     bool did = false;
     while (!incoming_.empty() && incoming_.begin()->first <= now_) {
       const online::Bytes message = incoming_.begin()->second;
       incoming_.erase(incoming_.begin());
-      session_->Receive(message);
+      if (!(startedAt_ && LineDead())) session_->Receive(message);
+      did = true;
+    }
+    if (lostAt_ && startedAt_ + *lostAt_ <= now_) {
+      lostAt_.reset();
+      session_->Disconnected();
+      did = true;
+    }
+    if (backAt_ && !lostAt_ && startedAt_ + *backAt_ <= now_ && !reconnected_) {
+      reconnected_ = true;
+      session_->Connected();
       did = true;
     }
     while (console_ && !local_.empty() && startedAt_ + local_.begin()->first <= now_) {

@@ -23,9 +23,10 @@ done
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libwebsockets-dev hershey-fonts-data console-data)
 if $test; then
   # nginx, openssl and curl: the relay behind nginx over TLS, with a certificate authority of the test's own;
-  # xclip: the desktop host's link read back from the clipboard.
-  packages+=(libgtest-dev xvfb xdotool xclip x11-utils x11-apps imagemagick openbox lintian appstream desktop-file-utils
-    man-db nginx openssl curl)
+  # xclip: the desktop host's link read back from the clipboard; nlohmann-json3-dev: the
+  # protocol's table of example messages read by the C++ tests.
+  packages+=(libgtest-dev nlohmann-json3-dev xvfb xdotool xclip x11-utils x11-apps imagemagick openbox lintian appstream
+    desktop-file-utils man-db nginx openssl curl)
 fi
 if $fuzz; then packages+=(clang); fi
 if $web; then

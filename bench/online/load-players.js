@@ -31,7 +31,8 @@ function play(socket, side, startedAt) {
     const keys = tick % 10 === 0 ? [{time: now(), ctrlBreak: false, keys: [{extended: true, value: 72}]}] : [];
     send(client.inputs(side, now(), keys));
   });
-  every(HashEveryMs, () => send(client.hash(side, now(), tick, tick * 7)));
+  // A picture checkpoint in an Inputs of its own (version 1's Hash message, as often).
+  every(HashEveryMs, () => send(client.inputs(side, now(), [], [{time: now(), version: tick, hash: tick * 7}])));
   let id = 0;
   every(PingEveryMs, () => send(client.ping(side, ++id)));
 }

@@ -3,20 +3,28 @@
 // clients' decoder is C++ (online/Protocol.cpp); the relay reads only what it must check.
 'use strict';
 
-const Version = 1;
-// No message of this protocol is longer: the longest, a full batch of inputs, takes 1224.
+const Version = 2;
+// No message of this protocol is longer: the longest, a full batch of inputs with its
+// checkpoints, takes 1305.
 const MaxMessageBytes = 2048;
 const CodeLength = 16;
 const TokenLength = 16;
-const CodeAlphabet = 'abcdefghijkmnpqrstuvwxyz23456789';  // 32 letters: 5 bits each, 80 bits a code
+// 32 letters: 5 bits each, 80 bits a code; written once for all of online play's JavaScript.
+const {RoomLetters: CodeAlphabet, roomCodeFromBits: codeFromRandomBits} = require('./room-code.js');
 const MaxInputsPerMessage = 32;
 const MaxKeysPerInput = 16;
+const MaxCheckpointsPerMessage = 4;
+// What a person can type (the relay checks each side's keys and Ctrl-Breaks against it, as
+// each client's lockstep checks the other side's): a bucket over game time that starts full,
+// holds at most KeyBudgetMost and gains KeyBudgetPerSecond per second of game time.
+const KeyBudgetMost = 64;
+const KeyBudgetPerSecond = 32;
 const Final = 0xffffffff;  // completeTo of a side that will send no more keys (its game ended)
 const MaxDelay = 1000;      // the longest input delay, ms
 const DayMilliseconds = 24 * 3600 * 1000;
 
 const Type = {
-  Create: 1, Join: 2, Start: 3, Inputs: 4, Hash: 5, Ping: 6, Pong: 7, Leave: 8,
+  Create: 1, Join: 2, Start: 3, Inputs: 4, Ping: 6, Pong: 7, Leave: 8,
   Welcome: 16, Peer: 17, Ended: 18, CaughtUp: 19,
 };
 const Side = {Right: 0, Left: 1};
@@ -30,7 +38,14 @@ const EndReason = {
 };
 const NoSide = 255;
 
-class ProtocolError extends Error {}
+// What is wrong with a message, in the words of the clients' decoder (online/Protocol.cpp;
+// tests/online/protocol-examples.json); otherVersion: the message is of another version.
+class ProtocolError extends Error {
+  constructor(message, otherVersion = false) {
+    super(message);
+    this.otherVersion = otherVersion;
+  }
+}
 
 // Reads fields in order, each within the message.
 class Reader {
@@ -66,11 +81,47 @@ function readSide(reader) {
   return side;
 }
 
+// Inputs: the times of its inputs, how many keys and Ctrl-Breaks it brings, how many
+// checkpoints; read in the clients' decoder's order, which stops at the same first fault.
+function readInputs(reader, message) {
+  message.side = readSide(reader);
+  message.completeTo = reader.u32();
+  const count = reader.u8();
+  if (count > MaxInputsPerMessage) throw new ProtocolError('too many inputs');
+  message.times = [];
+  message.keys = 0;
+  for (let i = 0; i < count; ++i) {
+    const time = reader.u32();
+    if (i > 0 && time < message.times[i - 1]) throw new ProtocolError('inputs out of order');
+    if (time > message.completeTo || time === Final) throw new ProtocolError('input beyond its completion');
+    const flags = reader.u8();
+    if (flags > 1) throw new ProtocolError('input flags');
+    const keys = reader.u8();
+    if (keys > MaxKeysPerInput) throw new ProtocolError('too many keys');
+    if (keys === 0 && flags === 0) throw new ProtocolError('an input of no keys');
+    for (let k = 0; k < keys; ++k) {
+      if (reader.u8() > 1) throw new ProtocolError('no such kind of key');
+      reader.u8();
+    }
+    message.times.push(time);
+    message.keys += keys + flags;
+  }
+  message.checkpoints = reader.u8();
+  if (message.checkpoints > MaxCheckpointsPerMessage) throw new ProtocolError('too many checkpoints');
+  let previous = -1;
+  for (let i = 0; i < message.checkpoints; ++i) {
+    const time = reader.u32();
+    if (time <= previous) throw new ProtocolError('checkpoints out of order');
+    previous = time;
+    reader.take(16);  // the frame buffer's version and the picture's hash, for the other player
+  }
+}
+
 // A message from a client, or a ProtocolError saying what is wrong with it.
 function decodeClientMessage(bytes) {
   if (bytes.length > MaxMessageBytes) throw new ProtocolError('message too long');
   const reader = new Reader(bytes);
-  if (reader.u8() !== Version) throw new ProtocolError('version');
+  if (reader.u8() !== Version) throw new ProtocolError('another version of the protocol', true);
   const type = reader.u8();
   const message = {type};
   switch (type) {
@@ -81,45 +132,21 @@ function decodeClientMessage(bytes) {
       message.code = readCode(reader);
       message.token = Buffer.from(reader.take(TokenLength));
       message.mode = reader.u8();
-      if (message.mode !== JoinMode.PlayOrWatch && message.mode !== JoinMode.Watch) throw new ProtocolError('join mode');
+      if (message.mode !== JoinMode.PlayOrWatch && message.mode !== JoinMode.Watch) {
+        throw new ProtocolError('no such join mode');
+      }
       break;
     }
     case Type.Start:
       message.side = readSide(reader);
+      if (message.side !== Side.Right) throw new ProtocolError('a start not of the right side');
       message.clock = reader.u32();
-      message.delay = reader.u16();
       if (message.clock >= DayMilliseconds) throw new ProtocolError('clock past midnight');
-      if (message.delay < 1 || message.delay > MaxDelay) throw new ProtocolError('delay');
+      message.delay = reader.u16();
+      if (message.delay < 1 || message.delay > MaxDelay) throw new ProtocolError('delay out of range');
       break;
-    case Type.Inputs: {
-      message.side = readSide(reader);
-      message.completeTo = reader.u32();
-      const count = reader.u8();
-      if (count > MaxInputsPerMessage) throw new ProtocolError('too many inputs');
-      message.times = [];
-      let previous = 0;
-      for (let i = 0; i < count; ++i) {
-        const time = reader.u32();
-        const flags = reader.u8();
-        const keys = reader.u8();
-        if (flags > 1) throw new ProtocolError('input flags');
-        if (keys > MaxKeysPerInput || (keys === 0 && flags === 0)) throw new ProtocolError('key count');
-        for (let k = 0; k < keys; ++k) {
-          if (reader.u8() > 1) throw new ProtocolError('key kind');
-          reader.u8();
-        }
-        if (time < previous) throw new ProtocolError('inputs out of order');
-        if (time > message.completeTo || time === Final) throw new ProtocolError('input beyond its completion');
-        previous = time;
-        message.times.push(time);
-      }
-      break;
-    }
-    case Type.Hash:
-      message.side = readSide(reader);
-      message.time = reader.u32();
-      message.version = reader.u64();
-      message.hash = reader.u64();
+    case Type.Inputs:
+      readInputs(reader, message);
       break;
     case Type.Ping:
     case Type.Pong:
@@ -128,8 +155,13 @@ function decodeClientMessage(bytes) {
       break;
     case Type.Leave:
       message.reason = reader.u8();
-      if (message.reason > LeaveReason.GameOver) throw new ProtocolError('leave reason');
+      if (message.reason > LeaveReason.GameOver) throw new ProtocolError('no such leave reason');
       break;
+    case Type.Welcome:
+    case Type.Peer:
+    case Type.Ended:
+    case Type.CaughtUp:
+      throw new ProtocolError('not a message the relay receives');
     default:
       throw new ProtocolError('unknown type');
   }
@@ -172,10 +204,8 @@ function encodeEnded(reason, side = NoSide) {
 
 const encodeCaughtUp = () => header(Type.CaughtUp, 0);
 
-// 80 random bits in 16 letters, as a client draws a new room's code.
-function randomCode() {
-  return [...require('node:crypto').randomBytes(CodeLength)].map((b) => CodeAlphabet[b & 31]).join('');
-}
+// A new room's code, as a client draws it.
+const randomCode = () => codeFromRandomBits(require('node:crypto').randomBytes(10));
 
 // What clients send, for the tests and the simulated players of the benchmark.
 const client = {
@@ -198,9 +228,10 @@ const client = {
     bytes.writeUInt16LE(delay, 7);
     return bytes;
   },
-  // inputs: [{time, ctrlBreak, keys: [{extended, value}]}]
-  inputs(side, completeTo, inputs = []) {
-    const bytes = header(Type.Inputs, 6 + inputs.reduce((sum, input) => sum + 6 + 2 * input.keys.length, 0));
+  // inputs: [{time, ctrlBreak, keys: [{extended, value}]}]; checkpoints: [{time, version, hash}]
+  inputs(side, completeTo, inputs = [], checkpoints = []) {
+    const bytes = header(Type.Inputs, 7 + inputs.reduce((sum, input) => sum + 6 + 2 * input.keys.length, 0) +
+                                      20 * checkpoints.length);
     bytes[2] = side;
     bytes.writeUInt32LE(completeTo, 3);
     bytes[7] = inputs.length;
@@ -215,14 +246,13 @@ const client = {
         bytes[at++] = key.value;
       }
     }
-    return bytes;
-  },
-  hash(side, time, version, hash) {
-    const bytes = header(Type.Hash, 21);
-    bytes[2] = side;
-    bytes.writeUInt32LE(time, 3);
-    bytes.writeBigUInt64LE(BigInt(version), 7);
-    bytes.writeBigUInt64LE(BigInt(hash), 15);
+    bytes[at++] = checkpoints.length;
+    for (const checkpoint of checkpoints) {
+      bytes.writeUInt32LE(checkpoint.time, at);
+      bytes.writeBigUInt64LE(BigInt(checkpoint.version), at + 4);
+      bytes.writeBigUInt64LE(BigInt(checkpoint.hash), at + 12);
+      at += 20;
+    }
     return bytes;
   },
   ping(side, id) {
@@ -246,7 +276,7 @@ const client = {
 // What the relay sends, read back (tests, the benchmark's players).
 function decodeServerMessage(bytes) {
   const reader = new Reader(bytes);
-  if (reader.u8() !== Version) throw new ProtocolError('version');
+  if (reader.u8() !== Version) throw new ProtocolError('another version of the protocol', true);
   const type = reader.u8();
   switch (type) {
     case Type.Welcome: {
@@ -265,7 +295,7 @@ function decodeServerMessage(bytes) {
 }
 
 module.exports = {
-  Version, MaxMessageBytes, CodeLength, TokenLength, CodeAlphabet, MaxInputsPerMessage, MaxKeysPerInput, Final,
-  MaxDelay, Type, Side, Role, JoinMode, PeerState, LeaveReason, EndReason, NoSide, ProtocolError, isCode,
-  randomCode, decodeClientMessage, decodeServerMessage, encodeWelcome, encodePeer, encodeEnded, encodeCaughtUp, client,
+  Version, MaxMessageBytes, CodeLength, TokenLength, CodeAlphabet, MaxInputsPerMessage, MaxKeysPerInput,
+  MaxCheckpointsPerMessage, KeyBudgetMost, KeyBudgetPerSecond, Final, MaxDelay, Type, Side, Role, JoinMode, PeerState,
+  LeaveReason, EndReason, NoSide, ProtocolError, isCode, codeFromRandomBits, randomCode, decodeClientMessage, decodeServerMessage, encodeWelcome, encodePeer, encodeEnded, encodeCaughtUp, client,
 };

@@ -129,7 +129,7 @@ class Connection {
       message = protocol.decodeClientMessage(bytes);
     } catch (error) {
       if (!(error instanceof ProtocolError)) throw error;
-      if (error.message === 'version' && this.room === null) {
+      if (error.otherVersion && this.room === null) {
         this.endWith(EndReason.OldVersion);
       } else {
         this.misbehaved(error.message);

@@ -139,10 +139,6 @@ class Room {
         this.tellAllBut(seat.connection, bytes);
         return null;
       }
-      case Type.Hash:
-        if (!this.started) return 'a hash before the start';
-        if (other.connection) other.connection.send(bytes);
-        return null;
       case Type.Ping:
       case Type.Pong:
         if (other.connection) other.connection.send(bytes);

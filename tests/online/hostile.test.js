@@ -40,7 +40,7 @@ const badMessages = [
   {what: 'random bytes', bytes: () => crypto.randomBytes(40)},
   {what: 'a text frame', bytes: () => 'hello', text: true},
   {what: 'a message longer than any of the protocol', bytes: () => Buffer.alloc(3000, 1)},
-  {what: 'a message of another version', bytes: () => withVersion(client.inputs(Side.Left, 10), 2)},
+  {what: 'a message of another version', bytes: () => withVersion(client.inputs(Side.Left, 10), 1)},
   {what: 'an unknown type', bytes: () => Buffer.from([protocol.Version, 99])},
   {what: 'a message cut short', bytes: () => client.inputs(Side.Left, 10, [{time: 5, keys: [key(1)]}]).subarray(0, 10)},
   {what: 'a message with bytes to spare', bytes: () => Buffer.concat([client.inputs(Side.Left, 10), Buffer.alloc(1)])},
@@ -52,7 +52,8 @@ const badMessages = [
   {what: 'an input of no keys', bytes: () => client.inputs(Side.Left, 20, [{time: 9, keys: []}])},
   {what: 'a key of no kind', bytes: () => { const b = client.inputs(Side.Left, 20, [{time: 9, keys: [key(1)]}]); b[14] = 5; return b; }},
   {what: 'a Join once seated', bytes: (room) => client.join(room.code)},
-  {what: 'a hash of the other side', bytes: () => client.hash(Side.Right, 100, 1, 1)},
+  {what: 'a picture hash of the first version (type 5)', bytes: () => Buffer.from([protocol.Version, 5, 1, ...Buffer.alloc(20)])},
+  {what: 'checkpoints out of order', bytes: () => client.inputs(Side.Left, 10, [], [{time: 200, version: 1, hash: 1}, {time: 100, version: 1, hash: 1}])},
   {what: 'an unknown reason to leave', bytes: () => Buffer.from([protocol.Version, Type.Leave, 9])},
 ];
 // Sent after a first, good message.
@@ -122,7 +123,7 @@ function randomMessage(code) {
   const good = [
     client.create(code), client.create(), client.join(code), client.join(code, crypto.randomBytes(16)), client.start(5, 60),
     client.inputs(crypto.randomInt(2), crypto.randomInt(5000), [{time: crypto.randomInt(5000), keys: [key(13)]}]),
-    client.hash(crypto.randomInt(2), 100, 3, 4), client.ping(crypto.randomInt(2), 1), client.leave(crypto.randomInt(4)),
+    client.inputs(crypto.randomInt(2), crypto.randomInt(5000), [], [{time: 100, version: 3, hash: 4}]), client.ping(crypto.randomInt(2), 1), client.leave(crypto.randomInt(4)),
   ];
   const message = Buffer.from(good[crypto.randomInt(good.length)]);
   switch (crypto.randomInt(4)) {

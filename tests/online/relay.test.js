@@ -45,6 +45,16 @@ test('a room: the creator takes the right side, the guest the left, a third come
   left.close();
 });
 
+test('a client of another version is told so before it is in a room', async () => {
+  for (const version of [1, 3]) {
+    const old = await Client.open(relay.url);
+    const create = client.create();
+    create[0] = version;
+    old.send(create);
+    assert.equal((await old.endedWith()).reason, EndReason.OldVersion, `version ${version}`);
+  }
+});
+
 test('a code in use is not created again, and an unknown code is no room', async () => {
   const first = await Client.open(relay.url);
   const code = protocol.randomCode();
@@ -59,22 +69,20 @@ test('a code in use is not created again, and an unknown code is no room', async
   assert.equal((await stranger.endedWith()).reason, EndReason.NoSuchRoom);
 });
 
-test('the start, inputs, hashes and pings go to the other player; watchers get the timeline', async () => {
+test('the start, inputs with their checkpoints and pings go to the other player; watchers get the timeline', async () => {
   const {right, left, code} = await startedRoom(relay.url, {delay: 70, clock: 1234});
   const watcher = await Client.open(relay.url);
   right.send(client.inputs(Side.Right, 75, [{time: 40, keys: [key(13)]}]));
   left.send(client.inputs(Side.Left, 72, [{time: 71, keys: [key(119), key(119)]}]));
   left.send(client.inputs(Side.Left, 90));
-  left.send(client.inputs(Side.Left, 110));  // replaces the completion before it in the timeline
+  // Replaces the completion before it in the timeline; its checkpoint reaches the other player.
+  left.send(client.inputs(Side.Left, 110, [], [{time: 100, version: 17, hash: 0x1234567890abcdefn}]));
   const fromRight = await left.next(Type.Inputs);
   assert.deepEqual([fromRight.side, fromRight.completeTo, fromRight.times], [Side.Right, 75, [40]]);
   assert.deepEqual((await right.next(Type.Inputs)).times, [71]);
   await right.next(Type.Inputs);
-  await right.next(Type.Inputs);
-
-  right.send(client.hash(Side.Right, 100, 17, 0x1234567890abcdefn));
-  const hash = await left.next(Type.Hash);
-  assert.deepEqual([hash.time, hash.version, hash.hash], [100, 17n, 0x1234567890abcdefn]);
+  const withCheckpoint = await right.next(Type.Inputs);
+  assert.deepEqual([withCheckpoint.completeTo, withCheckpoint.checkpoints], [110, 1]);
   left.send(client.ping(Side.Left, 99));
   assert.equal((await right.next(Type.Ping)).id, 99);
   right.send(client.pong(Side.Right, 99));
@@ -91,7 +99,7 @@ test('the start, inputs, hashes and pings go to the other player; watchers get t
   assert.deepEqual(timeline.map((m) => [m.side, m.completeTo, m.times]),
                    [[Side.Right, 75, [40]], [Side.Left, 72, [71]], [Side.Left, 110, []]]);
   await watcher.next(Type.CaughtUp);
-  assert.equal(watcher.received.length, 0, 'no hash or ping reaches a watcher');
+  assert.equal(watcher.received.length, 0, 'no ping reaches a watcher');
 
   // Live from here on.
   right.send(client.inputs(Side.Right, 130));

@@ -20,7 +20,6 @@ online::Bytes Encode(const online::ServerMessage& message) {
     online::Bytes operator()(const online::CaughtUp&) const { return online::EncodeCaughtUp(); }
     online::Bytes operator()(const online::Start& m) const { return online::EncodeStart(m); }
     online::Bytes operator()(const online::Inputs& m) const { return online::EncodeInputs(m); }
-    online::Bytes operator()(const online::PictureHash& m) const { return online::EncodeHash(m); }
     online::Bytes operator()(const online::Ping& m) const { return online::EncodePing(m); }
   };
   return std::visit(Encoder{}, message);

@@ -8,18 +8,9 @@
 'use strict';
 // Emscripten's minifier reads this file: no syntax newer than ES2019 (no ?. or ??).
 
-const RoomLetters = 'abcdefghijkmnpqrstuvwxyz23456789';
-
-// 80 random bits in 16 letters, 5 bits each, lowest first (as online/Protocol.cpp reads them).
+// 80 random bits in 16 letters (online/server/room-code.js, before this file).
 function newRoomCode() {
-  const bits = crypto.getRandomValues(new Uint8Array(10));
-  let code = '';
-  for (let i = 0; i < 16; ++i) {
-    const at = i * 5;
-    const pair = bits[at >> 3] | ((at >> 3) + 1 < bits.length ? bits[(at >> 3) + 1] << 8 : 0);
-    code += RoomLetters[(pair >> (at & 7)) & 31];
-  }
-  return code;
+  return roomCodeFromBits(crypto.getRandomValues(new Uint8Array(10)));
 }
 
 function remember(code, what) {
