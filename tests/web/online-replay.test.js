@@ -125,7 +125,7 @@ async function relayBreaks({standIn, watcher, said}) {
   assert.match(ended.notice, /serwer(em)? gry/);
   assert.doesNotMatch(ended.notice, /[Gg]racz/);
   assert.equal(ended.alone, 'Zagraj we własną grę');
-  const rule = 'a malformed message from the relay: inputs field out of range';
+  const rule = 'a malformed message from the relay: no such side';
   assert.ok(said.includes('paletki: the room ended: ' + rule), said.join('\n'));
   assert.match(ended.end, new RegExp(`^end \\d+ # the room ended: ${rule}$`));
 }
