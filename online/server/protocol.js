@@ -97,6 +97,8 @@ function decodeClientMessage(bytes) {
       const count = reader.u8();
       if (count > MaxInputsPerMessage) throw new ProtocolError('too many inputs');
       message.times = [];
+      message.keys = 0;        // keys and Ctrl-Breaks, what the key budget counts
+      message.checkpoints = 0; // pictures' checkpoints riding along (none in this version)
       let previous = 0;
       for (let i = 0; i < count; ++i) {
         const time = reader.u32();
@@ -112,6 +114,7 @@ function decodeClientMessage(bytes) {
         if (time > message.completeTo || time === Final) throw new ProtocolError('input beyond its completion');
         previous = time;
         message.times.push(time);
+        message.keys += keys + flags;
       }
       break;
     }
