@@ -65,7 +65,7 @@ test('the start, inputs, hashes and pings go to the other player; watchers get t
   right.send(client.inputs(Side.Right, 75, [{time: 40, keys: [key(13)]}]));
   left.send(client.inputs(Side.Left, 72, [{time: 71, keys: [key(119), key(119)]}]));
   left.send(client.inputs(Side.Left, 90));
-  left.send(client.inputs(Side.Left, 110));  // replaces the completion before it in the timeline
+  left.send(client.inputs(Side.Left, 110));  // the side's latest completion, sent at the end of a catch-up
   const fromRight = await left.next(Type.Inputs);
   assert.deepEqual([fromRight.side, fromRight.completeTo, fromRight.times], [Side.Right, 75, [40]]);
   assert.deepEqual((await right.next(Type.Inputs)).times, [71]);
