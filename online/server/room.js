@@ -47,7 +47,7 @@ class Room {
     this.seats = [new Seat(Side.Right), new Seat(Side.Left)];
     this.watchers = new Set();
     this.started = null;  // {at, delay}
-    this.timeline = new Timeline();
+    this.timeline = new Timeline(limits.maxTimelineBytes);
     this.ended = false;
     this.lifetimeTimer = this.after(limits.lifetimeMs, () => this.end(EndReason.TooLong));
   }
@@ -280,7 +280,7 @@ class Room {
     }
     for (const watcher of this.watchers) watcher.endWith(reason, side, ended);
     this.watchers.clear();
-    this.timeline = new Timeline();
+    this.timeline = new Timeline(0);
     this.onEnd(this);
   }
 
@@ -297,7 +297,7 @@ class Room {
     }
     for (const watcher of this.watchers) watcher.socket.terminate();
     this.watchers.clear();
-    this.timeline = new Timeline();
+    this.timeline = new Timeline(0);
     if (!wasEnded) this.onEnd(this);
   }
 

@@ -7,7 +7,10 @@ const Growth = 1.5;  // the slack a growing buffer leaves stays within half of w
 const FirstBytes = 256;
 
 class Timeline {
-  constructor() {
+  // most: the message bytes it may come to hold (a room's limit); it never grows much past
+  // what they take as frames.
+  constructor(most = Infinity) {
+    this.mostFrameBytes = most * 18 / 16 + 2048;  // messages of 16 bytes and more, 2 bytes of header each
     this.frames = null;
     this.length = 0;        // bytes of frames
     this.messageBytes = 0;  // bytes of the messages themselves, what a room's limit counts
@@ -18,7 +21,8 @@ class Timeline {
     const header = message.length < 126 ? 2 : 4;
     const needed = this.length + header + message.length;
     if (this.frames === null || needed > this.frames.length) {
-      const grown = Buffer.allocUnsafe(Math.max(needed, FirstBytes, Math.floor((this.frames ? this.frames.length : 0) * Growth)));
+      const grows = Math.min(this.mostFrameBytes, Math.floor((this.frames ? this.frames.length : 0) * Growth));
+      const grown = Buffer.allocUnsafe(Math.max(needed, FirstBytes, grows));
       if (this.frames) this.frames.copy(grown, 0, 0, this.length);
       this.frames = grown;
     }
