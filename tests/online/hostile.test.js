@@ -109,6 +109,18 @@ test('a watcher that sends keys is closed alone; the players play on', async () 
   assert.equal(honest.right.received.length + honest.left.received.length, 0, 'the players heard nothing of it');
 });
 
+test('a first message of another version of the protocol is told so, whichever version', async () => {
+  for (const version of [protocol.Version - 1, protocol.Version + 1, 0, 255]) {
+    for (const first of [client.create(), client.join(honest.code)]) {
+      const other = await Client.open(relay.url);
+      other.send(withVersion(first, version));
+      const ended = await other.endedWith();
+      assert.deepEqual([ended.reason, ended.side], [EndReason.OldVersion, protocol.NoSide], `version ${version}`);
+    }
+  }
+  await honestRoomPlaysOn();
+});
+
 test('a connection that neither creates nor joins is closed', async () => {
   const idle = await startRelay({helloMs: 200});
   const silent = await Client.open(idle.url);
