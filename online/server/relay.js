@@ -13,16 +13,23 @@ const {Room} = require('./room');
 const {Type, EndReason, ProtocolError} = protocol;
 
 // Every limit and time of the relay, in this one place (the tests give some of them shorter).
+// Rooms, connections and memory agree with each other and with one core (bench/README.md,
+// "The relay as a service"): 1,000 rooms of play fill a core; the most memory they can take
+// is about 0.05 GiB to start with, 4.5 MiB for each room's timeline at its limit, and for
+// each connection 30 kB and twice maxBuffered: 0.05 + 1,000 x 4.5 MiB + 4,000 x 0.53 MiB,
+// 6.6 GiB, under paletki-online.service's MemoryMax of 7 GiB.
 const Defaults = {
   reconnectMs: 15_000,        // how long a player's seat waits for its connection to come back
   helloMs: 10_000,            // how long a new connection may take to create or join a room
   heartbeatMs: 5_000,         // a connection that answers no ping within this is dead
-  maxRooms: 10_000,
-  maxConnections: 30_000,
+  maxRooms: 1_000,            // what one core carries; more rooms: more relays, by room code
+  maxConnections: 4_000,      // both players of every room, and as many watchers
   maxWatchers: 32,            // per room
   maxTimelineBytes: 4 << 20,  // per room, of kept messages: hours of play (the clients replay that much)
   lifetimeMs: 6 * 3600_000,   // the longest a room lives
-  maxBuffered: 1 << 20,       // bytes waiting to be sent to one slow connection
+  // Bytes waiting to be sent to one slow connection (minutes of a room's play), and as many
+  // again of live messages waiting behind its catch-up.
+  maxBuffered: 256 << 10,
   messagesPerSecond: 120, messageBurst: 240,
   bytesPerSecond: 32 << 10, byteBurst: 64 << 10,
   // What a person can type, per side, over the game's own time (the clients count the same):
