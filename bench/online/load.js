@@ -71,22 +71,28 @@ function startRelay(core, {script = path.resolve(__dirname, '../../online/server
   });
 }
 
-// A process's CPU ticks (user and system), from /proc.
-function processTicks(pid) {
+// A process's CPU ticks, in user space and in the kernel (its system calls), from /proc.
+function processTicksApart(pid) {
   const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-  return Number(fields[11]) + Number(fields[12]);
+  return {user: Number(fields[11]), system: Number(fields[12])};
+}
+function processTicks(pid) {
+  const {user, system} = processTicksApart(pid);
+  return user + system;
 }
 
 // The relay's CPU over a stretch of time, as a share of its core, and what the rest of the
 // machine took of that core meanwhile (a share that spoils the figures).
 function cpuWatch(relay) {
-  const ticks = processTicks(relay.child.pid);
+  const ticks = processTicksApart(relay.child.pid);
   const core = coreTicks()[relay.core];
   return () => {
     const nowCore = coreTicks()[relay.core];
     const all = nowCore.all - core.all;
-    const own = processTicks(relay.child.pid) - ticks;
-    return {relay: own / all, others: Math.max(0, (nowCore.busy - core.busy - own) / all)};
+    const now = processTicksApart(relay.child.pid);
+    const own = now.user + now.system - ticks.user - ticks.system;
+    return {relay: own / all, others: Math.max(0, (nowCore.busy - core.busy - own) / all),
+            kernel: own > 0 ? (now.system - ticks.system) / own : 0};
   };
 }
 

@@ -117,6 +117,8 @@ async function measure(roomCount, program, nodeArgs = []) {
     const result = {figure: 'relay', program, inputsEveryMs, rooms: roomCount, core, seconds: Number(wall.toFixed(1)),
                     relayCpuShareOfOneCore: Number(share.relay.toFixed(3)),
                     othersOnTheCore: Number(share.others.toFixed(3)),
+                    // Of its own CPU time, the share in the kernel: its reads and writes.
+                    inTheKernel: Number(share.kernel.toFixed(3)),
                     messagesRelayedPerSecond: traffic ? Math.round(traffic.receivedPerSecond) : 0,
                     viaRelayMs: load.percentiles(relayed.latencies), directMs: load.percentiles(straight.latencies),
                     // A round trip through the relay is two of these ways.
