@@ -141,11 +141,15 @@ function open(url) {
   });
 }
 
+// The next message of a type; a relay that does not send it within 30 s (a room refused,
+// say) breaks the run.
 function next(socket, type) {
-  return new Promise((resolve) => {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no message of type ${type} from the relay within 30 s`)), 30_000);
     const look = (data) => {
       if (data[1] !== type) return;
       socket.off('message', look);
+      clearTimeout(timer);
       resolve();
     };
     socket.on('message', look);

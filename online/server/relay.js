@@ -16,14 +16,14 @@ const {Type, EndReason, ProtocolError} = protocol;
 // Rooms, connections and memory agree with each other and with one core (bench/README.md,
 // "The relay as a service"): 1,000 rooms of play fill a core; the most memory they can take
 // is about 0.05 GiB to start with, 4.5 MiB for each room's timeline at its limit, and for
-// each connection 30 kB and twice maxBuffered: 0.05 + 1,000 x 4.5 MiB + 4,000 x 0.53 MiB,
-// 6.6 GiB, under paletki-online.service's MemoryMax of 7 GiB.
+// each connection 30 kB and twice maxBuffered: 0.05 + 1,200 x 4.5 MiB + 4,800 x 0.53 MiB,
+// 7.8 GiB, under paletki-online.service's MemoryMax of 8 GiB.
 const Defaults = {
   reconnectMs: 15_000,        // how long a player's seat waits for its connection to come back
   helloMs: 10_000,            // how long a new connection may take to create or join a room
   heartbeatMs: 5_000,         // a connection that answers no ping within this is dead
-  maxRooms: 1_000,            // what one core carries; more rooms: more relays, by room code
-  maxConnections: 4_000,      // both players of every room, and as many watchers
+  maxRooms: 1_200,            // what one core carries, and rooms not yet playing; more: more relays, by room code
+  maxConnections: 4_800,      // both players of every room, and as many watchers
   maxWatchers: 32,            // per room
   maxTimelineBytes: 4 << 20,  // per room, of kept messages: hours of play (the clients replay that much)
   lifetimeMs: 6 * 3600_000,   // the longest a room lives
