@@ -49,6 +49,7 @@ class Room {
     this.started = null;  // {at, delay}
     this.timeline = new Timeline(limits.maxTimelineBytes);
     this.ended = false;
+    this.left = false;  // the relay let go of it
     this.lifetimeTimer = this.after(limits.lifetimeMs, () => this.end(EndReason.TooLong));
   }
 
@@ -281,24 +282,34 @@ class Room {
     for (const watcher of this.watchers) watcher.endWith(reason, side, ended);
     this.watchers.clear();
     this.timeline = new Timeline(0);
-    this.onEnd(this);
+    this.gone();
   }
 
   // The last resort after a fault of the relay's own in this room: its connections dropped
   // without a word, its timers stopped, the relay rid of it.
   abandon() {
-    const wasEnded = this.ended;
     this.ended = true;
     clearTimeout(this.lifetimeTimer);
+    const connections = [...this.watchers];
     for (const seat of this.seats) {
       clearTimeout(seat.awayTimer);
-      if (seat.connection) seat.connection.socket.terminate();
+      if (seat.connection) connections.push(seat.connection);
       seat.connection = null;
     }
-    for (const watcher of this.watchers) watcher.socket.terminate();
     this.watchers.clear();
+    for (const connection of connections) {
+      connection.detach();
+      connection.socket.terminate();
+    }
     this.timeline = new Timeline(0);
-    if (!wasEnded) this.onEnd(this);
+    this.gone();
+  }
+
+  // The relay lets go of it, once.
+  gone() {
+    if (this.left) return;
+    this.left = true;
+    this.onEnd(this);
   }
 
   // A live message to everyone in the room but its sender; one that is kept in the timeline

@@ -161,3 +161,37 @@ test('random messages from many connections, in rooms and out, never stop the re
   assert.ok(relay.relay.rooms.size <= 2, `rooms left: ${relay.relay.rooms.size}`);
   await honestRoomPlaysOn();
 });
+
+// The last resort: a fault of the relay's own code (here made to throw) while it handles a
+// room's message, or in a room's timer, ends that room only; the relay logs it and serves on.
+test('a fault of the relay\'s own in one room ends that room only', async () => {
+  const lines = [];
+  const faulty = await startRelay({log: (line) => lines.push(line), reconnectMs: 100});
+  try {
+    const other = await startedRoom(faulty.url);
+    const inMessage = await startedRoom(faulty.url);
+    faulty.relay.rooms.get(inMessage.code).fromPlayer = () => { throw new Error('planted in a message'); };
+    inMessage.left.send(client.inputs(Side.Left, 10));
+    for (const player of [inMessage.right, inMessage.left]) {
+      const ended = await player.endedWith();
+      assert.deepEqual([ended.reason, ended.side], [EndReason.Closing, protocol.NoSide]);
+    }
+    assert.equal(faulty.relay.rooms.has(inMessage.code), false);
+
+    const inTimer = await startedRoom(faulty.url);
+    const room = faulty.relay.rooms.get(inTimer.code);
+    room.end = () => { throw new Error('planted in a timer'); };
+    inTimer.left.terminate();  // the seat's timer ends the room 100 ms later, and throws
+    await inTimer.right.closed;
+    assert.equal(faulty.relay.rooms.has(inTimer.code), false);
+    assert.ok(lines.some((line) => line.includes('planted in a message')) && lines.some((line) => line.includes('planted in a timer')),
+              lines.join('\n'));
+
+    other.right.send(client.inputs(Side.Right, 20, [{time: 20, keys: [key(13)]}]));
+    assert.equal((await other.left.next(Type.Inputs)).completeTo, 20);
+    other.right.close();
+    other.left.close();
+  } finally {
+    faulty.close();
+  }
+});
