@@ -88,7 +88,7 @@ after(async () => {
 });
 
 // Sends the request on a TCP connection of its own; the status line's code, or null if the
-// connection closed without one. A connection taken up as a WebSocket is closed by us.
+// connection closed without one. Once the answer's head came, it is closed here.
 function send(request) {
   const {port} = new URL(relay.base);
   return new Promise((resolve, reject) => {
@@ -101,7 +101,8 @@ function send(request) {
     const timer = setTimeout(() => { socket.destroy(); reject(new Error(`no answer and no close: ${answer}`)); }, 10_000);
     socket.on('data', (data) => {
       answer = Buffer.concat([answer, data]);
-      if (/^HTTP\/1\.1 101 /.test(answer.toString('latin1')) && answer.includes('\r\n\r\n')) socket.end();
+      // The answer's head is all it takes (the rest: a page, a WebSocket, a kept-alive connection).
+      if (answer.includes('\r\n\r\n')) socket.destroy();
     });
     socket.on('error', () => {});
     socket.on('close', () => { clearTimeout(timer); done(); });
