@@ -82,7 +82,13 @@ class Connection {
     this.messages = new Bucket(relay.options.messagesPerSecond, relay.options.messageBurst);
     this.bytes = new Bucket(relay.options.bytesPerSecond, relay.options.byteBurst);
     this.helloTimer = setTimeout(() => this.close(), relay.options.helloMs);
-    socket.on('message', (data, isBinary) => this.guarded(() => this.received(data, isBinary)));
+    socket.on('message', (data, isBinary) => {
+      try {
+        this.received(data, isBinary);
+      } catch (error) {
+        this.relay.failed(error, this);  // as guarded() does, without a function a message
+      }
+    });
     socket.on('pong', () => { this.alive = true; });
     socket.on('close', () => this.guarded(() => this.closed()));
     // A frame too long, not masked or otherwise broken: ws closes the connection after this.
