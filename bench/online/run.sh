@@ -25,7 +25,7 @@ run() {
 echo "date: $(date -u +%F), cores: $(nproc)"
 run bench/online/page-figures.js "$round_trips"
 PROFILE_ROOMS="${PROFILE_ROOMS:-500}" run bench/online/relay-load.js "$rooms" "${SECONDS_OF_LOAD:-15}" 30
-run bench/online/relay-load.js "$rooms" "${SECONDS_OF_LOAD:-15}" 50
+PROFILE_ROOMS= run bench/online/relay-load.js "$rooms" "${SECONDS_OF_LOAD:-15}" 50
 # The catch-up's stall on the relay of this tree and on that of BEFORE (a commit, main's
 # relay before its catch-up went out in runs by default), whose claims ahead are let through
 # as this one's limits let them through in the benchmark.
