@@ -41,8 +41,9 @@ const Defaults = {
   // covers that, clocks that run a little apart, and a start that reached a player late.
   aheadSlackMs: 10_000, aheadShare: 0.1,
   // A catch-up goes out in runs of this many bytes, one connection's run after another's,
-  // each waiting for its socket to take the one before: a long timeline keeps no room waiting.
-  catchUpSliceBytes: 64 << 10,
+  // each waiting for its socket to take the one before, and no more of them in one turn of
+  // the event loop than the turn's bytes: a long timeline keeps no room waiting.
+  catchUpSliceBytes: 8 << 10, catchUpTurnBytes: 64 << 10,
   log: null,                  // (line) => ..., the operator's log
 };
 
@@ -170,21 +171,23 @@ class Connection {
   // One run of the timeline, written to the TCP socket as the frames lie in it (ws writes
   // nothing of its own in between: it queues nothing without compression, and the run ends
   // on a frame's end). Done with it, each side's latest completion and CaughtUp follow, and
-  // then the live messages that waited.
+  // then the live messages that waited. The bytes it wrote of the timeline.
   catchUpSlice() {
     const catchUp = this.catchUp;
-    if (catchUp === null) return;
+    if (catchUp === null) return 0;
     if (!this.open || this.done) {
       this.stopCatchUp();
-      return;
+      return 0;
     }
     const timeline = catchUp.room.timeline;
+    const from = catchUp.at;
     if (catchUp.at < timeline.length) {
       const end = timeline.sliceEnd(catchUp.at, this.relay.options.catchUpSliceBytes);
       this.relay.cork(this);
       this.raw.write(timeline.slice(catchUp.at, end));
       catchUp.at = end;
     }
+    const wrote = catchUp.at - from;
     if (catchUp.at < timeline.length) {
       if (this.raw.writableNeedDrain) {
         // Its socket holds enough: the next run once it took this one.
@@ -197,7 +200,7 @@ class Connection {
       } else {
         this.relay.scheduleCatchUp();
       }
-      return;
+      return wrote;
     }
     this.stopCatchUp();
     for (const bytes of catchUp.room.caughtUp()) this.write(bytes);
@@ -205,6 +208,7 @@ class Connection {
     this.held = [];
     this.heldBytes = 0;
     for (const bytes of held) this.write(bytes);
+    return wrote;
   }
 
   stopCatchUp() {
@@ -348,13 +352,21 @@ class Relay {
     if (this.corked.push(connection) === 1) setImmediate(this.uncork);
   }
 
-  // One run of each catch-up's timeline a turn, the connections' events handled in between.
+  // Runs of the catch-ups' timelines, a turn's bytes of them, the connection that waited
+  // longest first; the connections' events are handled between the turns.
   scheduleCatchUp() {
     if (this.catchUpScheduled) return;
     this.catchUpScheduled = true;
     setImmediate(() => {
       this.catchUpScheduled = false;
-      for (const connection of [...this.catchingUp]) connection.guarded(() => connection.catchUpSlice());
+      let left = this.options.catchUpTurnBytes;
+      for (let runs = 0; left > 0 && this.catchingUp.size > 0 && runs < 10_000; ++runs) {
+        const [connection] = this.catchingUp;
+        this.catchingUp.delete(connection);
+        this.catchingUp.add(connection);  // behind the others for its next run
+        connection.guarded(() => { left -= connection.catchUpSlice(); });
+      }
+      if (this.catchingUp.size > 0) this.scheduleCatchUp();
     });
   }
 
