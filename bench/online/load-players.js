@@ -5,11 +5,12 @@
 'use strict';
 
 const protocol = require('../../online/server/protocol');
-const {room, InputsEveryMs, HashEveryMs, PingEveryMs} = require('./load');
+const {room, KeysPerSecond} = require('./load');
 
-const [url, roomsText] = process.argv.slice(2);
+const [url, roomsText, inputsEveryText] = process.argv.slice(2);
+const inputsEveryMs = Number(inputsEveryText);
 const {client, Type, Side} = protocol;
-const counts = {sent: 0, received: 0, ended: 0};
+const counts = {sent: 0, bytes: 0, received: 0, ended: 0};
 
 function play(socket, side, startedAt) {
   socket.on('message', (data) => {
@@ -20,21 +21,33 @@ function play(socket, side, startedAt) {
   const send = (bytes) => {
     socket.send(bytes);
     ++counts.sent;
+    counts.bytes += bytes.length;
   };
   const now = () => Math.floor(performance.now() - startedAt) + 100;
   // Each player's own phase, as real players have: timers started together would fire
   // together, and the relay would see every player's message at once.
   const every = (ms, what) => setTimeout(() => setInterval(what, ms), Math.random() * ms);
-  let tick = 0;
-  every(InputsEveryMs, () => {
-    ++tick;
-    const keys = tick % 10 === 0 ? [{time: now(), ctrlBreak: false, keys: [{extended: true, value: 72}]}] : [];
-    send(client.inputs(side, now(), keys));
+  // Its completion every inputsEveryMs, a picture checkpoint riding in one of them every
+  // 100 ms of game time.
+  let complete = 0;
+  let checkpointAt = 100;
+  every(inputsEveryMs, () => {
+    complete = Math.max(complete, now());
+    const checkpoints = [];
+    if (complete >= checkpointAt) {
+      checkpoints.push({time: checkpointAt, version: checkpointAt, hash: checkpointAt * 7});
+      checkpointAt += 100 * Math.ceil((complete + 1 - checkpointAt) / 100);
+    }
+    send(client.inputs(side, complete, [], checkpoints));
   });
-  // A picture checkpoint in an Inputs of its own (version 1's Hash message, as often).
-  every(HashEveryMs, () => send(client.inputs(side, now(), [], [{time: now(), version: tick, hash: tick * 7}])));
-  let id = 0;
-  every(PingEveryMs, () => send(client.ping(side, ++id)));
+  // A key at random times, KeysPerSecond on average, as a message of its own (later than
+  // what its side said was complete).
+  const key = () => {
+    const time = complete = Math.max(complete + 1, now());
+    send(client.inputs(side, time, [{time, ctrlBreak: false, keys: [{extended: true, value: 72}]}]));
+    setTimeout(key, (0.5 + Math.random()) * 1000 / KeysPerSecond);
+  };
+  setTimeout(key, Math.random() * 1000 / KeysPerSecond);
 }
 
 // Nothing outlives the benchmark that started it.

@@ -1,8 +1,11 @@
 // The relay pinned to one core, and simulated players in processes of their own on the other
 // cores: what bench/online/relay-load.js and bench/online/direct-path.js put the relay under.
-// A player sends what a page sends in a rally (bench/online/page-figures.js measured 43 to
-// 51 messages a second): its completion every 30 ms, a key with every tenth, a picture hash
-// every 100 ms, a ping every 500 ms: 45 a second.
+// A player sends what a page of protocol version 2 sends in a rally: an Inputs message every
+// P ms (P = D - RTT/2 - margin: about 30 ms at the 40 ms D of a loopback line, 50 ms at the
+// 80 ms D of a 50 ms line), a picture's checkpoint riding in one of them every 100 ms of game
+// time, and 1 to 3 keys a second as Inputs of their own (2 on average): 35 or 22 messages a
+// second. They are written in version 1's layout while the relay reads version 1, without
+// the checkpoints' 20 bytes (the relay forwards those bytes unread: what costs is the message).
 'use strict';
 
 const childProcess = require('node:child_process');
@@ -15,10 +18,9 @@ const protocol = require('../../online/server/protocol');
 const {client, Type, Side} = protocol;
 
 const InputsEveryMs = 30;
-const HashEveryMs = 100;
-const PingEveryMs = 500;
+const KeysPerSecond = 2;
 // What the other player of a room sends, and so what each player receives, a second.
-const ReceivedPerPlayer = 1000 / InputsEveryMs + 1000 / HashEveryMs + 1000 / PingEveryMs;
+const receivedPerPlayer = (inputsEveryMs = InputsEveryMs) => 1000 / inputsEveryMs + KeysPerSecond;
 const LoadProcesses = 8;
 
 // Busy and all ticks of every core, from /proc/stat.
@@ -48,16 +50,20 @@ async function idlestCore(ms = 1000) {
   return best;
 }
 
-// The relay program, pinned to `core`: {child, url, close()}.
-function startRelay(core) {
-  const script = path.resolve(__dirname, '../../online/server/main.js');
-  const child = childProcess.spawn('taskset', ['-c', String(core), process.execPath, script, '--port', '0'],
-                                   {stdio: ['ignore', 'pipe', 'pipe'], env: {...process.env, NODE_PATH: '/usr/share/nodejs'}});
+// The relay program (or another that prints its address as the relay does: the forwarder),
+// pinned to `core`: {child, url, output(): what it printed, close()}.
+function startRelay(core, {script = path.resolve(__dirname, '../../online/server/main.js'), nodeArgs = [], args = ['--port', '0'],
+                           cwd} = {}) {
+  const child = childProcess.spawn('taskset', ['-c', String(core), process.execPath, ...nodeArgs, script, ...args],
+                                   {stdio: ['pipe', 'pipe', 'pipe'], cwd, env: {...process.env, NODE_PATH: '/usr/share/nodejs'}});
+  let printed = '';
+  child.stderr.on('data', (data) => { printed += data; });
   return new Promise((resolve, reject) => {
     child.stdout.on('data', (data) => {
+      printed += data;
       const match = /at http:\/\/(\S+?)\//.exec(String(data));
       if (match) {
-        resolve({child, core, url: `ws://${match[1]}/online`,
+        resolve({child, core, url: `ws://${match[1]}/online`, output: () => printed,
                  close: () => new Promise((done) => { child.once('exit', done); child.kill('SIGTERM'); })});
       }
     });
@@ -65,35 +71,41 @@ function startRelay(core) {
   });
 }
 
-// A process's CPU ticks (user and system), from /proc.
-function processTicks(pid) {
+// A process's CPU ticks, in user space and in the kernel (its system calls), from /proc.
+function processTicksApart(pid) {
   const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-  return Number(fields[11]) + Number(fields[12]);
+  return {user: Number(fields[11]), system: Number(fields[12])};
+}
+function processTicks(pid) {
+  const {user, system} = processTicksApart(pid);
+  return user + system;
 }
 
 // The relay's CPU over a stretch of time, as a share of its core, and what the rest of the
 // machine took of that core meanwhile (a share that spoils the figures).
 function cpuWatch(relay) {
-  const ticks = processTicks(relay.child.pid);
+  const ticks = processTicksApart(relay.child.pid);
   const core = coreTicks()[relay.core];
   return () => {
     const nowCore = coreTicks()[relay.core];
     const all = nowCore.all - core.all;
-    const own = processTicks(relay.child.pid) - ticks;
-    return {relay: own / all, others: Math.max(0, (nowCore.busy - core.busy - own) / all)};
+    const now = processTicksApart(relay.child.pid);
+    const own = now.user + now.system - ticks.user - ticks.system;
+    return {relay: own / all, others: Math.max(0, (nowCore.busy - core.busy - own) / all),
+            kernel: own > 0 ? (now.system - ticks.system) / own : 0};
   };
 }
 
 // `rooms` rooms of two simulated players, spread over LoadProcesses processes on every core
 // but the relay's. {ready, counts(): per-process counts so far, close()}.
-async function startLoad(url, rooms, relayCore) {
+async function startLoad(url, rooms, relayCore, inputsEveryMs = InputsEveryMs) {
   const others = os.cpus().map((_, core) => core).filter((core) => core !== relayCore).join(',');
   const players = [];
   for (let i = 0; i < LoadProcesses; ++i) {
     const share = Math.floor(rooms / LoadProcesses) + (i < rooms % LoadProcesses ? 1 : 0);
     if (share === 0) continue;
     const child = childProcess.spawn('taskset', ['-c', others, process.execPath, path.join(__dirname, 'load-players.js'),
-                                                 url, String(share)],
+                                                 url, String(share), String(inputsEveryMs)],
                                      {stdio: ['ignore', 'inherit', 'inherit', 'ipc'], env: process.env});
     const ready = new Promise((resolve, reject) => {
       child.once('message', resolve);
@@ -115,6 +127,7 @@ async function startLoad(url, rooms, relayCore) {
 function loadBetween(before, after, seconds) {
   const sum = (list, key) => list.reduce((total, count) => total + count[key], 0);
   return {sentPerSecond: (sum(after, 'sent') - sum(before, 'sent')) / seconds,
+          bytesSentPerSecond: (sum(after, 'bytes') - sum(before, 'bytes')) / seconds,
           receivedPerSecond: (sum(after, 'received') - sum(before, 'received')) / seconds,
           roomsEnded: sum(after, 'ended')};
 }
@@ -128,18 +141,22 @@ function open(url) {
   });
 }
 
+// The next message of a type; a relay that does not send it within 30 s (a room refused,
+// say) breaks the run.
 function next(socket, type) {
-  return new Promise((resolve) => {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no message of type ${type} from the relay within 30 s`)), 30_000);
     const look = (data) => {
       if (data[1] !== type) return;
       socket.off('message', look);
+      clearTimeout(timer);
       resolve();
     };
     socket.on('message', look);
   });
 }
 
-// A started room of two players: [[right socket, its side], [left socket, its side]].
+// A started room of two players: [[right socket, its side], [left socket, its side]], and its code.
 async function room(url) {
   const code = protocol.randomCode();
   const right = await open(url);
@@ -153,7 +170,7 @@ async function room(url) {
   const started = next(left, Type.Start);
   right.send(client.start(0, 100));
   await started;
-  return [[right, Side.Right], [left, Side.Left]];
+  return Object.assign([[right, Side.Right], [left, Side.Left]], {code});
 }
 
 function percentiles(samples) {
@@ -177,4 +194,10 @@ function delaysChosen(roundTrips) {
   return {median: delays[Math.floor(delays.length / 2)], max: delays[delays.length - 1]};
 }
 
-module.exports = {percentiles, delaysChosen, InputsEveryMs, HashEveryMs, PingEveryMs, open, room, ReceivedPerPlayer, idlestCore, startRelay, cpuWatch, startLoad, loadBetween};
+// The resident memory of a process, bytes.
+function residentBytes(pid) {
+  return Number(/VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) * 1024;
+}
+
+module.exports = {percentiles, delaysChosen, InputsEveryMs, KeysPerSecond, open, room, receivedPerPlayer, idlestCore, startRelay,
+                  cpuWatch, startLoad, loadBetween, residentBytes};

@@ -1,6 +1,8 @@
 // The relay alone and under ROOMS rooms (a list: 100, 250, 500 and 1,000 by default) of two
 // simulated players each
-// (bench/online/load.js: every player sends what a page sends in a rally), pinned to the
+// (bench/online/load.js: every player sends what a page sends in a rally, an Inputs message
+// every INPUTS_MS, 30 by default), and beside it in the same run the plain forwarder
+// (bench/online/forwarder.js: the floor for Node.js and ws), each pinned to the
 // core that was idlest: its CPU share of that core over SECONDS, and the latency it adds,
 // taken by a few probe rooms of this otherwise idle process whose players ping each other
 // every 20 ms through it (from the send to the other's receipt), against the same pings
@@ -10,16 +12,27 @@
 // what they should, a CPU share beyond the core) is named and ends it with 1. A relay that
 // cannot keep up is measured as such: the share of messages it passed on, the rooms it
 // ended (a backlog over a connection's rate limit), the probe pings lost.
-//   NODE_PATH=/usr/share/nodejs node bench/online/relay-load.js [ROOMS,ROOMS,...] [SECONDS]
+// With PROFILE_ROOMS=N the relay runs once more under N rooms with a CPU profile and a GC
+// trace (node --cpu-prof, --trace-gc), summarized in one more line (where its time goes).
+//   NODE_PATH=/usr/share/nodejs node bench/online/relay-load.js [ROOMS,ROOMS,...] [SECONDS] [INPUTS_MS]
 'use strict';
 
+const fs = require('node:fs');
 const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
 const WebSocket = require('ws');
 const protocol = require('../../online/server/protocol');
 const load = require('./load');
 
 const roomCounts = [0, ...(process.argv[2] || '100,250,500,1000').split(',').map(Number)];
 const seconds = Number(process.argv[3] || 20);
+const inputsEveryMs = Number(process.argv[4] || load.InputsEveryMs);
+const profileRooms = process.env.PROFILE_ROOMS ? Number(process.env.PROFILE_ROOMS) : null;
+const Programs = {
+  relay: {},
+  forwarder: {script: path.join(__dirname, 'forwarder.js'), args: []},
+};
 const ProbeRooms = 4;
 const ProbeEveryMs = 20;
 const SpoiltShare = 0.15;
@@ -78,10 +91,10 @@ async function directPair() {
   return {pair: [[near, 0], [other, 1]], close: () => { near.terminate(); other.terminate(); server.close(); }};
 }
 
-async function measure(roomCount) {
+async function measure(roomCount, program, nodeArgs = []) {
   const core = await load.idlestCore();
-  const relay = await load.startRelay(core);
-  const players = roomCount > 0 ? await load.startLoad(relay.url, roomCount, core) : null;
+  const relay = await load.startRelay(core, {...Programs[program], nodeArgs});
+  const players = roomCount > 0 ? await load.startLoad(relay.url, roomCount, core, inputsEveryMs) : null;
   const probes = [];
   for (let i = 0; i < ProbeRooms; ++i) probes.push(await load.room(relay.url));
   const direct = await directPair();
@@ -96,13 +109,16 @@ async function measure(roomCount) {
     const startedAt = performance.now();
     await sleep(seconds * 1000);
     const share = cpu();
+    const resident = load.residentBytes(relay.child.pid);
     const after = players ? await players.counts() : [];
     const wall = (performance.now() - startedAt) / 1000;
     const [relayed, straight] = [await viaRelay.stop(), await alone.stop()];
     const traffic = players ? load.loadBetween(before, after, wall) : null;
-    const result = {figure: 'relay', rooms: roomCount, core, seconds: Number(wall.toFixed(1)),
+    const result = {figure: 'relay', program, inputsEveryMs, rooms: roomCount, core, seconds: Number(wall.toFixed(1)),
                     relayCpuShareOfOneCore: Number(share.relay.toFixed(3)),
                     othersOnTheCore: Number(share.others.toFixed(3)),
+                    // Of its own CPU time, the share in the kernel: its reads and writes.
+                    inTheKernel: Number(share.kernel.toFixed(3)),
                     messagesRelayedPerSecond: traffic ? Math.round(traffic.receivedPerSecond) : 0,
                     viaRelayMs: load.percentiles(relayed.latencies), directMs: load.percentiles(straight.latencies),
                     // A round trip through the relay is two of these ways.
@@ -122,16 +138,19 @@ async function measure(roomCount) {
     }
     result.probePingsLost = relayed.lost;
     if (traffic) {
-      const expected = roomCount * 2 * load.ReceivedPerPlayer;
+      const expected = roomCount * 2 * load.receivedPerPlayer(inputsEveryMs);
       if (!(traffic.sentPerSecond > 0.9 * expected && traffic.sentPerSecond < 1.1 * expected)) {
         problems.push(`the simulated players sent ${Math.round(traffic.sentPerSecond)} messages a second, ` +
                       `not about ${Math.round(expected)}`);
       }
       result.messagesSentPerSecond = Math.round(traffic.sentPerSecond);
+      result.perPlayer = {messagesPerSecond: Number((traffic.sentPerSecond / (2 * roomCount)).toFixed(1)),
+                          bytesPerSecond: Math.round(traffic.bytesSentPerSecond / (2 * roomCount))};
       result.deliveredShare = Number((traffic.receivedPerSecond / traffic.sentPerSecond).toFixed(3));
       result.roomsEnded = traffic.roomsEnded;
     }
     if (!(share.relay > 0 && share.relay <= 1.02)) problems.push(`a CPU share of ${share.relay} of one core`);
+    result.residentMiB = Number((resident / 1048576).toFixed(1));
     result.problems = problems;
     return result;
   } finally {
@@ -139,23 +158,79 @@ async function measure(roomCount) {
     direct.close();
     if (players) players.close();
     await relay.close();
+    result_output = relay.output();
   }
+}
+let result_output = '';
+
+// Where a CPU profile's samples fell: by part (the relay's own code, ws, Node's streams and
+// sockets, the garbage collector, ...) and by function, shares of all samples.
+function profileSummary(file) {
+  const profile = JSON.parse(fs.readFileSync(file, 'utf8'));
+  const byNode = new Map(profile.nodes.map((node) => [node.id, node]));
+  const self = new Map();
+  profile.samples.forEach((id) => self.set(id, (self.get(id) || 0) + 1));
+  const parts = {};
+  const functions = {};
+  const total = profile.samples.length;
+  for (const [id, count] of self) {
+    const {functionName, url, lineNumber} = byNode.get(id).callFrame;
+    const part = url.includes('online/server/') ? 'relay' : url.includes('/ws/') ? 'ws' :
+      url.startsWith('node:') ? url.replace(/^node:internal\/(streams\/)?|^node:/, '').split('/')[0] :
+      functionName.startsWith('(') ? functionName : 'native';
+    parts[part] = (parts[part] || 0) + count;
+    const name = `${functionName || '(anonymous)'} ${url.split('/').slice(-2).join('/')}:${lineNumber + 1}`;
+    functions[name] = (functions[name] || 0) + count;
+  }
+  const shares = (table, top) => Object.fromEntries(Object.entries(table).sort((a, b) => b[1] - a[1]).slice(0, top)
+    .map(([name, count]) => [name, Number((count / total).toFixed(3))]));
+  return {samples: total, parts: shares(parts, 12), functions: shares(functions, 15)};
+}
+
+// The GC trace's pauses: how many of each kind, their total and longest, ms.
+function gcSummary(output) {
+  const kinds = {};
+  for (const match of output.matchAll(/\b(Scavenge|Mark-Compact|Mark-sweep|Minor Mark-Compact)\b[^,]*?, ([\d.]+) \/ [\d.]+ ms/g)) {
+    const kind = kinds[match[1]] ||= {count: 0, totalMs: 0, longestMs: 0};
+    const ms = Number(match[2]);
+    ++kind.count;
+    kind.totalMs = Number((kind.totalMs + ms).toFixed(1));
+    kind.longestMs = Math.max(kind.longestMs, ms);
+  }
+  return kinds;
 }
 
 (async () => {
   let broken = false;
   for (const roomCount of roomCounts) {
-    let result;
-    for (let attempt = 1; attempt <= 3; ++attempt) {
-      result = await measure(roomCount);
-      result.attempt = attempt;
-      if (result.othersOnTheCore <= SpoiltShare) break;
-      console.error(`relay load: ${roomCount} rooms: others took ${result.othersOnTheCore * 100} % of core ${result.core}: again`);
+    for (const program of Object.keys(Programs)) {
+      if (roomCount === 0 && program !== 'relay') continue;
+      let result;
+      for (let attempt = 1; attempt <= 3; ++attempt) {
+        result = await measure(roomCount, program);
+        result.attempt = attempt;
+        if (result.othersOnTheCore <= SpoiltShare) break;
+        console.error(`relay load: ${program} at ${roomCount} rooms: others took ${result.othersOnTheCore * 100} % of core ${result.core}: again`);
+      }
+      console.log(JSON.stringify(result));
+      if (result.othersOnTheCore > SpoiltShare) result.problems.push('the machine took too much of the relay\'s core');
+      for (const problem of result.problems) console.error(`broken run: ${program} at ${roomCount} rooms: ${problem}`);
+      broken ||= result.problems.length > 0;
     }
-    console.log(JSON.stringify(result));
-    if (result.othersOnTheCore > SpoiltShare) result.problems.push('the machine took too much of the relay\'s core');
-    for (const problem of result.problems) console.error(`broken run: relay at ${roomCount} rooms: ${problem}`);
-    broken ||= result.problems.length > 0;
+  }
+  if (profileRooms) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'paletki-relay-profile-'));
+    try {
+      const result = await measure(profileRooms, 'relay', ['--cpu-prof', `--cpu-prof-dir=${folder}`, '--trace-gc']);
+      const profiles = fs.readdirSync(folder).filter((name) => name.endsWith('.cpuprofile'));
+      if (profiles.length !== 1) throw new Error(`${profiles.length} CPU profiles written`);
+      console.log(JSON.stringify({figure: 'relay profile', rooms: profileRooms, inputsEveryMs,
+                                  relayCpuShareOfOneCore: result.relayCpuShareOfOneCore, addedMs: result.addedMs,
+                                  gc: gcSummary(result_output), profile: profileSummary(path.join(folder, profiles[0]))}));
+      broken ||= result.problems.length > 0;
+    } finally {
+      fs.rmSync(folder, {recursive: true, force: true});
+    }
   }
   process.exit(broken ? 1 : 0);
 })().catch((error) => {

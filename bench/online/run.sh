@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Online play's figures (bench/README.md, "Online"): two pages through the relay at 0, 50
-# and 150 ms round trip; the relay alone and under 100, 250, 500 and 1,000 rooms of simulated
-# players on one core; a watcher's catch-up on a 10-minute game; a direct data channel
+# Online play's figures (bench/README.md, "Online" and "The relay as a service"): two pages
+# through the relay at 0, 50 and 150 ms round trip; the relay alone and under 100, 250, 500
+# and 1,000 rooms of simulated players on one core, beside a plain forwarder, at two paces of
+# the page, with a profile at 500 rooms; the stall 32 watchers catching up cause, before and
+# after; a watcher's catch-up on a 10-minute game; a direct data channel
 # between two pages against the relay, alone and under 250 rooms. Then the table
 # (bench/online/table.js). Needs
 # the build (cmake --build build), the web version (./play-web.sh --build) and the browser
@@ -22,7 +24,17 @@ run() {
 }
 echo "date: $(date -u +%F), cores: $(nproc)"
 run bench/online/page-figures.js "$round_trips"
-run bench/online/relay-load.js "$rooms" "${SECONDS_OF_LOAD:-20}"
+PROFILE_ROOMS="${PROFILE_ROOMS:-500}" run bench/online/relay-load.js "$rooms" "${SECONDS_OF_LOAD:-15}" 30
+PROFILE_ROOMS= run bench/online/relay-load.js "$rooms" "${SECONDS_OF_LOAD:-15}" 50
+# The catch-up's stall on the relay of this tree and on that of BEFORE (a commit, main's
+# relay before its catch-up went out in runs by default), whose claims ahead are let through
+# as this one's limits let them through in the benchmark.
+before_relay=$(mktemp -d)
+trap 'rm -f "$figures"; rm -rf "$before_relay"' EXIT
+for file in relay.js room.js protocol.js; do git show "${BEFORE:-30db152}:online/server/$file" >"$before_relay/$file" || status=1; done
+sed -i 's/^const AheadSlack = 10_000;/const AheadSlack = 1e10;/' "$before_relay/room.js"
+run bench/online/catch-up-stall.js "$before_relay" 262000 "${BEFORE:-30db152}"
+run bench/online/catch-up-stall.js online/server 262000 "this tree"
 run bench/online/catch-up.js
 run bench/online/direct-path.js "${DIRECT_ROOMS:-250}"
 echo "load after: $(uptime)"

@@ -34,15 +34,40 @@ const every = (figure, required) => {
   for (const count of required) find(`the ${figure} figures at ${count} rooms`, (l) => l.figure === figure && l.rooms === count);
   return lines.filter((l) => l.figure === figure).sort((a, b) => a.rooms - b.rooms);
 };
-for (const relay of every('relay', [0, ...roomsText.split(',').map(Number)])) {
+for (const relay of every('relay', [0, ...roomsText.split(',').map(Number)])
+  .sort((a, b) => (a.inputsEveryMs - b.inputsEveryMs) || (a.rooms - b.rooms) || a.program.localeCompare(b.program))) {
   const count = relay.rooms;
+  const who = `${relay.program} (Inputs every ${relay.inputsEveryMs} ms)`;
   const load = count === 0 ? 'alone' : `${count} rooms, ${relay.messagesSentPerSecond} messages/s in`;
-  row(`relay ${load}: CPU of one core`, `${(relay.relayCpuShareOfOneCore * 100).toFixed(1)} %`, count === rooms ? '< 50 %' : '',
-      count === rooms ? yes(relay.relayCpuShareOfOneCore < 0.5) : '');
-  row(`relay ${load}: added latency p50 / p99`, `${relay.addedMs.p50} / ${relay.addedMs.p99} ms`, count === rooms ? 'p99 <= 5 ms' : '',
-      count === rooms ? yes(relay.addedMs.p99 <= 5 && relay.probePingsLost === 0) : '');
-  row(`relay ${load}: D chosen from its round trips, median (worst)`, `${relay.delayChosenMs.median} (${relay.delayChosenMs.max}) ms`);
-  if (count) row(`relay ${load}: messages passed on, rooms it ended, probe pings lost`, `${(relay.deliveredShare * 100).toFixed(1)} %, ${relay.roomsEnded}, ${relay.probePingsLost}`);
+  const goal = count === rooms && relay.program === 'relay';
+  row(`${who} ${load}: CPU of one core (in the kernel)`,
+      `${(relay.relayCpuShareOfOneCore * 100).toFixed(1)} % (${(relay.inTheKernel * 100).toFixed(0)} %)`, goal ? '< 50 %' : '',
+      goal ? yes(relay.relayCpuShareOfOneCore < 0.5) : '');
+  row(`${who} ${load}: added latency p50 / p99`, `${relay.addedMs.p50} / ${relay.addedMs.p99} ms`, goal ? 'p99 <= 5 ms' : '',
+      goal ? yes(relay.addedMs.p99 <= 5 && relay.probePingsLost === 0) : '');
+  row(`${who} ${load}: D chosen from its round trips, median (worst)`, `${relay.delayChosenMs.median} (${relay.delayChosenMs.max}) ms`);
+  if (count) {
+    row(`${who} ${load}: a player's messages and bytes a second; memory`,
+        `${relay.perPlayer.messagesPerSecond}, ${relay.perPlayer.bytesPerSecond} B; ${relay.residentMiB} MiB`);
+    row(`${who} ${load}: messages passed on, rooms it ended, probe pings lost`,
+        `${(relay.deliveredShare * 100).toFixed(1)} %, ${relay.roomsEnded}, ${relay.probePingsLost}`);
+  }
+}
+for (const stall of lines.filter((l) => l.figure === 'catch-up stall')) {
+  const {probeBeforeMs: before, probeWhileCatchingUpMs: during} = stall;
+  row(`${stall.watchers} watchers on ${stall.timelineMessages} messages (${stall.relay}): caught up, first / last`,
+      `${stall.caughtUpMs.first} / ${stall.caughtUpMs.last} ms`);
+  row(`the same: another room's latency p99 before / while; longest without a ping`,
+      `${before.p99} / ${during.p99} ms; ${during.longestWithoutPingMs} ms`, 'p99 as before', yes(during.p99 <= Math.max(5, 2 * before.p99)));
+  row(`the same: memory per timeline message / byte`, `${stall.memory.perMessageBytes} B / ${stall.memory.perTimelineByte}`,
+      '<= 2', yes(stall.memory.perTimelineByte <= 2));
+}
+for (const profiled of lines.filter((l) => l.figure === 'relay profile')) {
+  const busy = Object.entries(profiled.profile.parts).filter(([part]) => part !== '(idle)');
+  row(`relay at ${profiled.rooms} rooms, profiled: samples by part (not idle)`,
+      busy.map(([part, share]) => `${part} ${(share * 100).toFixed(1)} %`).join(', '));
+  row(`the same: garbage collections (count, total, longest)`, Object.entries(profiled.gc)
+    .map(([kind, gc]) => `${kind} ${gc.count}, ${gc.totalMs} ms, ${gc.longestMs} ms`).join('; '));
 }
 const catchUp = find('the watcher\'s catch-up', (l) => l.figure === 'catch-up');
 if (catchUp) row(`a watcher's catch-up on a ${catchUp.gameMinutes}-minute game (median of 5)`, `${catchUp.replayMs.median} ms`);

@@ -105,9 +105,11 @@ server.listen(...listenArguments, () => {
   }
   for (const each of addresses) announce(options.site, withBrackets(each), port);
 });
+// Not listening is the end; once it listens, an error of the server's (a connection it
+// could not accept, out of file descriptors) is logged and it goes on serving.
 server.on('error', (error) => {
   console.error(`paletki online relay: ${error.message}`);
-  process.exit(1);
+  if (!server.listening) process.exit(1);
 });
 for (const signal of ['SIGTERM', 'SIGINT']) {
   process.on(signal, () => {

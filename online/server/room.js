@@ -1,21 +1,19 @@
 // One room: the two seats (the creator's, right, and the guest's, left), its watchers, and
-// its timeline (the start and every input of both sides, as they were sent), kept in
-// memory only, for a player who comes back and for a watcher who catches up. A room checks
-// what its players send against what they sent before; a player who breaks the rules ends
-// the room, and only this room.
+// its timeline (the start and every message of either side with keys in it, as they were
+// sent), kept in memory only, for a player who comes back and for a watcher who catches up.
+// A room checks what its players send against what they sent before and against what a
+// person can type; a player who breaks the rules ends the room, and only this room.
 'use strict';
 
 const crypto = require('node:crypto');
 const protocol = require('./protocol');
+const {Timeline} = require('./timeline');
 
 const {Type, Side, Role, PeerState, LeaveReason, EndReason, Final} = protocol;
 
-// A side's keys may claim completeness this far past the real time since the start and the
-// input delay: game time keeps to real time in pauses and falls behind it in waits for the
-// other side, but a key pressed within D of a wait for a key moves it up to D ahead; this
-// covers that, clocks that run a little apart, and a start that reached a player late.
-const AheadSlack = 10_000;
-const AheadShare = 0.1;
+// How a message reaches the room: kept in its timeline, a completion alone (not kept), or
+// live only.
+const Told = {Kept: 0, CompletionOnly: 1, Live: 2};
 
 function newToken() {
   return crypto.randomBytes(protocol.TokenLength);
@@ -31,7 +29,9 @@ class Seat {
     this.token = null;  // set once the seat is taken; only its holder may take it back
     this.connection = null;
     this.complete = 0;
+    this.keptComplete = 0;  // the completion of its last message in the timeline
     this.final = false;
+    this.keys = null;       // the key budget: {level, at (game time)}
     this.finished = false;
     this.awayTimer = null;
   }
@@ -39,7 +39,7 @@ class Seat {
 }
 
 class Room {
-  // limits: {reconnectMs, maxWatchers, maxHistoryBytes, lifetimeMs}; onEnd(room) when it ends.
+  // limits: the relay's (Defaults in relay.js); onEnd(room) when it ends.
   constructor(code, limits, onEnd) {
     this.code = code;
     this.limits = limits;
@@ -47,10 +47,22 @@ class Room {
     this.seats = [new Seat(Side.Right), new Seat(Side.Left)];
     this.watchers = new Set();
     this.started = null;  // {at, delay}
-    this.history = [];
-    this.historyBytes = 0;
+    this.timeline = new Timeline(limits.maxTimelineBytes);
     this.ended = false;
-    this.lifetimeTimer = setTimeout(() => this.end(EndReason.TooLong), limits.lifetimeMs);
+    this.left = false;  // the relay let go of it
+    this.lifetimeTimer = this.after(limits.lifetimeMs, () => this.end(EndReason.TooLong));
+  }
+
+  // A timer of this room; a fault of the relay's own in it ends this room, never the relay.
+  after(ms, what) {
+    return setTimeout(() => {
+      try {
+        what();
+      } catch (error) {
+        if (this.limits.log) this.limits.log(`a fault, its room ended: ${error && error.stack || error}`);
+        this.abandon();
+      }
+    }, ms);
   }
 
   // --- Arrivals ---
@@ -113,8 +125,18 @@ class Room {
   }
 
   sendTimeline(connection) {
-    for (const bytes of this.history) connection.send(bytes);
-    connection.send(protocol.encodeCaughtUp());
+    connection.startCatchUp(this);
+  }
+
+  // What a catch-up ends with, once the timeline went out: each side's latest completion
+  // where it is past that of its last message kept, then CaughtUp.
+  caughtUp() {
+    const last = [];
+    for (const seat of this.seats) {
+      if (seat.complete > seat.keptComplete) last.push(protocol.client.inputs(seat.side, seat.complete));
+    }
+    last.push(protocol.encodeCaughtUp());
+    return last;
   }
 
   // --- Messages of a seated player (already decoded and checked on their own) ---
@@ -129,14 +151,19 @@ class Room {
       case Type.Start:
         if (side !== Side.Right || this.started || !other.taken) return 'a start out of turn';
         this.started = {at: performance.now(), delay: message.delay};
-        this.record(bytes, false);
-        this.tellAllBut(seat.connection, bytes);
+        for (const each of this.seats) each.keys = {level: this.limits.keyBurst, at: 0};
+        this.keep(bytes);
+        this.tellAllBut(seat.connection, bytes, Told.Kept);
         return null;
       case Type.Inputs: {
         const wrong = this.acceptInputs(seat, message);
         if (wrong) return wrong;
-        this.record(bytes, message.times.length === 0, side);
-        this.tellAllBut(seat.connection, bytes);
+        const completionOnly = message.times.length === 0;
+        if (!completionOnly) {
+          seat.keptComplete = message.completeTo;
+          if (!this.keep(bytes)) return null;
+        }
+        this.tellAllBut(seat.connection, bytes, completionOnly ? Told.CompletionOnly : Told.Kept);
         return null;
       }
       case Type.Ping:
@@ -160,28 +187,38 @@ class Room {
     if (message.times.length > 0 && message.times[0] <= seat.complete) return 'keys in the past';
     if (message.completeTo === Final) {
       seat.final = true;
-    } else if (message.completeTo > (performance.now() - this.started.at) * (1 + AheadShare) + this.started.delay +
-                                    AheadSlack) {
+    } else if (message.completeTo > (performance.now() - this.started.at) * (1 + this.limits.aheadShare) +
+                                    this.started.delay + this.limits.aheadSlackMs) {
       return `keys claimed complete too far ahead (${message.completeTo} ms at ` +
              `${Math.round(performance.now() - this.started.at)} ms)`;
     }
+    if (message.keys > 0 && !this.withinKeyBudget(seat.keys, message)) return 'keys beyond what a person can type';
     seat.complete = message.completeTo;
     return null;
   }
 
-  // Keeps the message for later arrivals; a completion alone replaces the one before it,
-  // if that was a completion alone of the same side.
-  record(bytes, completionOnly, side) {
-    const copy = Buffer.from(bytes);
-    const last = this.history[this.history.length - 1];
-    if (completionOnly && last && last.completionOnlyOf === side) {
-      this.historyBytes -= last.length;
-      this.history.pop();
-    }
-    if (completionOnly) copy.completionOnlyOf = side;
-    this.history.push(copy);
-    this.historyBytes += copy.length;
-    if (this.historyBytes > this.limits.maxHistoryBytes) this.end(EndReason.TooLong);
+  // The side's key budget over game time, refilled up to the message's first input with its
+  // cap, then by the rest of the message's time span without it: never stricter than
+  // counting input by input, as the clients do, and more lenient only by one message's span.
+  withinKeyBudget(budget, message) {
+    const first = message.times[0];
+    const last = message.times[message.times.length - 1];
+    const perMs = this.limits.keysPerSecond / 1000;
+    let level = Math.min(this.limits.keyBurst, budget.level + (first - budget.at) * perMs);
+    level += (last - first) * perMs - message.keys;
+    if (level < 0) return false;
+    budget.level = Math.min(this.limits.keyBurst, level);
+    budget.at = last;
+    return true;
+  }
+
+  // Keeps the message for later arrivals; a timeline beyond the room's limit ends it.
+  // Whether the room goes on.
+  keep(bytes) {
+    this.timeline.append(bytes);
+    if (this.timeline.messageBytes <= this.limits.maxTimelineBytes) return true;
+    this.end(EndReason.TooLong);
+    return false;
   }
 
   leave(seat, reason) {
@@ -224,7 +261,7 @@ class Room {
 
   startAway(seat, reason) {
     if (seat.awayTimer) return;
-    seat.awayTimer = setTimeout(() => this.end(reason, seat.side), this.limits.reconnectMs);
+    seat.awayTimer = this.after(this.limits.reconnectMs, () => this.end(reason, seat.side));
   }
 
   // Ends the room for everyone in it, saying why (and whose side it concerns).
@@ -240,16 +277,46 @@ class Room {
     }
     for (const watcher of this.watchers) watcher.endWith(reason, side, ended);
     this.watchers.clear();
-    this.history = [];
+    this.timeline = new Timeline(0);
+    this.gone();
+  }
+
+  // The last resort after a fault of the relay's own in this room: its connections dropped
+  // without a word, its timers stopped, the relay rid of it.
+  abandon() {
+    this.ended = true;
+    clearTimeout(this.lifetimeTimer);
+    const connections = [...this.watchers];
+    for (const seat of this.seats) {
+      clearTimeout(seat.awayTimer);
+      if (seat.connection) connections.push(seat.connection);
+      seat.connection = null;
+    }
+    this.watchers.clear();
+    for (const connection of connections) {
+      connection.detach();
+      connection.socket.terminate();
+    }
+    this.timeline = new Timeline(0);
+    this.gone();
+  }
+
+  // The relay lets go of it, once.
+  gone() {
+    if (this.left) return;
+    this.left = true;
     this.onEnd(this);
   }
 
-  tellAllBut(except, bytes) {
+  // A live message to everyone in the room but its sender; one that is kept in the timeline
+  // reaches a connection still catching up through the timeline.
+  tellAllBut(except, bytes, how = Told.Live) {
     for (const seat of this.seats) {
-      if (seat.connection && seat.connection !== except) seat.connection.send(bytes);
+      const to = seat.connection;
+      if (to && to !== except && !(how === Told.Kept && to.catchUp)) to.send(bytes, how === Told.CompletionOnly);
     }
     for (const watcher of this.watchers) {
-      if (watcher !== except) watcher.send(bytes);
+      if (watcher !== except && !(how === Told.Kept && watcher.catchUp)) watcher.send(bytes, how === Told.CompletionOnly);
     }
   }
 }

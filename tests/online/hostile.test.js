@@ -110,6 +110,18 @@ test('a watcher that sends keys is closed alone; the players play on', async () 
   assert.equal(honest.right.received.length + honest.left.received.length, 0, 'the players heard nothing of it');
 });
 
+test('a first message of another version of the protocol is told so, whichever version', async () => {
+  for (const version of [protocol.Version - 1, protocol.Version + 1, 0, 255]) {
+    for (const first of [client.create(), client.join(honest.code)]) {
+      const other = await Client.open(relay.url);
+      other.send(withVersion(first, version));
+      const ended = await other.endedWith();
+      assert.deepEqual([ended.reason, ended.side], [EndReason.OldVersion, protocol.NoSide], `version ${version}`);
+    }
+  }
+  await honestRoomPlaysOn();
+});
+
 test('a connection that neither creates nor joins is closed', async () => {
   const idle = await startRelay({helloMs: 200});
   const silent = await Client.open(idle.url);
@@ -149,4 +161,38 @@ test('random messages from many connections, in rooms and out, never stop the re
   await new Promise((resolve) => setTimeout(resolve, relay.relay.options.reconnectMs + 300));
   assert.ok(relay.relay.rooms.size <= 2, `rooms left: ${relay.relay.rooms.size}`);
   await honestRoomPlaysOn();
+});
+
+// The last resort: a fault of the relay's own code (here made to throw) while it handles a
+// room's message, or in a room's timer, ends that room only; the relay logs it and serves on.
+test('a fault of the relay\'s own in one room ends that room only', async () => {
+  const lines = [];
+  const faulty = await startRelay({log: (line) => lines.push(line), reconnectMs: 100});
+  try {
+    const other = await startedRoom(faulty.url);
+    const inMessage = await startedRoom(faulty.url);
+    faulty.relay.rooms.get(inMessage.code).fromPlayer = () => { throw new Error('planted in a message'); };
+    inMessage.left.send(client.inputs(Side.Left, 10));
+    for (const player of [inMessage.right, inMessage.left]) {
+      const ended = await player.endedWith();
+      assert.deepEqual([ended.reason, ended.side], [EndReason.Closing, protocol.NoSide]);
+    }
+    assert.equal(faulty.relay.rooms.has(inMessage.code), false);
+
+    const inTimer = await startedRoom(faulty.url);
+    const room = faulty.relay.rooms.get(inTimer.code);
+    room.end = () => { throw new Error('planted in a timer'); };
+    inTimer.left.terminate();  // the seat's timer ends the room 100 ms later, and throws
+    await inTimer.right.closed;
+    assert.equal(faulty.relay.rooms.has(inTimer.code), false);
+    assert.ok(lines.some((line) => line.includes('planted in a message')) && lines.some((line) => line.includes('planted in a timer')),
+              lines.join('\n'));
+
+    other.right.send(client.inputs(Side.Right, 20, [{time: 20, keys: [key(13)]}]));
+    assert.equal((await other.left.next(Type.Inputs)).completeTo, 20);
+    other.right.close();
+    other.left.close();
+  } finally {
+    faulty.close();
+  }
 });

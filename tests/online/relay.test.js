@@ -75,7 +75,8 @@ test('the start, inputs with their checkpoints and pings go to the other player;
   right.send(client.inputs(Side.Right, 75, [{time: 40, keys: [key(13)]}]));
   left.send(client.inputs(Side.Left, 72, [{time: 71, keys: [key(119), key(119)]}]));
   left.send(client.inputs(Side.Left, 90));
-  // Replaces the completion before it in the timeline; its checkpoint reaches the other player.
+  // Not kept in the timeline (the side's latest completion is, sent at the end of a
+  // catch-up); its checkpoint reaches the other player.
   left.send(client.inputs(Side.Left, 110, [], [{time: 100, version: 17, hash: 0x1234567890abcdefn}]));
   const fromRight = await left.next(Type.Inputs);
   assert.deepEqual([fromRight.side, fromRight.completeTo, fromRight.times], [Side.Right, 75, [40]]);
