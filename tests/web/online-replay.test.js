@@ -9,13 +9,10 @@
 const assert = require('node:assert/strict');
 const http = require('node:http');
 const test = require('node:test');
-const {WebSocketServer} = require('ws');
-const {site, openPage, waitFor} = require('./harness.js');
-const {siteHandler} = require('../../online/server/site.js');
+const {openPage, waitFor} = require('./harness.js');
 const protocol = require('../../online/server/protocol.js');
+const {largestTimeline, startStandIn} = require('./stand-in-relay.js');
 
-const MaxTimelineBytes = 4 << 20;        // what a room keeps at most
-const RoomLifetime = 6 * 3600_000;         // the longest a room lives, ms
 // What the game may hold of keys not yet played (online::Session::MaxPendingInputs), and
 // one message more that came with the last it took.
 const MostPending = 2048 + protocol.MaxInputsPerMessage;
@@ -27,57 +24,6 @@ const Rooms = [
   {name: 'the most inputs', every: 32, keys: [{extended: false, value: 'x'.charCodeAt(0)}]},
   {name: 'the most keys', every: 500, keys: Array(16).fill({extended: true, value: 59})},
 ];
-
-// The room's timeline: the start, then both sides' keys by turns, a full message each.
-function largestTimeline({every, keys}) {
-  const messages = [protocol.client.start(43_200_000, 50)];
-  let bytes = messages[0].length;
-  let inputs = 0;
-  let lastRight = 0;
-  for (let first = 1000; ; first += protocol.MaxInputsPerMessage * every) {
-    const pair = [protocol.Side.Right, protocol.Side.Left].map((side) => {
-      const batch = [];
-      for (let i = 0; i < protocol.MaxInputsPerMessage; ++i) {
-        batch.push({time: first + i * every + side * (every / 2), ctrlBreak: false, keys});
-      }
-      return protocol.client.inputs(side, batch[batch.length - 1].time, batch);
-    });
-    const last = first + protocol.MaxInputsPerMessage * every;
-    if (bytes + pair[0].length + pair[1].length > MaxTimelineBytes || last > RoomLifetime) {
-      return {messages, bytes, inputs, lastRight, keysEach: keys.length};
-    }
-    messages.push(...pair);
-    bytes += pair[0].length + pair[1].length;
-    inputs += 2 * protocol.MaxInputsPerMessage;
-    lastRight = first + (protocol.MaxInputsPerMessage - 1) * every;
-  }
-}
-
-function startStandIn(timeline) {
-  const server = http.createServer(siteHandler(site));
-  const relay = new WebSocketServer({server, path: '/online'});
-  const sockets = [];
-  relay.on('connection', (socket) => {
-    sockets.push(socket);
-    socket.once('message', (data) => {
-      const join = protocol.decodeClientMessage(data);
-      socket.send(protocol.encodeWelcome({code: join.code, role: protocol.Role.Watcher, token: null,
-                                          peerPresent: true, started: true, rightComplete: 0, leftComplete: 0}));
-      for (const message of timeline.messages) socket.send(message);
-      socket.send(protocol.encodeCaughtUp());
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    url: `http://127.0.0.1:${server.address().port}/`,
-    send: (bytes) => { for (const socket of sockets) socket.send(bytes); },
-    close: () => {
-      for (const client of relay.clients) client.terminate();
-      relay.close();
-      server.close();
-      server.closeAllConnections();
-    },
-  })));
-}
 
 async function replay(t, room) {
   const timeline = largestTimeline(room);
