@@ -3,7 +3,8 @@
 # through the relay at 0, 50 and 150 ms round trip; the relay alone and under 100, 250, 500
 # and 1,000 rooms of simulated players on one core, beside a plain forwarder, at two paces of
 # the page, with a profile at 500 rooms; the stall 32 watchers catching up cause, before and
-# after; a watcher's catch-up on a 10-minute game; a direct data channel
+# after; a watcher's catch-up on a 10-minute game, natively and on a page (and on the
+# largest room a relay keeps); a direct data channel
 # between two pages against the relay, alone and under 250 rooms. Then the table
 # (bench/online/table.js). Needs
 # the build (cmake --build build), the web version (./play-web.sh --build) and the browser
@@ -36,6 +37,7 @@ sed -i 's/^const AheadSlack = 10_000;/const AheadSlack = 1e10;/' "$before_relay/
 run bench/online/catch-up-stall.js "$before_relay" 262000 "${BEFORE:-30db152}"
 run bench/online/catch-up-stall.js online/server 262000 "this tree"
 run bench/online/catch-up.js
+run bench/online/page-catch-up.js
 run bench/online/direct-path.js "${DIRECT_ROOMS:-250}"
 echo "load after: $(uptime)"
 node bench/online/table.js "$figures" "$rooms" "$round_trips" || status=1

@@ -70,7 +70,14 @@ for (const profiled of lines.filter((l) => l.figure === 'relay profile')) {
     .map(([kind, gc]) => `${kind} ${gc.count}, ${gc.totalMs} ms, ${gc.longestMs} ms`).join('; '));
 }
 const catchUp = find('the watcher\'s catch-up', (l) => l.figure === 'catch-up');
-if (catchUp) row(`a watcher's catch-up on a ${catchUp.gameMinutes}-minute game (median of 5)`, `${catchUp.replayMs.median} ms`);
+if (catchUp) row(`a watcher's catch-up on a ${catchUp.gameMinutes}-minute game, natively (median of 5)`, `${catchUp.replayMs.median} ms`);
+for (const room of ['ten minutes', 'the largest room']) {
+  const page = find(`a watcher's page catching up on ${room}`, (l) => l.figure === 'page catch-up' && l.room === room);
+  if (!page) continue;
+  row(`a watcher's page catching up on ${room} (${page.messages} messages, ${page.bytes} bytes; median of 5)`,
+      `${page.ms.median} ms (${page.ms.min}–${page.ms.max})`, room === 'ten minutes' ? '<= 500 ms' : '',
+      room === 'ten minutes' ? yes(page.ms.median <= 500) : '');
+}
 for (const direct of every('direct', [0])) {
   const count = direct.rooms;
   const {relayRoundTripMs: relay, directRoundTripMs: peer} = direct;
