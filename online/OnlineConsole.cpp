@@ -148,7 +148,10 @@ void OnlineConsole::OnInputDelivered(const platform::TimedInput&, std::size_t) {
 }
 
 void OnlineConsole::CheckPicture() {
-  const Side side = session_.LocalSide().value_or(Side::Right);
+  // A watcher's pictures are compared with nobody's: hashing them would only slow its
+  // catch-up (by more than half on a page).
+  if (!session_.LocalSide()) return;
+  const Side side = *session_.LocalSide();
   if (const std::optional<PictureHash> hash = checkpoints_.At(Now(), screen_, side))
     session_.OwnPicture(*hash);
 }
