@@ -194,8 +194,8 @@ std::optional<Nanoseconds> LiveRoom::NextConnectionTime() const {
 void LiveRoom::WaitUntil(Nanoseconds until) {
   const Nanoseconds now = Now();
   if (const auto connection = NextConnectionTime()) until = std::min(until, std::max(*connection, now));
-  // A key, a close, an expose or the connection's wake-up ends it; what it took in is
-  // taken in again below, with everything else.
+  // A key, a close, an expose or the connection's wake-up ends it (the event that did is
+  // taken in there); everything else that came is taken in below.
   endOnKey_ = false;
   host_.WaitForEvent(until, *this);
   TakeIn();
