@@ -42,7 +42,8 @@ class LiveHost {
   LiveDisplay& Display() { return display_; }
 
   // From now on the keyboard and the controllers type into `keys`, and the controllers are
-  // started (without controller support the keyboard alone plays).
+  // started (without controller support the keyboard alone plays). Once, when the game
+  // begins to play.
   void PlayInto(host::HostKeys& keys);
 
   // Takes in, without waiting, every event that has arrived.
