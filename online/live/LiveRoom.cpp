@@ -19,14 +19,6 @@ namespace {
 
 using platform::host::Nanoseconds;
 constexpr Nanoseconds Millisecond = platform::host::NanosecondsPerMillisecond;
-// The last stretch of a wait is slept on the clock: SDL's event wait counts whole
-// milliseconds and may wake late.
-constexpr Nanoseconds EventWaitMargin = 5 * Millisecond;
-// How often a wait looks at the controllers while one is plugged in (SDL sees their changes
-// only when it looks).
-constexpr Nanoseconds JoystickLookInterval = 4 * Millisecond;
-// How often SDL looks at the window system when it can tell that nothing came.
-constexpr Nanoseconds WindowSystemLookInterval = 4 * Millisecond;
 constexpr Nanoseconds FirstRetry = FirstRetryMilliseconds * Millisecond;
 constexpr Nanoseconds LongestRetry = LongestRetryMilliseconds * Millisecond;
 constexpr std::string_view TitleName = "Paletki";
@@ -50,25 +42,16 @@ RoomCode NewRoomCode() {
 }
 
 LiveRoom::LiveRoom(const platform::FrameBuffer& screen, WebAddress relay)
-    : screen_(screen), relay_(relay, [this] {
-        // From the connection's thread: SDL's queue takes events from any thread, and an
-        // event ends the window's event wait; one is enough until the events are taken.
-        if (wakePending_.exchange(true)) return;
-        SDL_Event event{};
-        event.type = wakeEvent_;
-        SDL_PushEvent(&event);
-      }) {
+    : screen_(screen), relay_(relay, [this] { host_.Wake(); }) {
   view_.relay = AddressText(relay, true);
 }
 
 bool LiveRoom::OpenDisplay(std::string& problem) {
-  if (!display_.Open()) {
-    problem = display_.Problem();
+  if (!host_.Open()) {
+    problem = host_.Problem();
     return false;
   }
-  wakeEvent_ = SDL_RegisterEvents(1);
-  keyboard_.emplace(idleKeys_);
-  display_.Present(screen_, true);
+  host_.Present(screen_, true);
   return true;
 }
 
@@ -89,10 +72,7 @@ void LiveRoom::Attach(OnlineConsole& console) {
   console_ = &console;
   view_.started = true;
   StatusChanged();
-  keyboard_.emplace(console.Input());
-  controllers_.emplace(console.Input());
-  // Without controller support the keyboard alone plays.
-  controllers_->Start();
+  host_.PlayInto(console.Input());
 }
 
 Nanoseconds LiveRoom::Now() {
@@ -127,40 +107,24 @@ void LiveRoom::TakeInWindow(bool endOnKey) {
       LeaveAtBreak();
     }
   }
-  const Nanoseconds now = Now();
-  if (redisplay_ || now - lastWindowSystemLook_ >= WindowSystemLookInterval ||
-      !display_.WindowSystemQuiet()) {
-    SDL_PumpEvents();
-    lastWindowSystemLook_ = now;
-  }
-  SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-    HandleEvent(event, endOnKey);
+  endOnKey_ = endOnKey;
+  host_.TakeEvents(*this);
+  if (host_.TakeRedisplay()) redisplay_ = true;
   if (redisplay_) Redisplay();
 }
 
-void LiveRoom::HandleEvent(const SDL_Event& event, bool endOnKey) {
-  if (event.type == wakeEvent_) return;
-  const Nanoseconds now = Now();
-  const platform::host::HostAction action = keyboard_->Handle(event, now);
-  if (action == platform::host::HostAction::ToggleFullScreen) {
-    display_.ToggleFullScreen();
-    redisplay_ = true;
-  }
-  if (action == platform::host::HostAction::CtrlBreak && !endOnKey) {
+void LiveRoom::EventTaken(const SDL_Event& event, platform::host::HostAction action) {
+  if (action == platform::host::HostAction::CtrlBreak && !endOnKey_) {
     // In the game the keyboard has handed it to the games; before it, there is none to end.
     if (console_ == nullptr) LeaveAtBreak();
     breakTaken_ = true;
   }
-  if (controllers_) controllers_->Handle(event, now);
-  if (platform::live::AsksToClose(event)) EndByHost(endOnKey ? RoomEndedExitCode : 0);
-  if (platform::live::AsksForRedisplay(event)) redisplay_ = true;
-  if (endOnKey && event.type == SDL_KEYDOWN && event.key.repeat == 0) End(RoomEndedExitCode);
+  if (platform::live::AsksToClose(event)) EndByHost(endOnKey_ ? RoomEndedExitCode : 0);
+  if (endOnKey_ && event.type == SDL_KEYDOWN && event.key.repeat == 0) End(RoomEndedExitCode);
 }
 
 void LiveRoom::TakeInConnection() {
   if (session_ == nullptr) return;
-  wakePending_ = false;
   for (RelayConnection::Event& event : relay_.TakeEvents())
     held_.push_back(std::move(event));
   // Messages wait here, as they came, while the game holds enough of the other side's keys
@@ -230,29 +194,20 @@ std::optional<Nanoseconds> LiveRoom::NextConnectionTime() const {
 void LiveRoom::WaitUntil(Nanoseconds until) {
   const Nanoseconds now = Now();
   if (const auto connection = NextConnectionTime()) until = std::min(until, std::max(*connection, now));
-  if (until > now) {
-    if (controllers_ && SDL_NumJoysticks() > 0) {
-      platform::posix::SleepUntil(std::min(until, now + JoystickLookInterval));
-    } else if (until - now <= EventWaitMargin) {
-      platform::posix::SleepUntil(until);
-    } else {
-      // A key, a close, an expose or the connection's wake-up ends it.
-      const auto timeout = static_cast<int>((until - now - EventWaitMargin) / Millisecond);
-      SDL_WaitEventTimeout(nullptr, std::max(timeout, 1));
-      // What woke it is taken in below, with everything else.
-      lastWindowSystemLook_ = 0;
-    }
-  }
+  // A key, a close, an expose or the connection's wake-up ends it (the event that did is
+  // taken in there); everything else that came is taken in below.
+  endOnKey_ = false;
+  host_.WaitForEvent(until, *this);
   TakeIn();
 }
 
 void LiveRoom::Show(const platform::FrameBuffer& screen) {
-  redisplay_ = !display_.Present(screen, redisplay_ || !shown_);
+  redisplay_ = !host_.Present(screen, redisplay_ || !shown_);
   shown_ = shown_ || !redisplay_;
 }
 
 void LiveRoom::Redisplay() {
-  redisplay_ = !display_.Present(screen_, true);
+  redisplay_ = !host_.Present(screen_, true);
 }
 
 void LiveRoom::Send(const Bytes& message) {
@@ -270,7 +225,7 @@ void LiveRoom::Follow() {
 void LiveRoom::StatusChanged() {
   if (session_ == nullptr || leaving_) return;
   const Status& status = session_->GetStatus();
-  if (display_.SetNotice(WindowNotice(status, view_))) redisplay_ = true;
+  if (host_.Display().SetNotice(WindowNotice(status, view_))) redisplay_ = true;
   std::string notice = MainNotice(status, view_);
   if (LinkShown(status, view_)) notice += " " + view_.link;
   std::string title = std::string(TitleName) + std::string(TitleSeparator) + notice;
@@ -278,7 +233,7 @@ void LiveRoom::StatusChanged() {
     title += std::string(TitleSeparator) + delay;
   if (title != title_) {
     title_ = title;
-    display_.SetTitle(title_);
+    host_.Display().SetTitle(title_);
   }
   if (notice != said_) {
     said_ = notice;
@@ -300,8 +255,7 @@ void LiveRoom::Stop(int exitCode) {
   std::fprintf(stderr, "paletki: the room is closed; a key or closing the window ends the game\n");
   for (;;) {
     TakeInWindow(true);
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(OnlineConsole::LongestBlock / Millisecond));
-    lastWindowSystemLook_ = 0;
+    host_.WaitForEvent(Now() + OnlineConsole::LongestBlock, *this);
   }
 }
 

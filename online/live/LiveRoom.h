@@ -1,8 +1,8 @@
 #pragma once
-// An online game on the desktop: the online console's surroundings over the live host (the
-// SDL window, keyboard and controllers, the POSIX clock and signals) and the relay's
-// connection (RelayConnection, on its own thread, which wakes the window's event wait when
-// something arrives). The connection is opened again after a loss, as the page does, for as
+// An online game on the desktop: the online console's surroundings over the desktop's host
+// (LiveHost: the window, keyboard, controllers and event wait, as the local game has them;
+// the POSIX clock and signals) and the relay's connection (RelayConnection, on its own
+// thread, which wakes the host's event wait when something arrives). The connection is opened again after a loss, as the page does, for as
 // long as a seat is kept; a relay never reached is tried as long, and then given up. What
 // the page shows beside its picture goes into the window itself (WindowNotice: until the
 // game starts over the whole window, with the room's link, which goes onto the clipboard;
@@ -11,7 +11,6 @@
 // program with 0, as they end a local game, SIGQUIT likewise with its 131. SIGINT and Ctrl+Pause are Ctrl-Break, into both
 // machines' games; before the game, or when the game then waits for the other side, they
 // leave the room and end this program at once with "^C" and 255.
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,13 +27,11 @@
 #include "platform/host/HostKeys.h"
 #include "platform/host/Nanoseconds.h"
 #include "platform/host/PictureLayout.h"
-#include "platform/live/LiveControllers.h"
-#include "platform/live/LiveDisplay.h"
-#include "platform/live/LiveKeyboard.h"
+#include "platform/live/LiveHost.h"
 
 namespace online::live {
 
-class LiveRoom final : public Surroundings {
+class LiveRoom final : public Surroundings, private platform::live::LiveHost::Listener {
  public:
   // The exit code when the room ends before the game does (the other player left, the
   // connection stayed lost, ...), once the person has closed the window.
@@ -54,7 +51,7 @@ class LiveRoom final : public Surroundings {
 
   // Opens the window (black, until the game draws); false, and why, when it cannot.
   bool OpenDisplay(std::string& problem);
-  void SetScaling(platform::host::Scaling scaling) { display_.SetScaling(scaling); }
+  void SetScaling(platform::host::Scaling scaling) { host_.Display().SetScaling(scaling); }
   // The room's link, shown while the creator waits for the guest, and put on the clipboard.
   void SetLink(std::string link);
   // The authorities a wss:// relay's certificate is checked by (RelayConnection).
@@ -89,7 +86,7 @@ class LiveRoom final : public Surroundings {
   // Takes in the window's events and the signals; `endOnKey` when the room is over and any
   // key ends the program.
   void TakeInWindow(bool endOnKey);
-  void HandleEvent(const SDL_Event& event, bool endOnKey);
+  void EventTaken(const SDL_Event& event, platform::host::HostAction action) override;
   void TakeInConnection();
   void ConnectionLost(platform::host::Nanoseconds now);
   // When the connection is to be looked after next (an attempt's end, the next attempt).
@@ -103,15 +100,12 @@ class LiveRoom final : public Surroundings {
   [[noreturn]] void End(int exitCode);
 
   const platform::FrameBuffer& screen_;
-  platform::live::LiveDisplay display_;
   NoKeys noKeys_;
   platform::host::HostKeys idleKeys_{noKeys_};
-  std::optional<platform::live::LiveKeyboard> keyboard_;
-  std::optional<platform::live::LiveControllers> controllers_;
+  platform::live::LiveHost host_{idleKeys_};
   RelayConnection relay_;
   std::deque<RelayConnection::Event> held_;  // taken from the connection, not yet handed on
-  std::uint32_t wakeEvent_ = 0;           // SDL's event type of the connection's wake-ups
-  std::atomic<bool> wakePending_{false};  // one is in SDL's queue, or the events not taken
+  bool endOnKey_ = false;  // the room is over: any key ends the program
   Session* session_ = nullptr;
   OnlineConsole* console_ = nullptr;
   std::function<void(Session&)> follower_;
@@ -121,7 +115,6 @@ class LiveRoom final : public Surroundings {
   bool breakTaken_ = false;
   bool shown_ = false;      // the picture has been shown once
   bool redisplay_ = false;  // all of it is to be shown again
-  platform::host::Nanoseconds lastWindowSystemLook_ = 0;
   // The connection: open, or an attempt under way since, or the next attempt due at.
   bool connected_ = false;
   std::optional<platform::host::Nanoseconds> attemptSince_;

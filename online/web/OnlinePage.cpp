@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -16,8 +15,6 @@
 
 namespace online::web {
 namespace {
-
-constexpr double NanosecondsPerMillisecondDouble = 1e6;
 
 OnlinePage* page = nullptr;
 std::array<std::uint8_t, MaxMessageBytes> received;
@@ -72,8 +69,7 @@ std::optional<Entry> ParseEntry(int argc, char** argv) {
 }  // namespace
 
 platform::host::Nanoseconds OnlinePage::Now() {
-  return static_cast<platform::host::Nanoseconds>(
-      std::llround(emscripten_get_now() * NanosecondsPerMillisecondDouble));
+  return platform::web::PageHost::Now();
 }
 
 std::uint32_t OnlinePage::TimeOfDay() {
@@ -84,23 +80,15 @@ void OnlinePage::TakeIn() {
   SendTimeline();
   // What the page holds back while the game had enough to go on with.
   paletki_online_take_in();
-  // Nothing arrives while the game runs: after a while it gives the page its turn.
-  const platform::host::Nanoseconds now = Now();
-  if (now - resumedAt_ > LongestRun)
-    Suspend(static_cast<double>(now) / NanosecondsPerMillisecondDouble, false);
+  page_.TakeTurnIfDue();
 }
 
 void OnlinePage::WaitUntil(platform::host::Nanoseconds until) {
-  Suspend(static_cast<double>(until) / NanosecondsPerMillisecondDouble, true);
-}
-
-void OnlinePage::Suspend(double wakeAtMilliseconds, bool wakeOnKey) {
-  paletki_wait(wakeAtMilliseconds, wakeOnKey ? 1 : 0);
-  resumedAt_ = Now();
+  page_.Suspend(until, true);
 }
 
 void OnlinePage::Show(const platform::FrameBuffer&) {
-  paletki_show_picture();
+  platform::web::PageHost::ShowPicture();
 }
 
 void OnlinePage::Send(const Bytes& message) {
@@ -108,7 +96,7 @@ void OnlinePage::Send(const Bytes& message) {
 }
 
 void OnlinePage::Write(std::string_view text) {
-  paletki_write(text.data(), static_cast<int>(text.size()));
+  platform::web::PageHost::Write(text);
 }
 
 void OnlinePage::Stop(int exitCode) {
@@ -119,9 +107,7 @@ void OnlinePage::Stop(int exitCode) {
   }
   SendTimeline();
   if (exitCode >= 0) paletki_ended(exitCode);
-  // Over: the game stays suspended for good, its last picture on the page.
-  for (;;)
-    paletki_wait(-1.0, 0);
+  page_.SuspendForGood();
 }
 
 void OnlinePage::StatusChanged() {
@@ -130,24 +116,6 @@ void OnlinePage::StatusChanged() {
 
 bool OnlinePage::ReadyForMore() const {
   return session_ == nullptr || session_->ReadyForMore(console_ == nullptr ? 0 : console_->InputsAhead());
-}
-
-platform::web::KeyAction OnlinePage::KeyWentDown(const platform::web::BrowserKey& key) {
-  if (console_ == nullptr) return platform::web::KeyAction::Browser;
-  return platform::web::HandleKeyDown(key, console_->Input(), Now());
-}
-
-void OnlinePage::KeyWentUp(std::string_view code) {
-  if (console_ != nullptr) platform::web::HandleKeyUp(code, console_->Input());
-}
-
-void OnlinePage::KeysReleased() {
-  if (console_ != nullptr) console_->Input().KeyboardLost();
-  if (gamepads_) gamepads_->LetGoOfEverything();
-}
-
-bool OnlinePage::GamepadSeen(int index, const platform::web::GamepadState& state) {
-  return gamepads_ && gamepads_->Update(index, state, Now());
 }
 
 std::size_t OnlinePage::KeysWaiting() const {

@@ -1,7 +1,8 @@
 #pragma once
 // An online game in the browser page: the surroundings of the online console over the page
-// (its clock, its waiting, its picture, its WebSocket through online/web/js/online.js), and
-// the page's key events handed to the online console's keys.
+// as every console of the page has it (PageHost: its clock, its turns, its picture, its key
+// events and gamepads, here into the online console's keys), with the relay's WebSocket
+// (online/web/js/online.js) and the room's notices.
 #include <cstdint>
 #include <optional>
 
@@ -9,8 +10,8 @@
 #include "online/Session.h"
 #include "online/Surroundings.h"
 #include "platform/FrameBuffer.h"
-#include "platform/web/BrowserGamepads.h"
 #include "platform/web/PageExports.h"
+#include "platform/web/PageHost.h"
 
 namespace online::web {
 
@@ -21,7 +22,7 @@ class OnlinePage : public Surroundings, public platform::web::PageConsole {
   void Attach(Session& session) { session_ = &session; }
   void Attach(OnlineConsole& console) {
     console_ = &console;
-    gamepads_.emplace(console.Input());
+    page_.PlayInto(console.Input());
   }
   Session* AttachedSession() { return session_; }
   // Whether the game takes another message now: what it holds of the other side's keys,
@@ -41,23 +42,22 @@ class OnlinePage : public Surroundings, public platform::web::PageConsole {
   void StatusChanged() override;
 
   // PageConsole
-  platform::web::KeyAction KeyWentDown(const platform::web::BrowserKey& key) override;
-  void KeyWentUp(std::string_view code) override;
-  void KeysReleased() override;
-  bool GamepadSeen(int index, const platform::web::GamepadState& state) override;
+  platform::web::KeyAction KeyWentDown(const platform::web::BrowserKey& key) override {
+    return page_.KeyWentDown(key);
+  }
+  void KeyWentUp(std::string_view code) override { page_.KeyWentUp(code); }
+  void KeysReleased() override { page_.KeysReleased(); }
+  bool GamepadSeen(int index, const platform::web::GamepadState& state) override {
+    return page_.GamepadSeen(index, state);
+  }
   std::size_t KeysWaiting() const override;
   const platform::FrameBuffer& Picture() const override { return screen_; }
 
  private:
-  static constexpr platform::host::Nanoseconds LongestRun = 10 * platform::host::NanosecondsPerMillisecond;
-  void Suspend(double wakeAtMilliseconds, bool wakeOnKey);
-
   const platform::FrameBuffer& screen_;
+  platform::web::PageHost page_;
   Session* session_ = nullptr;
   OnlineConsole* console_ = nullptr;
-  // The page's gamepads as the online console's keys, once it is there.
-  std::optional<platform::web::BrowserGamepads> gamepads_;
-  platform::host::Nanoseconds resumedAt_ = 0;
 };
 
 // The room of the page's arguments, "create CODE" or "join CODE [TOKEN] [watch]" (TOKEN:

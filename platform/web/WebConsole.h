@@ -1,9 +1,8 @@
 #pragma once
 // The console of the game in a browser page: the waiting, pacing and presenting are
-// HostConsole's; this supplies its hooks over the page. The game is written as blocking
-// procedures, so wherever it waits the console suspends it through the page's one waiting
-// import; keys arrive from the page's key events while it is suspended, and the page paints
-// the frame buffer at its animation frames.
+// HostConsole's; this supplies its hooks over the page (PageHost: wherever the game waits it
+// is suspended, keys arrive from the page's key events meanwhile, and the page paints the
+// frame buffer at its animation frames).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,9 +11,9 @@
 #include "platform/FrameBuffer.h"
 #include "platform/host/HostConsole.h"
 #include "platform/host/Nanoseconds.h"
-#include "platform/web/BrowserGamepads.h"
 #include "platform/web/BrowserKeys.h"
 #include "platform/web/PageExports.h"
+#include "platform/web/PageHost.h"
 
 namespace platform::web {
 
@@ -28,26 +27,20 @@ class WebConsole : public host::HostConsole, public PageConsole {
   void Write(std::string_view text) override;
   [[noreturn]] void EndProgram(int exitCode) override;
 
-  KeyAction KeyWentDown(const BrowserKey& key) override;
-  void KeyWentUp(std::string_view code) override;
-  // The page lost the focus: nothing of the keyboard or the gamepads is held any more.
-  void KeysReleased() override {
-    Keys().KeyboardLost();
-    gamepads_.LetGoOfEverything();
-  }
-  bool GamepadSeen(int index, const GamepadState& state) override {
-    return gamepads_.Update(index, state, Now());
-  }
+  KeyAction KeyWentDown(const BrowserKey& key) override { return page_.KeyWentDown(key); }
+  void KeyWentUp(std::string_view code) override { page_.KeyWentUp(code); }
+  void KeysReleased() override { page_.KeysReleased(); }
+  bool GamepadSeen(int index, const GamepadState& state) override { return page_.GamepadSeen(index, state); }
   std::size_t KeysWaiting() const override { return WaitingKeys().Size(); }
   const FrameBuffer& Picture() const override { return Frame(); }
   void PicturePainted() override { PictureShown(); }
 
  protected:
-  host::Nanoseconds Now() override;
+  host::Nanoseconds Now() override { return PageHost::Now(); }
   // The page's key events have already typed their keys (and the console types the repeats
   // of a held one); what is left is giving the page its turn when the game has run long
-  // without waiting: in a browser nothing arrives while the game runs.
-  void HandleEvents() override;
+  // without waiting.
+  void HandleEvents() override { page_.TakeTurnIfDue(); }
   bool DisplayOpen() const override { return true; }
   void WaitForEvent(host::Nanoseconds until) override;
   void SleepUntil(host::Nanoseconds deadline) override;
@@ -55,13 +48,7 @@ class WebConsole : public host::HostConsole, public PageConsole {
   void ReplayOver(std::uint64_t gameTime) override;
 
  private:
-  // Longest stretch the game runs without giving the page its turn (key events, pictures).
-  static constexpr host::Nanoseconds LongestRun = 10 * host::NanosecondsPerMillisecond;
-
-  void Suspend(std::optional<host::Nanoseconds> wakeAt, bool wakeOnKey);
-
-  host::Nanoseconds resumedAt_;
-  BrowserGamepads gamepads_{Keys()};
+  PageHost page_;
 };
 
 }  // namespace platform::web
