@@ -1,7 +1,8 @@
 #pragma once
 // A queue, first in first out, in one vector: what the lockstep holds back (a side's keys,
-// this side's checkpoints) in the few ways it uses them. std::deque's code was 1.2 KB of the
-// page's wasm; the places taken out stay at the front until they are half the vector.
+// this side's checkpoints), in the few ways it used std::deque and named as there.
+// std::deque's code was 2.1 KB of the online build's wasm; the places taken out stay at
+// the front until they are half the vector.
 #include <cstddef>
 #include <iterator>
 #include <utility>
