@@ -134,7 +134,7 @@ const char* Lockstep::AddRemote(const Inputs& inputs, bool replay) {
   if (inputs.completeTo < stream.complete) return "a completion going back";
   if (!inputs.inputs.empty() && inputs.inputs.front().time <= stream.complete) return "keys in the past";
   if (stream.waiting.size() + inputs.inputs.size() > MaxWaitingInputs) return "too many keys ahead";
-  stream.waiting.insert(stream.waiting.end(), inputs.inputs.begin(), inputs.inputs.end());
+  stream.waiting.append(inputs.inputs.begin(), inputs.inputs.end());
   stream.complete = inputs.completeTo;
   return nullptr;
 }

@@ -11,12 +11,12 @@
 // can type (KeyBudget).
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "online/Protocol.h"
+#include "online/WaitingQueue.h"
 #include "platform/TimedInput.h"
 
 namespace online {
@@ -107,7 +107,7 @@ class Lockstep {
 
  private:
   struct Stream {
-    std::deque<TimedKeys> waiting;  // not let through yet
+    WaitingQueue<TimedKeys> waiting;  // not let through yet
     std::vector<TimedKeys> sent;    // the local side's, kept for sending again
     std::size_t unsent = 0;         // index in `sent` of the first not sent
     std::uint32_t complete = 0;
@@ -122,7 +122,7 @@ class Lockstep {
   std::uint16_t delay_;
   Stream streams_[2];
   std::function<void(const platform::TimedInput&)> follower_;
-  std::deque<Checkpoint> checkpoints_;  // this side's, not sent yet
+  WaitingQueue<Checkpoint> checkpoints_;  // this side's, not sent yet
 };
 
 }  // namespace online

@@ -1,6 +1,7 @@
 #include "online/Notices.h"
 
 #include <string_view>
+#include <utility>
 
 namespace online {
 namespace {
@@ -79,34 +80,68 @@ const char* RoleName(const std::optional<Role>& role) {
   return "";
 }
 
-// A JSON string of our own text (the notices, the checks' reasons): quotes, backslashes
-// and control characters escaped; other bytes (UTF-8) as they are.
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      out += "\\u00";
-      out += "0123456789abcdef"[byte >> 4];
-      out += "0123456789abcdef"[byte & 15];
-    } else {
-      out += c;
+// The page's view, written field by field into one string (each piece appended, none
+// built apart and copied in: the page's wasm has no room for that code).
+class JsonObject {
+ public:
+  // A JSON string of our own text (the notices, the checks' reasons): quotes, backslashes
+  // and control characters escaped; other bytes (UTF-8) as they are.
+  void Text(const char* name, std::string_view text) {
+    Name(name);
+    out_ += '"';
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        out_ += '\\';
+        out_ += c;
+      } else if (byte < 0x20) {
+        out_ += "\\u00";
+        Hex(byte);
+      } else {
+        out_ += c;
+      }
     }
+    out_ += '"';
   }
-  return out + "\"";
-}
+  void HexText(const char* name, const Token& token) {
+    Name(name);
+    out_ += '"';
+    for (const std::uint8_t byte : token)
+      Hex(byte);
+    out_ += '"';
+  }
+  void Flag(const char* name, bool value) {
+    Name(name);
+    out_ += value ? "true" : "false";
+  }
+  void Number(const char* name, std::uint32_t value) {
+    Name(name);
+    char digits[10];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value != 0);
+    while (count > 0)
+      out_ += digits[--count];
+  }
+  std::string Close() {
+    out_ += '}';
+    return std::move(out_);
+  }
 
-std::string TokenHex(const Token& token) {
-  std::string hex;
-  for (const std::uint8_t byte : token) {
-    hex += "0123456789abcdef"[byte >> 4];
-    hex += "0123456789abcdef"[byte & 15];
+ private:
+  void Name(const char* name) {
+    out_ += out_.empty() ? "{\"" : ",\"";
+    out_ += name;
+    out_ += "\":";
   }
-  return hex;
-}
+  void Hex(std::uint8_t byte) {
+    out_ += "0123456789abcdef"[byte >> 4];
+    out_ += "0123456789abcdef"[byte & 15];
+  }
+  std::string out_;
+};
 
 }  // namespace
 
@@ -169,29 +204,28 @@ Offers OffersOf(const Status& status) {
 
 std::string PageView(const Status& status) {
   const Offers offers = OffersOf(status);
-  const auto flag = [](bool value) { return value ? "true" : "false"; };
-  std::string view = "{";
-  view += "\"phase\":" + Quoted(PhaseName(status.phase));
-  view += ",\"role\":" + Quoted(RoleName(status.role));
-  view += std::string(",\"seated\":") + flag(status.role == Role::Right || status.role == Role::Left);
-  view += ",\"token\":" + Quoted(TokenHex(status.token));
-  view += ",\"notice\":" + Quoted(Notice(status));
-  view += ",\"delay\":" + Quoted(DelayNotice(status));
-  view += std::string(",\"link\":") + flag(offers.link);
-  view += std::string(",\"leave\":") + flag(offers.leave);
-  view += ",\"playAlone\":" + Quoted(offers.playAlone);
-  view += std::string(",\"newRoom\":") + flag(offers.newRoom);
-  view += std::string(",\"keysHelp\":") + flag(offers.keysHelp);
-  view += std::string(",\"waiting\":") + flag(status.waitingForPeer);
-  view += std::string(",\"peerLost\":") + flag(status.peerLost);
-  view += std::string(",\"connectionLost\":") + flag(status.connectionLost);
-  view += ",\"ended\":" + std::to_string(status.ended ? static_cast<int>(status.ended->reason) : 0);
-  view += std::string(",\"relayFailed\":") + flag(status.relayFailed);
-  view += ",\"reason\":" + Quoted(status.reason);
-  view += ",\"seatKeptMs\":" + std::to_string(SeatKeptMilliseconds);
-  view += ",\"firstRetryMs\":" + std::to_string(FirstRetryMilliseconds);
-  view += ",\"longestRetryMs\":" + std::to_string(LongestRetryMilliseconds);
-  return view + "}";
+  JsonObject view;
+  view.Text("phase", PhaseName(status.phase));
+  view.Text("role", RoleName(status.role));
+  view.Flag("seated", status.role == Role::Right || status.role == Role::Left);
+  view.HexText("token", status.token);
+  view.Text("notice", Notice(status));
+  view.Text("delay", DelayNotice(status));
+  view.Flag("link", offers.link);
+  view.Flag("leave", offers.leave);
+  view.Text("playAlone", offers.playAlone);
+  view.Flag("newRoom", offers.newRoom);
+  view.Flag("keysHelp", offers.keysHelp);
+  view.Flag("waiting", status.waitingForPeer);
+  view.Flag("peerLost", status.peerLost);
+  view.Flag("connectionLost", status.connectionLost);
+  view.Number("ended", status.ended ? static_cast<std::uint32_t>(status.ended->reason) : 0);
+  view.Flag("relayFailed", status.relayFailed);
+  view.Text("reason", status.reason);
+  view.Number("seatKeptMs", SeatKeptMilliseconds);
+  view.Number("firstRetryMs", FirstRetryMilliseconds);
+  view.Number("longestRetryMs", LongestRetryMilliseconds);
+  return view.Close();
 }
 
 }  // namespace online

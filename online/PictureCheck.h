@@ -5,8 +5,8 @@
 // the same game times, so the checkpoints fall on the same pictures.
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
+#include <vector>
 
 #include "online/Protocol.h"
 #include "platform/FrameBuffer.h"
@@ -45,15 +45,17 @@ class HashComparison {
 
  private:
   struct Picture {
+    std::uint32_t time;
     std::uint64_t version;
     std::uint64_t hash;
   };
+  // Earliest first, one a time (a vector: std::map's code was more of the page's wasm).
+  using Pictures = std::vector<Picture>;
   // own: `mine` are this side's, none of them missing (the other's may be lost).
-  bool Add(std::map<std::uint32_t, Picture>& mine, std::map<std::uint32_t, Picture>& theirs,
-           const PictureHash& hash, bool own);
+  bool Add(Pictures& mine, Pictures& theirs, const PictureHash& hash, bool own);
 
-  std::map<std::uint32_t, Picture> own_;    // not yet compared
-  std::map<std::uint32_t, Picture> other_;  // not yet compared
+  Pictures own_;    // not yet compared
+  Pictures other_;  // not yet compared
   std::optional<std::uint32_t> settled_;    // the checkpoints up to here are done with
   std::uint64_t compared_ = 0;
   std::optional<std::uint32_t> mismatch_;

@@ -17,7 +17,12 @@ bool Zero(const Token& token) {
 
 std::uint16_t ChooseDelay(std::vector<platform::host::Nanoseconds> roundTrips) {
   if (roundTrips.empty()) return MaxDelay;
-  std::sort(roundTrips.begin(), roundTrips.end());
+  // A handful of times, sorted as a hand of cards is: the library's sort was 640 B of the
+  // page's wasm.
+  for (std::size_t i = 1; i < roundTrips.size(); ++i) {
+    for (std::size_t j = i; j > 0 && roundTrips[j] < roundTrips[j - 1]; --j)
+      std::swap(roundTrips[j], roundTrips[j - 1]);
+  }
   const platform::host::Nanoseconds middle = roundTrips[roundTrips.size() / 2];
   const platform::host::Nanoseconds spread = roundTrips.back() - roundTrips.front();
   const platform::host::Nanoseconds delay = middle / 2 + 2 * spread + 20 * Millisecond;

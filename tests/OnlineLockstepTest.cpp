@@ -274,6 +274,13 @@ TEST(OnlinePictureCheck, HashesAreComparedAsTheyArriveLostOnesAreNoDifference) {
   EXPECT_TRUE(skipped.Other({Side::Left, 100, 5, 55}));
   EXPECT_FALSE(skipped.Own({Side::Right, 150, 5, 55}))
       << "a checkpoint one side passed and the other did not";
+
+  online::HashComparison twice;
+  EXPECT_TRUE(twice.Other({Side::Left, 100, 5, 54}));
+  EXPECT_TRUE(twice.Other({Side::Left, 100, 5, 55})) << "told again before this side got there: the later counts";
+  EXPECT_TRUE(twice.Own({Side::Right, 100, 5, 55}));
+  EXPECT_TRUE(twice.Own({Side::Right, 200, 6, 66})) << "nothing of the other's left at 100";
+  EXPECT_EQ(twice.Compared(), 1u);
 }
 
 TEST(OnlinePictureCheck, OnlyTheLatestHashesWaitForTheOtherSide) {
@@ -295,6 +302,7 @@ TEST(OnlineDelay, ChosenFromTheRoundTripsAndTheirSpread) {
   EXPECT_EQ(online::ChooseDelay({1 * Ms, 1 * Ms, 1 * Ms}), 30) << "the least";
   EXPECT_EQ(online::ChooseDelay({100 * Ms, 100 * Ms, 100 * Ms}), 70);
   EXPECT_EQ(online::ChooseDelay({100 * Ms, 120 * Ms, 140 * Ms, 110 * Ms, 160 * Ms}), 200);
+  EXPECT_EQ(online::ChooseDelay({160 * Ms, 140 * Ms, 120 * Ms, 110 * Ms, 100 * Ms}), 200) << "in any order";
   EXPECT_EQ(online::ChooseDelay({5000 * Ms}), 1000) << "the most";
 }
 
