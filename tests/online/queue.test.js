@@ -6,7 +6,7 @@
 
 const assert = require('node:assert/strict');
 const {test, before, after} = require('node:test');
-const {startRelay, Client, startedRoom, protocol} = require('./relay-client');
+const {Timeout, startRelay, Client, startedRoom, protocol} = require('./relay-client');
 const {Queue} = require('../../online/server/queue');
 
 const {Type, Role, EndReason, PairedRole, client} = protocol;
@@ -55,6 +55,22 @@ test('a queue of three: the third waits for the fourth, and opens their room', a
   const fourth = await queued();
   assert.notEqual(await assertPaired(third, fourth), firstCode);
   for (const each of [first, second, third, fourth]) each.close();
+});
+
+// Polls until `done()` holds (or fails after the clients' timeout).
+async function until(done, what) {
+  const deadline = Date.now() + Timeout;
+  while (!done()) {
+    if (Date.now() > deadline) throw new Error(`not ${what} within ${Timeout} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+}
+
+test('a closed connection leaves the queue', async () => {
+  const leaving = await queued();
+  assert.equal(relay.relay.queue.size, 1);
+  leaving.close();
+  await until(() => relay.relay.queue.size === 0, 'gone from the queue');
 });
 
 test('a cancelled place is no one\'s partner', async () => {
@@ -140,7 +156,7 @@ test('a place is kept for the queue\'s time and then told so; a pair that stays 
     const [older, younger] = [await queued(short.url), await queued(short.url)];
     await assertPaired(older, younger);
     await Promise.all([older.closed, younger.closed]);
-    assert.equal(short.relay.queue.holds(older), false);
+    await until(() => short.relay.queue.size === 0 && short.relay.queue.paired.size === 0, 'the pair let go');
   } finally {
     short.close();
   }
