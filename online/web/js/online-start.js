@@ -69,7 +69,7 @@ function leaveQueue(text, cancel) {
     if (cancel && socket.readyState === 1) socket.send(new Uint8Array([2, 10]));
     socket.close();
   }
-  queueShows(text ? text + ' · ' + AnyoneText : AnyoneText, false);
+  queueShows(text ? text + ' · ' + AnyoneText : AnyoneText);
 }
 
 function waited() {
@@ -78,22 +78,21 @@ function waited() {
              ' · Anuluj', true);
 }
 
-// What the relay says: Queued; Paired (a code, 0: open the room, 1: join it); Ended.
+// What the relay says: Queued (2 bytes); Paired (a code, then 0: open the room, 1: join
+// it); Ended (reason 8: full, 12: the place's time ran out).
 function fromQueue(event) {
   const bytes = new Uint8Array(event.data instanceof ArrayBuffer ? event.data : 0);
-  if (bytes[0] !== 2) return leaveQueue('Serwer mówi inaczej');
-  if (bytes[1] === 20 && bytes.length === 2) return;
   const code = String.fromCharCode.apply(null, bytes.subarray(2, 18));
-  if (bytes[1] === 21 && bytes.length === 19 && bytes[18] < 2 && code.length === 16 &&
+  if (bytes[0] === 2 && bytes[1] === 20 && bytes.length === 2) return;
+  if (bytes[0] === 2 && bytes[1] === 21 && bytes.length === 19 && bytes[18] < 2 &&
       code.split('').every((c) => RoomLetters.indexOf(c) >= 0)) {
     leaveQueue();
-    remember(code, bytes[18] === 0 ? {create: true} : {paired: true});
+    remember(code, bytes[18] ? {paired: true} : {create: true});
     location.hash = 'room=' + code;
     location.reload();
     return;
   }
-  const reason = bytes[1] === 18 && bytes.length === 4 ? bytes[2] : 0;
-  leaveQueue(reason === 12 ? 'Nikt nie przyszedł w 10 minut' : reason === 8 ? 'Serwer jest pełny'
+  leaveQueue(bytes[2] === 12 ? 'Nikt nie przyszedł w 10 minut' : bytes[2] === 8 ? 'Serwer jest pełny'
     : 'Serwer przerwał czekanie');
 }
 
@@ -101,7 +100,6 @@ function playAnyone() {
   if (queue.socket) return leaveQueue('', true);
   const address = new URL('online?room=queue', location.href);
   address.protocol = address.protocol === 'https:' ? 'wss:' : 'ws:';
-  address.hash = '';
   const socket = new WebSocket(address.href);
   socket.binaryType = 'arraybuffer';
   queue.socket = socket;
