@@ -5,11 +5,11 @@
 // - relay: a relay process (bench/online/relay-with-limits.js, its queue's join rate and the
 //   hello time lifted so that nothing but the queue is measured) takes 1,000 connections
 //   that each send Queue at once: how long until all are paired, the relay's CPU for it, and
-//   its memory with the 1,000 held (paired, their rooms not yet gone to), against 1,000
-//   connections that said nothing; then its CPU over 10 s of holding them.
+//   its memory with the 1,000 held (paired, their rooms not yet gone to), and its CPU over
+//   10 s of holding them, against 1,000 connections that said nothing.
 // Prints one JSON line for each part.
-//   NODE_PATH=build/browser-tests/node_modules:/usr/share/nodejs PALETKI_WEB_SITE=build-web/site \
-//     node bench/online/queue.js [pages,relay] [RUNS]
+//   bench/online/run.sh runs it; alone, with its environment (NODE_PATH, PALETKI_WEB_SITE, PALETKI_SCRIPT):
+//   node bench/online/queue.js [pages,relay] [RUNS]
 'use strict';
 
 const childProcess = require('node:child_process');
@@ -104,6 +104,9 @@ async function relay() {
   const idle = await relayProcess();
   const idleSockets = await connections(idle.url, Connections);
   const idleMemory = await idle.memory();
+  const idleBefore = cpuMs(idle.pid);
+  await new Promise((resolve) => setTimeout(resolve, 10_000));
+  const cpuIdleHolding = cpuMs(idle.pid) - idleBefore;
   for (const socket of idleSockets) socket.terminate();
   await idle.close();
 
@@ -128,7 +131,7 @@ async function relay() {
   await queue.close();
   return {
     part: 'relay', connections: Connections, allPairedMs: Math.round(pairedMs), relayCpuForJoinsMs: cpuJoins,
-    relayCpuHolding10sMs: cpuHolding, rssIdleMiB: mib(idleMemory.rss), rssQueueMiB: mib(queueMemory.rss),
+    relayCpuHolding10sMs: cpuHolding, relayCpuIdleHolding10sMs: cpuIdleHolding, rssIdleMiB: mib(idleMemory.rss), rssQueueMiB: mib(queueMemory.rss),
     heapIdleMiB: mib(idleMemory.heapUsed), heapQueueMiB: mib(queueMemory.heapUsed),
   };
 }
