@@ -209,7 +209,12 @@ DecodeResult DecodeBody(std::uint8_t type, Reader& in) {
     case MessageType::Create:
     case MessageType::Join:
     case MessageType::Leave:
+    case MessageType::Queue:
+    case MessageType::Cancel:
       return Bad("not a message a client receives");
+    case MessageType::Queued:
+    case MessageType::Paired:
+      return Bad("a queue's message in a room");
   }
   return Bad("unknown type");
 }
@@ -328,6 +333,27 @@ Bytes EncodeEnded(const Ended& ended) {
 
 Bytes EncodeCaughtUp() {
   return Writer(MessageType::CaughtUp).Done();
+}
+
+Bytes EncodeQueue() {
+  return Writer(MessageType::Queue).Done();
+}
+
+Bytes EncodeCancel() {
+  return Writer(MessageType::Cancel).Done();
+}
+
+std::optional<QueueAnswer> DecodeQueueAnswer(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 2 || bytes[0] != ProtocolVersion) return std::nullopt;
+  const auto type = static_cast<MessageType>(bytes[1]);
+  if (type == MessageType::Queued && bytes.size() == 2) return QueueAnswer{};
+  if (type == MessageType::Ended && bytes.size() == 4) return QueueAnswer{QueueAnswer::Kind::Ended, {}, false, bytes[2]};
+  if (type != MessageType::Paired || bytes.size() != 3 + RoomCode::Length || bytes[2 + RoomCode::Length] > 1)
+    return std::nullopt;
+  const std::optional<RoomCode> code = RoomCode::Parse(
+      std::string_view(reinterpret_cast<const char*>(bytes.data() + 2), RoomCode::Length));
+  if (!code) return std::nullopt;
+  return QueueAnswer{QueueAnswer::Kind::Paired, *code, bytes[2 + RoomCode::Length] == 0, 0};
 }
 
 }  // namespace online

@@ -40,10 +40,14 @@ enum class MessageType : std::uint8_t {
   Ping = 6,
   Pong = 7,
   Leave = 8,
+  Queue = 9,   // a place in the relay's queue of those who play anyone
+  Cancel = 10,
   Welcome = 16,
   Peer = 17,
   Ended = 18,
   CaughtUp = 19,
+  Queued = 20,
+  Paired = 21,
 };
 
 // The creator plays the right side (the arrows) and drives the menus; the guest the left.
@@ -181,5 +185,20 @@ Bytes EncodeWelcome(const Welcome& welcome);
 Bytes EncodePeer(const PeerChange& change);
 Bytes EncodeEnded(const Ended& ended);
 Bytes EncodeCaughtUp();
+
+// The relay's queue, on a connection in no room (the page reads these itself, in
+// online/web/js/online-start.js): a Queue is answered Queued, then Paired with a new room's
+// code (the one who waited longer opens it, on the right side; the other joins it), or
+// Ended (reason 8: full, 9: closing, 12: the place's time ran out, 13: no place for that).
+Bytes EncodeQueue();
+Bytes EncodeCancel();
+struct QueueAnswer {
+  enum class Kind : std::uint8_t { Queued, Paired, Ended } kind = Kind::Queued;
+  RoomCode code;            // Paired
+  bool creator = false;     // Paired: opens the room
+  std::uint8_t reason = 0;  // Ended
+};
+// What the relay answers in the queue, or nothing for any other bytes.
+std::optional<QueueAnswer> DecodeQueueAnswer(std::span<const std::uint8_t> bytes);
 
 }  // namespace online

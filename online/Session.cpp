@@ -162,6 +162,8 @@ const char* Session::MessageProblem(const ServerMessage& message) const {
 
 void Session::Handle(const ServerMessage& message) {
   if (const auto* ended = std::get_if<Ended>(&message)) {
+    // The relay closes the connection after it; the host opens it again, as after a loss.
+    if (ended->reason == EndReason::NoSuchRoom && entry_.paired && !status_.role) return;
     End(ended->reason, ended->side,
         "the relay ended the room (reason " + std::to_string(static_cast<int>(ended->reason)) +
             (ended->side == NoSide ? std::string() : ", side " + std::to_string(ended->side)) + ")");

@@ -37,6 +37,9 @@ struct Entry {
   bool create = false;  // a new room of this code, else joining it
   Token token{};        // a seat held before (all zero: none)
   bool watchOnly = false;
+  // The guest of a pairing by the relay's queue: the room may not be open yet when it
+  // comes, so "no such room" before its first welcome is a connection to try again.
+  bool paired = false;
 };
 
 struct Status {

@@ -9,6 +9,7 @@
 #include "online/OnlineConsole.h"
 #include "online/Session.h"
 #include "online/live/LiveRoom.h"
+#include "online/live/QueuePlace.h"
 #include "online/live/RoomLink.h"
 #include "platform/Platform.h"
 #include "platform/Surface.h"
@@ -31,6 +32,7 @@ struct Room {
   online::Entry entry;
   online::live::WebAddress relay;
   std::string link;  // a new room's, to be sent to the other player
+  online::live::WebAddress site;
 };
 
 template <typename Value>
@@ -67,7 +69,7 @@ bool AuthoritiesReadable(const std::string& file) {
 }
 
 std::optional<Room> ReadRoom(const LiveOptions& options) {
-  Room room{{online::RoomCode::FromRandomBits({}), false, {}, false}, {}, {}};
+  Room room{{online::RoomCode::FromRandomBits({}), false, {}, false}, {}, {}, {}};
   online::live::WebAddress site;
   if (!options.join.empty()) {
     const auto parsed = online::live::ParseRoomLink(options.join);
@@ -81,10 +83,13 @@ std::optional<Room> ReadRoom(const LiveOptions& options) {
     const online::live::WebAddress* address = Read(parsed, "the site's address", text);
     if (address == nullptr) return std::nullopt;
     site = *address;
-    room.entry.code = online::live::NewRoomCode();
-    room.entry.create = true;
-    room.link = online::live::LinkText(site, room.entry.code);
+    if (!options.playAnyone) {
+      room.entry.code = online::live::NewRoomCode();
+      room.entry.create = true;
+      room.link = online::live::LinkText(site, room.entry.code);
+    }
   }
+  room.site = site;
   if (options.relay.empty()) {
     room.relay = online::live::RelayOfSite(site);
   } else {
@@ -106,15 +111,36 @@ std::optional<Room> ReadRoom(const LiveOptions& options) {
   return room;
 }
 
+// The room the relay's queue paired this player into, as from its link: the creator's link
+// printed and shown as --host's is. Unpaired: 0 when the player gave the place up, else 1.
+bool Paired(const LiveOptions& options, Room& room, int& exitCode) {
+  std::string problem;
+  const std::optional<online::live::Pairing> pairing =
+      online::live::WaitForPairing(room.relay, options.relayAuthorities, problem);
+  if (!pairing) {
+    if (!problem.empty()) std::fprintf(stderr, "paletki: %s\n", problem.c_str());
+    exitCode = problem.empty() ? 0 : 1;
+    return false;
+  }
+  room.entry.code = pairing->code;
+  room.entry.create = pairing->creator;
+  room.entry.paired = !pairing->creator;
+  room.relay.query = "room=" + std::string(pairing->code.Text());
+  room.link = online::live::LinkText(room.site, pairing->code);
+  return true;
+}
+
 }  // namespace
 
 int PlayOnline(const LiveOptions& options, LiveRecording* recording) {
-  const std::optional<Room> room = ReadRoom(options);
+  std::optional<Room> room = ReadRoom(options);
   if (!room) return UsageExitCode;
   platform::posix::InstallSignalHandlers();
   // SIGTERM, SIGHUP and SIGQUIT let the room be left, and the recording end, first.
   platform::posix::DeferTermination();
   platform::posix::DeferQuit();
+  // The queue gives the place up on any of them: nothing to leave yet.
+  if (int unpaired = 0; options.playAnyone && !Paired(options, *room, unpaired)) return unpaired;
   static platform::Surface surface;
   static online::live::LiveRoom around(surface.Frame(), room->relay);
   around.SetScaling(options.integerScale ? platform::host::Scaling::WholeFactor

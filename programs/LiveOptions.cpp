@@ -10,7 +10,8 @@ Program LiveProgram(LiveOptions& options) {
           "Two paddles, one ball: the game on the desktop, in full screen at first\n"
           "(F11 or Alt+Enter for a window). The keys are in paletki(6).\n"
           "Online: --host opens a room and prints its link; a browser that opens it,\n"
-          "or paletki --join LINK, plays the other side.",
+          "or paletki --join LINK, plays the other side; --play-anyone plays whoever\n"
+          "else waits in the relay's queue.",
       .options =
           {{"--integer-scale", "",
             "the picture at the largest whole factor that fits, not the largest 4:3 area",
@@ -31,6 +32,14 @@ Program LiveProgram(LiveOptions& options) {
               return true;
             },
             true},
+           {"--play-anyone", "URL",
+            "waits in the queue of the site at URL's relay (http://127.0.0.1:8765/) to play anyone",
+            [&options](std::string_view url) {
+              options.playAnyone = true;
+              options.hostSite = url;
+              return true;
+            },
+            true},
            {"--join", "LINK", "joins the room of a link (http://HOST:PORT/#room=CODE), on the left side",
             Stores(options.join)},
            {"--relay", "URL",
@@ -45,6 +54,8 @@ Program LiveProgram(LiveOptions& options) {
 
 const char* OnlineConflict(const LiveOptions& options) {
   if (options.host && !options.join.empty()) return "--host and --join cannot go together";
+  if (options.playAnyone && (options.host || !options.join.empty()))
+    return "--play-anyone cannot go with --host or --join";
   if (!options.Online()) {
     if (!options.relay.empty()) return "--relay goes only with --host or --join";
     return options.relayAuthorities.empty() ? nullptr : "--relay-ca goes only with --host or --join";

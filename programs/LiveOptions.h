@@ -20,13 +20,15 @@ struct LiveOptions {
   LiveRecordingFiles record;  // where the game's recording goes, if anywhere
   std::string replay;         // a recording to play back instead of the keys
   // Online play (programs/LiveOnline.h): a new room for the site at hostSite (empty: the
-  // usual one), or the room of a link; the relay, if not beside the site.
+  // usual one), or the room of a link, or (playAnyone) a room the relay's queue pairs this
+  // player into with anyone, at hostSite's relay; the relay, if not beside the site.
   bool host = false;
+  bool playAnyone = false;
   std::string hostSite;
   std::string join;
   std::string relay;
   std::string relayAuthorities;  // a file of the authorities a wss:// relay's certificate is checked by
-  bool Online() const { return host || !join.empty(); }
+  bool Online() const { return host || playAnyone || !join.empty(); }
 };
 
 // paletki's command line; its rows take their values into `options`.

@@ -156,4 +156,36 @@ TEST(OnlineProtocolExamples, WhatOnlyAClientWritesIsWrittenAsTheTableSays) {
   EXPECT_EQ(written, 3);
 }
 
+// The queue's answers, which the desktop reads itself (online/live/QueuePlace), as the page
+// does: the table's fields; a Queue and a Cancel written as its bytes.
+TEST(OnlineProtocolExamples, TheQueuesMessagesAsTheTableSays) {
+  const json table = Table();
+  int read = 0;
+  for (const json& row : table["rows"]) {
+    const json& message = row.value("message", json::object());
+    const std::string type = message.value("type", "");
+    if (type == "Queue" || type == "Cancel") {
+      EXPECT_EQ(type == "Queue" ? online::EncodeQueue() : online::EncodeCancel(), FromHex(row["hex"])) << row["name"];
+      ++read;
+    }
+    if (type != "Queued" && type != "Paired") continue;
+    const std::optional<online::QueueAnswer> answer = online::DecodeQueueAnswer(FromHex(row["hex"]));
+    ASSERT_TRUE(answer) << row["name"];
+    EXPECT_EQ(answer->kind, type == "Queued" ? online::QueueAnswer::Kind::Queued : online::QueueAnswer::Kind::Paired);
+    if (type == "Paired") {
+      EXPECT_EQ(answer->code.Text(), message["code"].get<std::string>());
+      EXPECT_EQ(answer->creator, message["role"] == 0);
+    }
+    ++read;
+  }
+  EXPECT_EQ(read, 4);
+  // Anything else is no answer of the queue: a Paired a byte short, of no such role, of a
+  // code with a letter not in the alphabet, of another version.
+  for (const char* hex : {"02156162636465666768696a6b32333435", "02156162636465666768696a6b323334353602",
+                          "02156162636465666768696a6b32333435ff00", "01156162636465666768696a6b3233343536"}) {
+    EXPECT_FALSE(online::DecodeQueueAnswer(FromHex(hex))) << hex;
+  }
+  EXPECT_EQ(online::DecodeQueueAnswer(FromHex("0212 0c ff"))->reason, 12);
+}
+
 }  // namespace

@@ -416,3 +416,29 @@ TEST(OnlineSession, TheCreatorMeasuresTheRoundTripThenStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The guest of a pairing may come before its room is opened: "no such room" before its
+// first welcome is a connection to open again; after it, or for a guest by a link, the end.
+TEST(OnlineSession, APairedGuestComesAgainToARoomNotYetOpen) {
+  const Bytes noSuchRoom = online::EncodeEnded({online::EndReason::NoSuchRoom, online::NoSide});
+  for (const bool paired : {true, false}) {
+    Recorded around;
+    online::Entry entry{Code, false, {}, false};
+    entry.paired = paired;
+    online::Session session(around, entry);
+    session.Connected();
+    session.Receive(noSuchRoom);
+    session.Disconnected();
+    EXPECT_EQ(session.GetStatus().ended.has_value(), !paired) << paired;
+    if (!paired) continue;
+    session.Connected();
+    EXPECT_EQ(around.sent.back(), online::EncodeJoin(Code, {}, online::JoinMode::PlayOrWatch));
+    session.Receive(online::EncodeWelcome({Code, online::Role::Left, {7}, true, false, 0, 0}));
+    session.Receive(noSuchRoom);
+    EXPECT_TRUE(session.GetStatus().ended);
+  }
+}
+
+}  // namespace

@@ -39,6 +39,7 @@ run bench/online/catch-up-stall.js online/server 262000 "this tree"
 run bench/online/catch-up.js
 run bench/online/page-catch-up.js
 run bench/online/direct-path.js "${DIRECT_ROOMS:-250}"
+run bench/online/queue.js
 echo "load after: $(uptime)"
 node bench/online/table.js "$figures" "$rooms" "$round_trips" || status=1
 exit $status

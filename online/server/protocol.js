@@ -24,8 +24,8 @@ const MaxDelay = 1000;      // the longest input delay, ms
 const DayMilliseconds = 24 * 3600 * 1000;
 
 const Type = {
-  Create: 1, Join: 2, Start: 3, Inputs: 4, Ping: 6, Pong: 7, Leave: 8,
-  Welcome: 16, Peer: 17, Ended: 18, CaughtUp: 19,
+  Create: 1, Join: 2, Start: 3, Inputs: 4, Ping: 6, Pong: 7, Leave: 8, Queue: 9, Cancel: 10,
+  Welcome: 16, Peer: 17, Ended: 18, CaughtUp: 19, Queued: 20, Paired: 21,
 };
 const Side = {Right: 0, Left: 1};
 const Role = {Right: 0, Left: 1, Watcher: 2};
@@ -34,8 +34,10 @@ const PeerState = {Joined: 0, Lost: 1, Back: 2};
 const LeaveReason = {Left: 0, PicturesDiffer: 1, BadData: 2, GameOver: 3};
 const EndReason = {
   Left: 1, StayedAway: 2, PicturesDiffer: 3, BadData: 4, GameOver: 5, NoSuchRoom: 6, OldVersion: 7, Full: 8,
-  Closing: 9, TooLong: 10, CodeTaken: 11,
+  Closing: 9, TooLong: 10, CodeTaken: 11, QueueWaitOver: 12, NotQueued: 13,
 };
+// Paired: the one who waited longer opens the room (the right side), the other joins it.
+const PairedRole = {Creator: 0, Guest: 1};
 const NoSide = 255;
 
 // What is wrong with a message, in the words of the clients' decoder (online/Protocol.cpp;
@@ -157,10 +159,15 @@ function decodeClientMessage(bytes) {
       message.reason = reader.u8();
       if (message.reason > LeaveReason.GameOver) throw new ProtocolError('no such leave reason');
       break;
+    case Type.Queue:
+    case Type.Cancel:
+      break;
     case Type.Welcome:
     case Type.Peer:
     case Type.Ended:
     case Type.CaughtUp:
+    case Type.Queued:
+    case Type.Paired:
       throw new ProtocolError('not a message the relay receives');
     default:
       throw new ProtocolError('unknown type');
@@ -203,6 +210,14 @@ function encodeEnded(reason, side = NoSide) {
 }
 
 const encodeCaughtUp = () => header(Type.CaughtUp, 0);
+const encodeQueued = () => header(Type.Queued, 0);
+
+function encodePaired(code, role) {
+  const bytes = header(Type.Paired, CodeLength + 1);
+  bytes.write(code, 2, 'latin1');
+  bytes[2 + CodeLength] = role;
+  return bytes;
+}
 
 // A new room's code, as a client draws it.
 const randomCode = () => codeFromRandomBits(require('node:crypto').randomBytes(10));
@@ -271,6 +286,8 @@ const client = {
     bytes[2] = reason;
     return bytes;
   },
+  queue: () => header(Type.Queue, 0),
+  cancel: () => header(Type.Cancel, 0),
 };
 
 // What the relay sends, read back (tests, the benchmark's players).
@@ -290,6 +307,8 @@ function decodeServerMessage(bytes) {
     case Type.Peer: return {type, side: reader.u8(), state: reader.u8()};
     case Type.Ended: return {type, reason: reader.u8(), side: reader.u8()};
     case Type.CaughtUp: return {type};
+    case Type.Queued: return {type};
+    case Type.Paired: return {type, code: Buffer.from(reader.take(CodeLength)).toString('latin1'), role: reader.u8()};
     default: return {...decodeClientMessage(bytes), forwarded: true};
   }
 }
@@ -297,5 +316,6 @@ function decodeServerMessage(bytes) {
 module.exports = {
   Version, MaxMessageBytes, CodeLength, TokenLength, CodeAlphabet, MaxInputsPerMessage, MaxKeysPerInput,
   MaxCheckpointsPerMessage, KeyBudgetMost, KeyBudgetPerSecond, Final, MaxDelay, Type, Side, Role, JoinMode, PeerState,
-  LeaveReason, EndReason, NoSide, ProtocolError, isCode, codeFromRandomBits, randomCode, decodeClientMessage, decodeServerMessage, encodeWelcome, encodePeer, encodeEnded, encodeCaughtUp, client,
+  LeaveReason, EndReason, PairedRole, NoSide, ProtocolError, isCode, codeFromRandomBits, randomCode, decodeClientMessage,
+  decodeServerMessage, encodeWelcome, encodePeer, encodeEnded, encodeCaughtUp, encodeQueued, encodePaired, client,
 };

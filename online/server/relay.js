@@ -9,6 +9,7 @@
 const {WebSocketServer} = require('ws');
 const protocol = require('./protocol');
 const {Room} = require('./room');
+const {Queue} = require('./queue');
 
 const {Type, EndReason, ProtocolError} = protocol;
 
@@ -44,6 +45,9 @@ const Defaults = {
   // each waiting for its socket to take the one before, and no more of them in one turn of
   // the event loop than the turn's bytes: a long timeline keeps no room waiting.
   catchUpSliceBytes: 8 << 10, catchUpTurnBytes: 64 << 10,
+  // The queue of those who play anyone (queue.js): a place kept 10 minutes at most, as many
+  // places as a core's rooms hold players, joins at a person's pace times many people.
+  queueWaitMs: 600_000, maxQueued: 1_000, queueJoinsPerSecond: 50, queueJoinBurst: 200,
   log: null,                  // (line) => ..., the operator's log
 };
 
@@ -267,7 +271,17 @@ class Connection {
       }
       return;
     }
-    if (this.role === null) {
+    const queueing = message.type === Type.Queue || message.type === Type.Cancel;
+    if (queueing && this.role !== null) {
+      // A room's connection has no place in the queue: a player broke its room's rules, a
+      // watcher is told so alone.
+      if (this.isPlayer) {
+        this.misbehaved('a queue request from a room');
+      } else {
+        this.room.lost(this);
+        this.endWith(EndReason.NotQueued);
+      }
+    } else if (this.role === null) {
       this.relay.hello(this, message);
     } else if (this.isPlayer) {
       const broken = this.room.fromPlayer(this.role, message, bytes);
@@ -284,6 +298,7 @@ class Connection {
     clearTimeout(this.helloTimer);
     this.stopCatchUp();
     this.relay.connections.delete(this);
+    this.relay.queue.forget(this);
     if (this.room) this.room.lost(this);
     this.room = null;
   }
@@ -322,6 +337,7 @@ class Relay {
     this.sockets = new WebSocketServer({noServer: true, maxPayload: protocol.MaxMessageBytes, perMessageDeflate: false,
                                         clientTracking: false});
     this.heartbeat = setInterval(() => this.beat(), this.options.heartbeatMs);
+    this.queue = new Queue(this.options, new Bucket(this.options.queueJoinsPerSecond, this.options.queueJoinBurst));
   }
 
   log(line) {
@@ -396,7 +412,14 @@ class Relay {
   }
 
   hello(connection, message) {
-    if (message.type === Type.Create) {
+    if (message.type === Type.Queue || message.type === Type.Cancel) {
+      clearTimeout(connection.helloTimer);
+      if (message.type === Type.Queue) this.queue.join(connection);
+      else this.queue.cancel(connection);
+    } else if (this.queue.holds(connection)) {
+      this.queue.forget(connection);
+      connection.misbehaved('a room asked for from the queue');
+    } else if (message.type === Type.Create) {
       if (this.rooms.size >= this.options.maxRooms) {
         connection.endWith(EndReason.Full);
         return;
@@ -436,6 +459,7 @@ class Relay {
   // Ends every room (the players are told the server is closing) and stops.
   close() {
     clearInterval(this.heartbeat);
+    this.queue.close();
     for (const room of [...this.rooms.values()]) room.end(EndReason.Closing);
     this.uncork();  // the Ended messages out before the sockets go
     for (const connection of this.connections) connection.socket.terminate();

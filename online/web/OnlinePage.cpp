@@ -57,6 +57,8 @@ std::optional<Entry> ParseEntry(int argc, char** argv) {
     const std::string_view word = argv[i];
     if (word == "watch") {
       entry.watchOnly = true;
+    } else if (word == "paired") {
+      entry.paired = true;
     } else if (const std::optional<Token> token = ParseToken(word)) {
       entry.token = *token;
     } else {
@@ -125,7 +127,7 @@ std::size_t OnlinePage::KeysWaiting() const {
 OnlineConsole* StartInRoom(int argc, char** argv, const platform::FrameBuffer& screen) {
   const std::optional<Entry> entry = ParseEntry(argc, argv);
   if (!entry) {
-    emscripten_console_warn("paletki: the online arguments are not create CODE or join CODE [TOKEN] [watch]");
+    emscripten_console_warn("paletki: the online arguments are not create CODE or join CODE [TOKEN] [watch] [paired]");
     return nullptr;
   }
   static OnlinePage around(screen);

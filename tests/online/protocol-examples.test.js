@@ -64,6 +64,8 @@ test('what the tests\' clients write is the table\'s bytes', () => {
       Ping: () => client.ping(m.side, m.id),
       Pong: () => client.pong(m.side, m.id),
       Leave: () => client.leave(m.reason),
+      Queue: () => client.queue(),
+      Cancel: () => client.cancel(),
     }[m.type]();
     assert.deepEqual(bytes, bytesOf(row), row.name);
     ++written;
@@ -80,11 +82,17 @@ test('what the relay writes is the table\'s bytes', () => {
       Peer: () => protocol.encodePeer(m.side, m.state),
       Ended: () => protocol.encodeEnded(m.reason, m.side),
       CaughtUp: () => protocol.encodeCaughtUp(),
+      Queued: () => protocol.encodeQueued(),
+      Paired: () => protocol.encodePaired(m.code, m.role),
     }[m.type]();
     assert.deepEqual(bytes, bytesOf(row), row.name);
+    // The page reads the queue's messages itself (online/web/js/online-start.js); the tests read them back so.
+    if (row.readers.includes('page')) {
+      assert.deepEqual(protocol.decodeServerMessage(bytes), {...m, type: protocol.Type[m.type]}, row.name);
+    }
     ++written;
   }
-  assert.equal(written, 5);
+  assert.equal(written, 7);
 });
 
 test('a room code is drawn from 80 random bits as the clients draw it', () => {

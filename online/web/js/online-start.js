@@ -65,6 +65,12 @@ function placeStartControls() {
   }
   const keysHelp = document.querySelector('#help .keys-help');
   if (startControls.help.parentNode !== keysHelp) keysHelp.append(startControls.help);
+  // "Graj z kimkolwiek" (js/online-anyone.js, the game alone's build) beside it in the
+  // corner; on a touch screen, whose row beside the picture has no room for a second, in the
+  // keys' help.
+  const anyone = startControls.anyone;
+  const beside = touchScreen ? startControls.help : control;
+  if (anyone && beside.nextSibling !== anyone) beside.after(anyone);
   layOut();
 }
 

@@ -252,7 +252,8 @@ buildPanel();
   const code = roomFromAddress();
   if (code) {
     const seat = remembered(code);
-    const args = seat.token ? ['join', code, seat.token] : seat.create ? ['create', code] : ['join', code];
+    const args = seat.token ? ['join', code, seat.token] : seat.create ? ['create', code]
+      : seat.paired ? ['join', code, 'paired'] : ['join', code];
     Module['arguments'] = args;
     online.code = code;
     document.body.classList.add('online');

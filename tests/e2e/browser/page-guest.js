@@ -8,18 +8,20 @@
 // only until the first point, and writes them then. It says each step on stdout ("playing",
 // "victory", "title"; "point") and keeps the page in the room until OUT/finish appears.
 // --trust-spki: Chromium takes a certificate whose chain holds the key of that SHA-256
-// (base64), the test's own authority's.
+// (base64), the test's own authority's. --anyone: LINK is the site's page, where the page
+// takes a place in the relay's queue by "Graj z kimkolwiek" (desktop_plays_anyone.sh).
 'use strict';
 
 const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const {waitFor, press} = require('../../web/harness.js');
+const {waitFor, press, revealCornerControls} = require('../../web/harness.js');
 const {openPlayer, phase, playUntilPoint, playUntilVictory, victoryMessageShown, victoryMessageOn, waitingForKey,
        pictures, timeline} = require('../../web/online-play.js');
 
 const [link, out, ...options] = process.argv.slice(2);
 const onePoint = options.includes('--point');
+const anyone = options.includes('--anyone');
 const spki = options.includes('--trust-spki') ? options[options.indexOf('--trust-spki') + 1] : null;
 
 // The desktop's paddle, for a rally that runs long (which both paddles end): its keys go
@@ -54,6 +56,12 @@ async function writeGame(guest) {
 async function main() {
   const guest = await openPlayer(link, spki ? [`--ignore-certificate-errors-spki-list=${spki}`] : []);
   try {
+    if (anyone) {
+      await waitFor(guest.page, () => document.body.dataset.state === 'running', 'the game running');
+      await revealCornerControls(guest.page);
+      await guest.page.click('#online-anyone');
+      console.log('queued');
+    }
     await phase(guest, 'Playing', 'the game started');
     const role = await guest.page.evaluate(() => document.body.dataset.onlineRole);
     if (role !== 'left') throw new Error(`the page plays the ${role} side`);

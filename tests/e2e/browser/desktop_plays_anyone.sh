@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The desktop and a page paired by the relay's queue: `paletki --play-anyone` takes its place
+# first (and says it waits), then the page's "Graj z kimkolwiek"; the desktop, having waited
+# longer, opens the room on the right side and prints its link, the page joins it on the
+# left (page-guest.js --anyone), and they play to the first point with the same pictures.
+# Before that, a desktop alone in the queue gives its place up on Ctrl+C, and ends with 0.
+#
+# Usage: bash desktop_plays_anyone.sh PATH_TO_paletki PATH_TO_paletki-script, with the browser
+# tests' environment (PALETKI_WEB_SITE, NODE_PATH).
+here=$(dirname "$0")
+source "$here/../helpers.bash"
+source "$here/../match_helpers.bash"
+source "$here/../online_helpers.bash"
+e2e_setup "$@"
+[[ -d "${PALETKI_WEB_SITE:-}" ]] || e2e_fail "PALETKI_WEB_SITE must name the web site"
+e2e_private_server 1280x1024x24
+online_start_relay --site "$PALETKI_WEB_SITE"
+
+# Alone in the queue: waiting, then the place given up.
+e2e_start_game --play-anyone "$RELAY_BASE/"
+online_wait_for_line "$WORK/game.err" 'waiting for an opponent… 0:00' "the desktop waiting"
+kill -INT "$GAME_PID"
+e2e_wait_for_exit
+[[ "$EXIT_CODE" == 0 ]] || e2e_fail "the desktop ended with exit code $EXIT_CODE after Ctrl+C in the queue"
+grep -qF 'the place in the queue given up' "$WORK/game.err" || e2e_fail "the desktop said: $(cat "$WORK/game.err")"
+
+e2e_start_game --play-anyone "$RELAY_BASE/" --record-frames "$WORK/desktop.frames"
+online_wait_for_line "$WORK/game.err" 'waiting for an opponent' "the desktop waiting"
+node "$here/page-guest.js" "$RELAY_BASE/" "$WORK" --anyone --point >"$WORK/page.out" 2>"$WORK/page.err" &
+PAGE_PID=$!
+E2E_SERVER_PIDS+=("$PAGE_PID")
+online_wait_for_line "$WORK/game.out" '#room=' "the desktop's link, as the room's creator"
+online_wait_for_line "$WORK/page.out" playing "the page in the room, on the left" 120
+WINDOW=$(online_window "$GAME_PID")
+online_wait_for_title "$WINDOW" 'Opóźnienie klawiszy: '
+match_wait_for_title
+e2e_keys space Down Return
+online_wait_for_line "$WORK/page.out" point "the page's first point" 240
+
+checkpoints=$(wc -l <"$WORK/page.pictures")
+((checkpoints > 20)) || e2e_fail "only $checkpoints checkpoints on the page"
+deadline=$((SECONDS + E2E_TIMEOUT))
+until (($(wc -l <"$WORK/desktop.frames") >= checkpoints)); do
+  ((SECONDS < deadline)) || e2e_fail "the desktop showed $(wc -l <"$WORK/desktop.frames") of the page's $checkpoints checkpoints"
+  sleep 0.1
+done
+sed 's/^frame //' "$WORK/desktop.frames" | head -n "$checkpoints" | cmp -s - "$WORK/page.pictures" ||
+  e2e_fail "the page's pictures differ from the desktop's"
+touch "$WORK/finish"
+online_wait_for_exit "$PAGE_PID" 0 "the page's side ($(cat "$WORK/page.err"))"
+online_wait_for_line "$WORK/game.err" "Drugi gracz wyszedł z gry." "the desktop told the page's player left" 30
+kill -TERM "$GAME_PID"
+e2e_wait_for_exit
+[[ "$EXIT_CODE" == 3 ]] || e2e_fail "the desktop ended with exit code $EXIT_CODE after SIGTERM"
+echo "PASS: the desktop and the page were paired by the queue and played to a point, $checkpoints checkpoints the same on both"
