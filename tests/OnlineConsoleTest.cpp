@@ -113,8 +113,9 @@ TEST_P(OnlineConsoleLines, TheGameGotWhatItsTimelineReplaysToTheSamePictures) {
   const Played played = PlayMatch(line.side, line.seed, line.latencyFrom, line.latencyTo);
   ASSERT_EQ(played.end.cause, programs::RunEnd::Cause::ProgramEnded);
   EXPECT_EQ(played.end.exitCode, 255) << "Ctrl-Break ends the game";
-  // The match was played (a checkpoint every 100 ms of it, but for the waits for keys).
-  ASSERT_GT(played.pictures.size(), 400u);
+  // The match was played (a checkpoint every 100 ms of it, but for the waits for keys,
+  // which last until D after their key).
+  ASSERT_GT(played.pictures.size(), 350u);
   EXPECT_GT(played.pictures.back().time, 60'000u);
   const std::vector<online::PictureHash> replayed = Replay(played);
   ASSERT_EQ(replayed.size(), played.pictures.size());
