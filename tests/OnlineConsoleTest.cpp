@@ -117,6 +117,11 @@ TEST_P(OnlineConsoleLines, TheGameGotWhatItsTimelineReplaysToTheSamePictures) {
   // which last until D after their key).
   ASSERT_GT(played.pictures.size(), 350u);
   EXPECT_GT(played.pictures.back().time, 60'000u);
+  // The creator's space 600 ms after the start ends the title screen's wait for a key: it
+  // takes effect D later on the agreed clock (the creator's), as every key does, on either
+  // machine.
+  ASSERT_FALSE(played.timeline.empty());
+  EXPECT_EQ(played.timeline.front().time, 600u + played.delay);
   const std::vector<online::PictureHash> replayed = Replay(played);
   ASSERT_EQ(replayed.size(), played.pictures.size());
   for (std::size_t i = 0; i < replayed.size(); ++i) {

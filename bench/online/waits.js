@@ -214,7 +214,10 @@ async function figures(relay, line) {
   }
 }
 
-(async () => {
+module.exports = {instrument, clockAt, highlightAt, highlightIn, median, summary: (list) => ({median: median(list),
+  most: highest(list), least: list.length ? Math.min(...list) : null}), sleep, within, Broken, StallMs};
+
+if (require.main === module) (async () => {
   const relay = await startRelay();
   try {
     for (const line of lines) console.log(JSON.stringify(await figures(relay, line)));
