@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop game hosting a page through the relay and a delaying proxy, for each round
-# trip (page to desktop, ms; "150+-30" for one drawn anew for every chunk within that range):
-#   bench/online/desktop-waits.sh [ROUND TRIPS] [SECONDS OF RALLY] [PALETKI]
+# trip (page to desktop, ms; "150+-30" for one drawn anew for every chunk within that range);
+# with JOIN=1 the page hosts and the desktop joins:
+#   [JOIN=1] bench/online/desktop-waits.sh [ROUND TRIPS] [SECONDS OF RALLY] [PALETKI]
 # Needs the build, the web version and the browser tests' tools, as bench/online/run.sh.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -29,12 +30,17 @@ for line in ${lines//,/ }; do
     online_wait_for_line "$WORK/proxy.out" proxy "the proxy"
     base="http://127.0.0.1:$(awk '{print $2}' "$WORK/proxy.out")"
     [[ "$middle" == 0 ]] && base=$RELAY_BASE
+    if [[ -n "${JOIN:-}" ]]; then
+      echo "round trip $line, load: $(uptime)" >&2
+      node bench/online/desktop-waits.js join "$base" "$game" "$seconds" | sed "s/^{/{\"roundTripMs\":\"$line\",/"
+      exit "${PIPESTATUS[0]}"
+    fi
     e2e_start_game --host "$base/"
     online_wait_for_line "$WORK/game.out" '#room=' "the desktop's link"
     link=$(head -n 1 "$WORK/game.out")
     window=$(online_window "$GAME_PID")
     echo "round trip $line, load: $(uptime)" >&2
-    node bench/online/desktop-waits.js "$link" "$window" "$seconds" | sed "s/^{/{\"roundTripMs\":\"$line\",/"
+    node bench/online/desktop-waits.js host "$link" "$window" "$seconds" | sed "s/^{/{\"roundTripMs\":\"$line\",/"
   ) || status=1
 done
 exit $status
