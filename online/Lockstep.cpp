@@ -19,10 +19,9 @@ bool KeyBudget::Spend(std::uint32_t time, std::uint32_t keys) {
 Lockstep::Lockstep(std::optional<Side> localSide, std::uint16_t delay)
     : localSide_(localSide), delay_(delay) {}
 
-std::uint32_t Lockstep::AddLocal(std::uint32_t stamp, const platform::Keystroke* key, bool ctrlBreak,
-                                 bool waitingForKey) {
+std::uint32_t Lockstep::AddLocal(std::uint32_t stamp, const platform::Keystroke* key, bool ctrlBreak) {
   Stream& stream = streams_[Index(*localSide_)];
-  std::uint32_t time = std::max(stamp + (waitingForKey ? 1u : delay_), stream.complete + 1);
+  std::uint32_t time = std::max(stamp + delay_, stream.complete + 1);
   // Keys of one time go together while they are unsent; one time holds one input of a side,
   // so a full one (or a Ctrl-Break, which goes before its keys) takes the next millisecond.
   if (stream.unsent < stream.sent.size()) {

@@ -50,12 +50,7 @@ class Lockstep {
 
   // A local key typed at game time `stamp` (by the console's rule): it takes effect at
   // stamp + D, or just after this side's completion if that is later. Returns that time.
-  // A key that ends a wait for a key (waitingForKey) takes effect at stamp + 1 instead: both
-  // games stand still then, and the clock moves to the key only once the other side has
-  // said it is complete that far, a round trip later; with D on top, the game's clock would
-  // run ahead of real time by D at every such wait.
-  std::uint32_t AddLocal(std::uint32_t stamp, const platform::Keystroke* key, bool ctrlBreak,
-                         bool waitingForKey = false);
+  std::uint32_t AddLocal(std::uint32_t stamp, const platform::Keystroke* key, bool ctrlBreak);
   // Says this side's keys are complete up to `time` (a claim never goes back); Final when
   // its game has ended.
   void ClaimLocal(std::uint32_t time);

@@ -20,8 +20,24 @@ OnlineConsole::OnlineConsole(Session& session, Surroundings& around, const platf
       session_(session),
       around_(around),
       screen_(screen),
-      clockSetAt_(around.Now()),
+      startedAt_(std::min(session.StartedAt(), around.Now()) - StartLead(session)),
       sends_(session.GetStart().delay, session.RoundTrip()) {}
+
+Nanoseconds OnlineConsole::StartLead(const Session& session) {
+  // The creator started its clock as it sent the start, half a round trip before it came.
+  if (session.LocalSide() != Side::Left || !session.RoundTrip()) return 0;
+  return std::clamp<Nanoseconds>(*session.RoundTrip() / 2, 0,
+                                 std::min<Nanoseconds>(session.GetStart().delay * Millisecond,
+                                                       platform::host::DelaySchedule::CatchUpLimit));
+}
+
+Nanoseconds OnlineConsole::DueAt(std::uint64_t time) const {
+  return startedAt_ + static_cast<Nanoseconds>(time) * Millisecond;
+}
+
+std::uint64_t OnlineConsole::AgreedTime(Nanoseconds now) const {
+  return std::max<std::uint64_t>(Now(), static_cast<std::uint64_t>(std::max<Nanoseconds>(0, now - startedAt_) / Millisecond));
+}
 
 void OnlineConsole::Delay(std::uint16_t ms) {
   CheckPicture();
@@ -43,13 +59,23 @@ void OnlineConsole::PollInput(bool polling) {
 
 void OnlineConsole::BeforeClockMoves(std::uint64_t from, std::uint64_t to) {
   std::optional<Nanoseconds> deadline;
+  const Nanoseconds now = around_.Now();
   if (phase_ == Phase::Pausing) {
-    if (!CatchingUp()) deadline = delays_.Deadline(around_.Now(), static_cast<std::uint16_t>(to - from));
+    // The first pause after a jump counts from when its start was due on the agreed clock,
+    // as long as that is only a little while ago.
+    const Nanoseconds anchor =
+        restarted_ ? std::clamp(DueAt(from), now - platform::host::DelaySchedule::CatchUpLimit, now) : now;
+    restarted_ = false;
+    if (!CatchingUp()) deadline = delays_.Deadline(anchor, static_cast<std::uint16_t>(to - from));
   } else {
-    delays_.Restart();  // a jump to the next input: the pauses count afresh from here
+    // A jump to the next input: when its time is due on the agreed clock (no later than the
+    // jump's length from now), so that both games reach it together and keep to real time.
+    delays_.Restart();
+    restarted_ = true;
+    if (!CatchingUp())
+      deadline = std::clamp(DueAt(to), now, now + static_cast<Nanoseconds>(to - from) * Millisecond);
   }
   WaitFor([&] { return session_.Keys().CompleteTo() >= to; }, deadline);
-  clockSetAt_ = around_.Now();
 }
 
 void OnlineConsole::AwaitInput() {
@@ -60,22 +86,26 @@ void OnlineConsole::AwaitInput() {
 
 template <typename Ready>
 void OnlineConsole::WaitFor(Ready ready, std::optional<Nanoseconds> deadline) {
-  const Nanoseconds started = around_.Now();
+  // Since when the game has been held back by the other side's keys (Never: it is not).
+  Nanoseconds stalledSince = Never;
   for (;;) {
     Service();
     if (session_.Stopped()) RoomEnded();
     const Nanoseconds now = around_.Now();
     const bool held = ready();
     if (held && (!deadline || now >= *deadline)) break;
-    // Held back by the other side's keys: past the pause's end, or with an input known
-    // that cannot be let through yet.
-    const bool stalled =
-        !held && (deadline ? now >= *deadline : session_.Keys().EarliestWaiting().has_value());
-    if (stalled && now - started >= NoticeAfter) session_.SetWaitingForPeer(true);
+    // Held back by the other side's keys: past the pause's end, or with an input known that
+    // is due on the agreed clock and cannot be let through yet.
+    const std::optional<std::uint32_t> earliest = session_.Keys().EarliestWaiting();
+    const bool stalled = !held && (deadline ? now >= *deadline : earliest && now >= DueAt(*earliest));
+    if (!stalled) stalledSince = Never;
+    if (stalled && stalledSince == Never) stalledSince = now;
+    if (stalled && now - stalledSince >= NoticeAfter) session_.SetWaitingForPeer(true);
     Nanoseconds wake = now + LongestBlock;
     if (held && deadline) wake = std::min(wake, *deadline);
     if (!held && deadline && now < *deadline) wake = std::min(wake, *deadline);
-    if (stalled && now - started < NoticeAfter) wake = std::min(wake, started + NoticeAfter);
+    if (stalled && now - stalledSince < NoticeAfter) wake = std::min(wake, stalledSince + NoticeAfter);
+    if (!held && !deadline && earliest && now < DueAt(*earliest)) wake = std::min(wake, DueAt(*earliest));
     if (screen_.Version() != presentedVersion_) wake = std::min(wake, presents_.NextAllowed());
     wake = std::min(wake, keys_.NextRepeat().value_or(Never));
     // (Nothing goes while the connection is away: its return wakes the wait.)
@@ -93,8 +123,11 @@ void OnlineConsole::Service() {
     if (phase_ == Phase::Running) {
       lockstep.ClaimLocal(static_cast<std::uint32_t>(Now() + lockstep.Delay()));
     } else if (phase_ == Phase::Blocked) {
-      // Waiting for a key: an input of either side waits only for this side to say it is
-      // complete that far; saying so at once lets it through a round trip sooner.
+      // Waiting for a key: a key typed now takes effect at the agreed clock plus D, so this
+      // side is complete up to just before that, and the other side's key need not wait a
+      // round trip for this side's word. An input of either side known to be waiting is
+      // let through at once.
+      lockstep.ClaimLocal(static_cast<std::uint32_t>(AgreedTime(around_.Now()) + lockstep.Delay() - 1));
       if (const auto earliest = lockstep.EarliestWaiting()) lockstep.ClaimLocal(*earliest);
     }
   }
@@ -115,7 +148,11 @@ void OnlineConsole::Service() {
     if (!outgoing.empty()) lastSend_ = now;
   }
   Present(now);
-  session_.SetCatchingUp(CatchingUp());
+  const bool catchingUp = CatchingUp();
+  // Caught up on a room's timeline (a page loaded again, a watcher): the agreed clock is
+  // the game's from here on.
+  if (session_.GetStatus().catchingUp && !catchingUp) startedAt_ = now - static_cast<Nanoseconds>(Now()) * Millisecond;
+  session_.SetCatchingUp(catchingUp);
 }
 
 bool OnlineConsole::SendDue(Nanoseconds now) const {
@@ -123,7 +160,10 @@ bool OnlineConsole::SendDue(Nanoseconds now) const {
   if (!session_.LocalSide()) return false;
   if (lockstep.InputsUnsent() || lockstep.CheckpointsWaiting() >= MaxCheckpointsPerMessage) return true;
   if (!lockstep.Unsent()) return false;
-  return phase_ == Phase::Blocked || now >= NextSend();
+  // Waiting for a key, the other side's key waits for this side's word.
+  const std::optional<std::uint32_t> earliest = lockstep.EarliestWaiting();
+  if (phase_ == Phase::Blocked && earliest && *earliest > lockstep.SentComplete()) return true;
+  return now >= NextSend();
 }
 
 Nanoseconds OnlineConsole::NextSend() const {
@@ -140,7 +180,8 @@ void OnlineConsole::Present(Nanoseconds now, bool last) {
 }
 
 bool OnlineConsole::CatchingUp() const {
-  return session_.Keys().CompleteTo() > Now() + session_.Keys().Delay() + CatchUpMargin;
+  // (While the game waits for a key the completions go on with the agreed clock.)
+  return session_.Keys().CompleteTo() > AgreedTime(around_.Now()) + session_.Keys().Delay() + CatchUpMargin;
 }
 
 void OnlineConsole::OnInputDelivered(const platform::TimedInput&, std::size_t) {
@@ -171,12 +212,10 @@ void OnlineConsole::AddLocal(const platform::Keystroke* key, bool ctrlBreak) {
   if (phase_ == Phase::Pausing) {
     stamp = pauseEnd_;
   } else if (phase_ == Phase::Blocked) {
-    stamp = Now() +
-            static_cast<std::uint64_t>(std::max<Nanoseconds>(0, around_.Now() - clockSetAt_) / Millisecond);
+    stamp = AgreedTime(around_.Now());  // the game stands still: the agreed clock now
   }
   const std::optional<platform::Keystroke> ours = key ? std::optional(ForSide(*side, *key)) : std::nullopt;
-  session_.Keys().AddLocal(static_cast<std::uint32_t>(stamp), ours ? &*ours : nullptr, ctrlBreak,
-                           phase_ == Phase::Blocked);
+  session_.Keys().AddLocal(static_cast<std::uint32_t>(stamp), ours ? &*ours : nullptr, ctrlBreak);
 }
 
 void OnlineConsole::EndProgram(int exitCode) {

@@ -5,13 +5,18 @@
 // waits and says so. Pauses end on their deadlines as on any host (DelaySchedule), unless
 // the game is catching up on a room's timeline, which it replays at full speed.
 //
-// Local keys (Input(): the host's keyboard and controllers) are stamped by the game's phase:
-// in a pause that started at G0 for ms, G0 + ms; while the game runs, G + 1; while it waits
-// for a key or spins on a poll, G plus the real time since the clock reached G. Each takes
-// effect D later on both machines (a key that ends a wait for a key, 1 ms later: both games
-// stand still until both sides hold it, see Lockstep::AddLocal). At the first console call
-// at or after every 100 ms of game time the picture is hashed and compared with the other
-// side's.
+// Both games keep to one agreed clock, the creator's: it starts as the creator sends the
+// start, and the guest's half a round trip before the start came. A jump to the next input
+// (the game waited for a key, or spins on a poll) ends when the input's time is due on it,
+// and the first pause after it counts from there, so both games reach an input together.
+// Local keys (Input(): the host's keyboard and controllers) are stamped by the game's
+// phase: in a pause that started at G0 for ms, G0 + ms; while the game runs, G + 1; while it
+// waits for a key, the agreed clock then. Each takes effect D later on both machines; while
+// the game waits for a key this side says it is complete up to the agreed clock plus D, so
+// that the other side's key is let through at its time, not a round trip later. "Waiting
+// for the other player" shows once the game has been held back by the other side's keys
+// for NoticeAfter. At the first console call at or after every 100 ms of game time the
+// picture is hashed and compared with the other side's.
 //
 // What this side sends: a key at once, in a message of its own; its completion when the
 // other side will need it (SendSchedule), or at once while the game waits for a key and
@@ -38,7 +43,7 @@ class OnlineConsole : public platform::VirtualConsole {
  public:
   // Longest single wait, so that the connection and the page are looked at now and then.
   static constexpr platform::host::Nanoseconds LongestBlock = 100 * platform::host::NanosecondsPerMillisecond;
-  // A wait for the other side this long is shown.
+  // A game held back by the other side's keys this long says so.
   static constexpr platform::host::Nanoseconds NoticeAfter = 150 * platform::host::NanosecondsPerMillisecond;
   // The game plays at full speed while it is this far (beyond D) behind what it holds.
   static constexpr std::uint64_t CatchUpMargin = 250;
@@ -99,6 +104,12 @@ class OnlineConsole : public platform::VirtualConsole {
   // Shows a changed picture when a present is due, or at once for the last one.
   void Present(platform::host::Nanoseconds now, bool last = false);
   bool CatchingUp() const;
+  // How much earlier than this machine's start the creator's was.
+  static platform::host::Nanoseconds StartLead(const Session& session);
+  // When game time `time` is due on the agreed clock.
+  platform::host::Nanoseconds DueAt(std::uint64_t time) const;
+  // The agreed clock's game time at `now`, or the game's if that is ahead.
+  std::uint64_t AgreedTime(platform::host::Nanoseconds now) const;
   [[noreturn]] void RoomEnded();
 
   Session& session_;
@@ -111,7 +122,9 @@ class OnlineConsole : public platform::VirtualConsole {
   Checkpoints checkpoints_;
   Phase phase_ = Phase::Running;
   std::uint64_t pauseEnd_ = 0;                  // the game time a pause ends at
-  platform::host::Nanoseconds clockSetAt_ = 0;  // when the clock reached its game time
+  // When game time 0 was (or would have been) on the agreed clock, real time.
+  platform::host::Nanoseconds startedAt_ = 0;
+  bool restarted_ = true;  // a jump since the last pause (or none yet)
   platform::host::Nanoseconds lastSend_ = 0;
   SendSchedule sends_;
   std::uint32_t otherComplete_ = 0;  // the other side's completion as last seen

@@ -253,6 +253,7 @@ void Session::Welcomed(const Welcome& welcome) {
 
 void Session::StartReceived(const Start& start) {
   start_ = start;
+  startedAt_ = around_.Now();
   lockstep_ = std::make_unique<Lockstep>(LocalSide(), start.delay);
   if (timelineFollower_) lockstep_->FollowReleased(timelineFollower_);
   status_.delay = start.delay;

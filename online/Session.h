@@ -83,6 +83,8 @@ class Session {
   std::optional<Side> LocalSide() const;
   bool Started() const { return start_.has_value(); }
   const Start& GetStart() const { return *start_; }
+  // When this machine sent the start (the creator) or took it in (the guest, a watcher).
+  platform::host::Nanoseconds StartedAt() const { return startedAt_; }
   // The lockstep, once the game has started.
   Lockstep& Keys() { return *lockstep_; }
   const Lockstep& Keys() const { return *lockstep_; }
@@ -161,6 +163,7 @@ class Session {
   bool replaying_ = false;  // between a Welcome and the CaughtUp after it
   bool welcomeStarted_ = false;  // the last Welcome said the room had started
   std::optional<Start> start_;
+  platform::host::Nanoseconds startedAt_ = 0;
   std::unique_ptr<Lockstep> lockstep_;
   HashComparison comparison_;
   std::vector<PictureHash> ownPictures_;

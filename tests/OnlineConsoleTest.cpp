@@ -113,9 +113,15 @@ TEST_P(OnlineConsoleLines, TheGameGotWhatItsTimelineReplaysToTheSamePictures) {
   const Played played = PlayMatch(line.side, line.seed, line.latencyFrom, line.latencyTo);
   ASSERT_EQ(played.end.cause, programs::RunEnd::Cause::ProgramEnded);
   EXPECT_EQ(played.end.exitCode, 255) << "Ctrl-Break ends the game";
-  // The match was played (a checkpoint every 100 ms of it, but for the waits for keys).
-  ASSERT_GT(played.pictures.size(), 400u);
+  // The match was played (a checkpoint every 100 ms of it, but for the waits for keys,
+  // which last until D after their key).
+  ASSERT_GT(played.pictures.size(), 350u);
   EXPECT_GT(played.pictures.back().time, 60'000u);
+  // The creator's space 600 ms after the start ends the title screen's wait for a key: it
+  // takes effect D later on the agreed clock (the creator's), as every key does, on either
+  // machine.
+  ASSERT_FALSE(played.timeline.empty());
+  EXPECT_EQ(played.timeline.front().time, 600u + played.delay);
   const std::vector<online::PictureHash> replayed = Replay(played);
   ASSERT_EQ(replayed.size(), played.pictures.size());
   for (std::size_t i = 0; i < replayed.size(); ++i) {

@@ -40,8 +40,6 @@ TEST(OnlineLockstep, ALocalKeyTakesEffectDLaterOnceBothSidesAreCompleteThere) {
   EXPECT_EQ(lockstep.AddRemote({Side::Left, 150, {}, {}}, false), nullptr);
   EXPECT_EQ(Times(lockstep.TakeReleased()), (std::vector<std::uint32_t>{150}));
   EXPECT_EQ(lockstep.CompleteTo(), 150u);
-  // A key that ends a wait for a key: 1 ms later, not D, so the clock keeps to real time.
-  EXPECT_EQ(lockstep.AddLocal(400, &Enter, false, true), 401u);
 }
 
 TEST(OnlineLockstep, KeysOfOneTimeGoTogetherUntilSentAndNeverBeforeWhatIsComplete) {
