@@ -7,67 +7,71 @@
 'use strict';
 // Emscripten's minifier reads this file: no syntax newer than ES2019 (no ?. or ??).
 
-const queue = {socket: null, since: 0, timer: 0};
-const AnyoneText = 'Graj z kimkolwiek';
+// In a function of its own: nothing here is called from elsewhere, so the shortened script
+// may give all of it short names.
+(() => {
+  const queue = {socket: null, since: 0, timer: 0};
+  const AnyoneText = 'Graj z kimkolwiek';
 
-function queueShows(text, waiting) {
-  startControls.anyone.textContent = text;
-  document.body.dataset.queue = waiting ? 'waiting' : '';
-}
-
-function leaveQueue(text, cancel) {
-  const socket = queue.socket;
-  queue.socket = null;
-  clearInterval(queue.timer);
-  if (socket) {
-    socket.onclose = null;
-    if (cancel && socket.readyState === 1) socket.send(new Uint8Array([2, 10]));
-    socket.close();
+  function queueShows(text, waiting) {
+    startControls.anyone.textContent = text;
+    document.body.dataset.queue = waiting ? 'waiting' : '';
   }
-  queueShows(text ? text + ' · ' + AnyoneText : AnyoneText);
-}
 
-function waited() {
-  const seconds = Math.floor((performance.now() - queue.since) / 1000);
-  queueShows('Czekam na przeciwnika… ' + Math.floor(seconds / 60) + ':' + String(seconds % 60).padStart(2, '0') +
-             ' · Anuluj', true);
-}
-
-// What the relay says: Queued (2 bytes); Paired (a code, then 0: open the room, 1: join
-// it); Ended (reason 8: full, 12: the place's time ran out).
-function fromQueue(event) {
-  const bytes = new Uint8Array(event.data instanceof ArrayBuffer ? event.data : 0);
-  const code = String.fromCharCode.apply(null, bytes.subarray(2, 18));
-  if (bytes[0] === 2 && bytes[1] === 20 && bytes.length === 2) return;
-  if (bytes[0] === 2 && bytes[1] === 21 && bytes.length === 19 && bytes[18] < 2 &&
-      code.split('').every((c) => RoomLetters.indexOf(c) >= 0)) {
-    leaveQueue();
-    remember(code, bytes[18] ? {paired: true} : {create: true});
-    location.hash = 'room=' + code;
-    location.reload();
-    return;
+  function leaveQueue(text, cancel) {
+    const socket = queue.socket;
+    queue.socket = null;
+    clearInterval(queue.timer);
+    if (socket) {
+      socket.onclose = null;
+      if (cancel && socket.readyState === 1) socket.send(new Uint8Array([2, 10]));
+      socket.close();
+    }
+    queueShows(text ? text + ' · ' + AnyoneText : AnyoneText);
   }
-  leaveQueue(bytes[2] === 12 ? 'Nikt nie przyszedł w 10 minut' : bytes[2] === 8 ? 'Serwer jest pełny'
-    : 'Serwer przerwał czekanie');
-}
 
-function playAnyone() {
-  if (queue.socket) return leaveQueue('', true);
-  const address = new URL('online?room=queue', location.href);
-  address.protocol = address.protocol === 'https:' ? 'wss:' : 'ws:';
-  const socket = new WebSocket(address.href);
-  socket.binaryType = 'arraybuffer';
-  queue.socket = socket;
-  queue.since = performance.now();
-  queue.timer = setInterval(waited, 1000);
-  waited();
-  socket.onopen = () => socket.send(new Uint8Array([2, 9]));
-  socket.onmessage = fromQueue;
-  socket.onclose = () => leaveQueue('Brak połączenia z serwerem');
-}
+  function waited() {
+    const seconds = Math.floor((performance.now() - queue.since) / 1000);
+    queueShows('Czekam na przeciwnika… ' + Math.floor(seconds / 60) + ':' + String(seconds % 60).padStart(2, '0') +
+               ' · Anuluj', true);
+  }
 
-startControls.anyone = startControl('online-anyone');
-startControls.anyone.textContent = AnyoneText;
-startControls.anyone.removeEventListener('click', openRoom);
-startControls.anyone.addEventListener('click', playAnyone);
-placeStartControls();
+  // What the relay says: Queued (2 bytes); Paired (a code, then 0: open the room, 1: join
+  // it); Ended (reason 8: full, 12: the place's time ran out).
+  function fromQueue(event) {
+    const bytes = new Uint8Array(event.data instanceof ArrayBuffer ? event.data : 0);
+    const code = String.fromCharCode.apply(null, bytes.subarray(2, 18));
+    if (bytes[0] === 2 && bytes[1] === 20 && bytes.length === 2) return;
+    if (bytes[0] === 2 && bytes[1] === 21 && bytes.length === 19 && bytes[18] < 2 &&
+        code.split('').every((c) => RoomLetters.indexOf(c) >= 0)) {
+      leaveQueue();
+      remember(code, bytes[18] ? {paired: true} : {create: true});
+      location.hash = 'room=' + code;
+      location.reload();
+      return;
+    }
+    leaveQueue(bytes[2] === 12 ? 'Nikt nie przyszedł w 10 minut' : bytes[2] === 8 ? 'Serwer jest pełny'
+      : 'Serwer przerwał czekanie');
+  }
+
+  function playAnyone() {
+    if (queue.socket) return leaveQueue('', true);
+    const address = new URL('online?room=queue', location.href);
+    address.protocol = address.protocol === 'https:' ? 'wss:' : 'ws:';
+    const socket = new WebSocket(address.href);
+    socket.binaryType = 'arraybuffer';
+    queue.socket = socket;
+    queue.since = performance.now();
+    queue.timer = setInterval(waited, 1000);
+    waited();
+    socket.onopen = () => socket.send(new Uint8Array([2, 9]));
+    socket.onmessage = fromQueue;
+    socket.onclose = () => leaveQueue('Brak połączenia z serwerem');
+  }
+
+  startControls.anyone = startControl('online-anyone');
+  startControls.anyone.textContent = AnyoneText;
+  startControls.anyone.removeEventListener('click', openRoom);
+  startControls.anyone.addEventListener('click', playAnyone);
+  placeStartControls();
+})();

@@ -77,40 +77,6 @@ function placeStartControls() {
 placeStartControls();
 // The touch controls coming or going move it.
 new MutationObserver(placeStartControls).observe(document.body, {attributes: true, attributeFilter: ['class']});
-// A room's link that is none (a letter short or too many, capitals, something after the
-// code): the page says what is wrong with it and offers the game alone or a new room, as
-// the desktop refuses such a link with its reason. What the link holds is only counted or
-// shown as text.
-function damagedRoomLink(hash) {
-  if (!/^#room=/.test(hash)) return null;
-  const code = hash.slice('#room='.length);
-  if (code.length !== 16) return 'Kod pokoju ma 16 znaków, a ten ma ' + code.length + '.';
-  for (const letter of code) {
-    if (RoomLetters.indexOf(letter) < 0) {
-      return 'Kod pokoju składa się z małych liter i cyfr od 2 do 9 (bez l, o, 0 i 1), a ten ma w sobie „' +
-             letter + '”.';
-    }
-  }
-  return null;
-}
-
-{
-  const damaged = damagedRoomLink(location.hash);
-  if (damaged) {
-    const started = Module['onRuntimeInitialized'];
-    Module['onRuntimeInitialized'] = () => {
-      started();
-      const alone = () => {
-        history.replaceState(null, '', location.pathname + location.search);
-        location.reload();
-      };
-      showNotice('Ten link do pokoju jest uszkodzony.', damaged,
-                 [{id: 'damaged-alone', text: 'Zagraj sam', action: alone},
-                  {id: 'damaged-new-room', text: 'Nowy pokój', action: openRoom}]);
-    };
-  }
-}
-
 // Coming to a room's link, or leaving it, loads the other build of the game.
 {
   const roomAtLoad = /^#room=/.test(location.hash) ? location.hash : '';
