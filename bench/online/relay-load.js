@@ -29,10 +29,31 @@ const roomCounts = [0, ...(process.argv[2] || '100,250,500,1000').split(',').map
 const seconds = Number(process.argv[3] || 20);
 const inputsEveryMs = Number(process.argv[4] || load.InputsEveryMs);
 const profileRooms = process.env.PROFILE_ROOMS ? Number(process.env.PROFILE_ROOMS) : null;
-const Programs = {
+// With LWS_FORWARDER (bench/online/build-lws-forwarder.sh's program) also the plain
+// forwarder in C on libwebsockets (bench/online/lws-forwarder.c): writing each frame at its
+// connection's turn as lws does, with a connection's waiting frames in one write, or at
+// once; on lws's poll() loop or on libev's (epoll).
+// PROGRAMS (a list of these names) measures only those.
+const lwsForwarder = process.env.LWS_FORWARDER;
+const AllPrograms = {
   relay: {},
   forwarder: {script: path.join(__dirname, 'forwarder.js'), args: []},
+  ...(lwsForwarder ? {
+    'lws forwarder': {program: [lwsForwarder]},
+    'lws forwarder batched': {program: [lwsForwarder, '--batch']},
+    'lws forwarder libev': {program: [lwsForwarder, '--loop', 'ev']},
+    'lws forwarder libev batched': {program: [lwsForwarder, '--loop', 'ev', '--batch']},
+    'lws forwarder libev direct': {program: [lwsForwarder, '--loop', 'ev', '--direct']},
+  } : {}),
 };
+const programNames = process.env.PROGRAMS ? process.env.PROGRAMS.split(',') :
+  ['relay', 'forwarder', ...(lwsForwarder ? ['lws forwarder', 'lws forwarder libev', 'lws forwarder libev batched',
+                                           'lws forwarder libev direct'] : [])];
+for (const name of programNames) {
+  if (!AllPrograms[name]) throw new Error(`no program "${name}" to measure (LWS_FORWARDER unset?)`);
+}
+if (lwsForwarder && !fs.existsSync(lwsForwarder)) throw new Error(`no ${lwsForwarder}: bench/online/build-lws-forwarder.sh builds it`);
+const Programs = Object.fromEntries(programNames.map((name) => [name, AllPrograms[name]]));
 const ProbeRooms = 4;
 const ProbeEveryMs = 20;
 const SpoiltShare = 0.15;
@@ -204,7 +225,7 @@ function gcSummary(output) {
   let broken = false;
   for (const roomCount of roomCounts) {
     for (const program of Object.keys(Programs)) {
-      if (roomCount === 0 && program !== 'relay') continue;
+      if (roomCount === 0 && program !== programNames[0]) continue;
       let result;
       for (let attempt = 1; attempt <= 3; ++attempt) {
         result = await measure(roomCount, program);
