@@ -12,11 +12,13 @@
 // what they should, a CPU share beyond the core) is named and ends it with 1. A relay that
 // cannot keep up is measured as such: the share of messages it passed on, the rooms it
 // ended (a backlog over a connection's rate limit), the probe pings lost.
-// With PROFILE_ROOMS=N the relay runs once more under N rooms with a CPU profile and a GC
+// With SYSTEM_CALLS=1 each load also counts the relay's system calls (perf stat), a message
+// passed on. With PROFILE_ROOMS=N the relay runs once more under N rooms with a CPU profile and a GC
 // trace (node --cpu-prof, --trace-gc), summarized in one more line (where its time goes).
 //   NODE_PATH=/usr/share/nodejs node bench/online/relay-load.js [ROOMS,ROOMS,...] [SECONDS] [INPUTS_MS]
 'use strict';
 
+const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -127,6 +129,7 @@ async function measure(roomCount, program, nodeArgs = []) {
     alone.start();
     const before = players ? await players.counts() : [];
     const cpu = load.cpuWatch(relay);
+    const calls = process.env.SYSTEM_CALLS ? countSystemCalls(relay.child.pid, seconds) : null;
     const startedAt = performance.now();
     await sleep(seconds * 1000);
     const share = cpu();
@@ -171,6 +174,13 @@ async function measure(roomCount, program, nodeArgs = []) {
       result.roomsEnded = traffic.roomsEnded;
     }
     if (!(share.relay > 0 && share.relay <= 1.02)) problems.push(`a CPU share of ${share.relay} of one core`);
+    if (calls) {
+      const counted = await calls;
+      const passedOn = traffic ? traffic.receivedPerSecond * seconds : 0;
+      if (!counted.all) problems.push('perf counted no system calls');
+      result.systemCallsPerMessage = Object.fromEntries(Object.entries(counted).filter(([, count]) => count > 0)
+        .map(([name, count]) => [name, passedOn ? Number((count / passedOn).toFixed(2)) : count]));
+    }
     result.residentMiB = Number((resident / 1048576).toFixed(1));
     result.problems = problems;
     return result;
@@ -183,6 +193,31 @@ async function measure(roomCount, program, nodeArgs = []) {
   }
 }
 let result_output = '';
+
+// With SYSTEM_CALLS set, the system calls of the relay's process over `seconds` (perf's
+// counts of the kernel's tracepoints, which cost the process little): {all, name: count}
+// for the calls a loop, a read and a write make.
+const SystemCalls = ['epoll_wait', 'epoll_pwait', 'epoll_ctl', 'poll', 'ppoll', 'read', 'recvfrom', 'write', 'writev', 'sendto'];
+function countSystemCalls(pid, seconds) {
+  const events = ['raw_syscalls:sys_enter', ...SystemCalls.map((name) => `syscalls:sys_enter_${name}`)];
+  const perf = childProcess.spawn('perf', ['stat', '-x,', '-e', events.join(','), '-p', String(pid), '--', 'sleep', String(seconds)],
+                                  {stdio: ['ignore', 'ignore', 'pipe']});
+  let printed = '';
+  perf.stderr.on('data', (data) => { printed += data; });
+  return new Promise((resolve, reject) => {
+    perf.once('error', reject);
+    perf.once('exit', (code) => {
+      const counts = {};
+      for (const line of printed.split('\n')) {
+        const [count, , event] = line.split(',');
+        if (!event || !/^\d+$/.test(count)) continue;
+        counts[event === 'raw_syscalls:sys_enter' ? 'all' : event.replace('syscalls:sys_enter_', '')] = Number(count);
+      }
+      if (code !== 0 || counts.all === undefined) reject(new Error(`perf stat (${code}): ${printed.slice(-300)}`));
+      else resolve(counts);
+    });
+  });
+}
 
 // Where a CPU profile's samples fell: by part (the relay's own code, ws, Node's streams and
 // sockets, the garbage collector, ...) and by function, shares of all samples.
