@@ -117,10 +117,20 @@ async function directPair() {
 async function measure(roomCount, program, nodeArgs = []) {
   const core = await load.idlestCore();
   const relay = await load.startRelay(core, {...Programs[program], nodeArgs});
-  const players = roomCount > 0 ? await load.startLoad(relay.url, roomCount, core, inputsEveryMs) : null;
+  let players = null;
   const probes = [];
-  for (let i = 0; i < ProbeRooms; ++i) probes.push(await load.room(relay.url));
-  const direct = await directPair();
+  let direct;
+  try {
+    players = roomCount > 0 ? await load.startLoad(relay.url, roomCount, core, inputsEveryMs) : null;
+    for (let i = 0; i < ProbeRooms; ++i) probes.push(await load.room(relay.url));
+    direct = await directPair();
+  } catch (error) {
+    // A relay that would not open the rooms ends with the run, not after it.
+    for (const pair of probes) for (const [socket] of pair) socket.terminate();
+    if (players) players.close();
+    await relay.close();
+    throw error;
+  }
   try {
     const viaRelay = probe(probes);
     const alone = probe([direct.pair]);
