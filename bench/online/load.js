@@ -50,11 +50,13 @@ async function idlestCore(ms = 1000) {
   return best;
 }
 
-// The relay program (or another that prints its address as the relay does: the forwarder),
-// pinned to `core`: {child, url, output(): what it printed, close()}.
+// The relay program (or another that prints its address as the relay does: the forwarders,
+// `program` a native one's command instead of Node's), pinned to `core`:
+// {child, url, output(): what it printed, close()}.
 function startRelay(core, {script = path.resolve(__dirname, '../../online/server/main.js'), nodeArgs = [], args = ['--port', '0'],
-                           cwd} = {}) {
-  const child = childProcess.spawn('taskset', ['-c', String(core), process.execPath, ...nodeArgs, script, ...args],
+                           cwd, program} = {}) {
+  const command = program || [process.execPath, ...nodeArgs, script, ...args];
+  const child = childProcess.spawn('taskset', ['-c', String(core), ...command],
                                    {stdio: ['pipe', 'pipe', 'pipe'], cwd, env: {...process.env, NODE_PATH: '/usr/share/nodejs'}});
   let printed = '';
   child.stderr.on('data', (data) => { printed += data; });

@@ -12,11 +12,13 @@
 // what they should, a CPU share beyond the core) is named and ends it with 1. A relay that
 // cannot keep up is measured as such: the share of messages it passed on, the rooms it
 // ended (a backlog over a connection's rate limit), the probe pings lost.
-// With PROFILE_ROOMS=N the relay runs once more under N rooms with a CPU profile and a GC
+// With SYSTEM_CALLS=1 each load also counts the relay's system calls (perf stat), a message
+// passed on. With PROFILE_ROOMS=N the relay runs once more under N rooms with a CPU profile and a GC
 // trace (node --cpu-prof, --trace-gc), summarized in one more line (where its time goes).
 //   NODE_PATH=/usr/share/nodejs node bench/online/relay-load.js [ROOMS,ROOMS,...] [SECONDS] [INPUTS_MS]
 'use strict';
 
+const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -29,10 +31,31 @@ const roomCounts = [0, ...(process.argv[2] || '100,250,500,1000').split(',').map
 const seconds = Number(process.argv[3] || 20);
 const inputsEveryMs = Number(process.argv[4] || load.InputsEveryMs);
 const profileRooms = process.env.PROFILE_ROOMS ? Number(process.env.PROFILE_ROOMS) : null;
-const Programs = {
+// With LWS_FORWARDER (bench/online/build-lws-forwarder.sh's program) also the plain
+// forwarder in C on libwebsockets (bench/online/lws-forwarder.c): writing each frame at its
+// connection's turn as lws does, with a connection's waiting frames in one write, or at
+// once; on lws's poll() loop or on libev's (epoll).
+// PROGRAMS (a list of these names) measures only those.
+const lwsForwarder = process.env.LWS_FORWARDER;
+const AllPrograms = {
   relay: {},
   forwarder: {script: path.join(__dirname, 'forwarder.js'), args: []},
+  ...(lwsForwarder ? {
+    'lws forwarder': {program: [lwsForwarder]},
+    'lws forwarder batched': {program: [lwsForwarder, '--batch']},
+    'lws forwarder libev': {program: [lwsForwarder, '--loop', 'ev']},
+    'lws forwarder libev batched': {program: [lwsForwarder, '--loop', 'ev', '--batch']},
+    'lws forwarder libev direct': {program: [lwsForwarder, '--loop', 'ev', '--direct']},
+  } : {}),
 };
+const programNames = process.env.PROGRAMS ? process.env.PROGRAMS.split(',') :
+  ['relay', 'forwarder', ...(lwsForwarder ? ['lws forwarder', 'lws forwarder libev', 'lws forwarder libev batched',
+                                           'lws forwarder libev direct'] : [])];
+for (const name of programNames) {
+  if (!AllPrograms[name]) throw new Error(`no program "${name}" to measure (LWS_FORWARDER unset?)`);
+}
+if (lwsForwarder && !fs.existsSync(lwsForwarder)) throw new Error(`no ${lwsForwarder}: bench/online/build-lws-forwarder.sh builds it`);
+const Programs = Object.fromEntries(programNames.map((name) => [name, AllPrograms[name]]));
 const ProbeRooms = 4;
 const ProbeEveryMs = 20;
 const SpoiltShare = 0.15;
@@ -94,10 +117,20 @@ async function directPair() {
 async function measure(roomCount, program, nodeArgs = []) {
   const core = await load.idlestCore();
   const relay = await load.startRelay(core, {...Programs[program], nodeArgs});
-  const players = roomCount > 0 ? await load.startLoad(relay.url, roomCount, core, inputsEveryMs) : null;
+  let players = null;
   const probes = [];
-  for (let i = 0; i < ProbeRooms; ++i) probes.push(await load.room(relay.url));
-  const direct = await directPair();
+  let direct;
+  try {
+    players = roomCount > 0 ? await load.startLoad(relay.url, roomCount, core, inputsEveryMs) : null;
+    for (let i = 0; i < ProbeRooms; ++i) probes.push(await load.room(relay.url));
+    direct = await directPair();
+  } catch (error) {
+    // A relay that would not open the rooms ends with the run, not after it.
+    for (const pair of probes) for (const [socket] of pair) socket.terminate();
+    if (players) players.close();
+    await relay.close();
+    throw error;
+  }
   try {
     const viaRelay = probe(probes);
     const alone = probe([direct.pair]);
@@ -106,6 +139,7 @@ async function measure(roomCount, program, nodeArgs = []) {
     alone.start();
     const before = players ? await players.counts() : [];
     const cpu = load.cpuWatch(relay);
+    const calls = process.env.SYSTEM_CALLS ? countSystemCalls(relay.child.pid, seconds) : null;
     const startedAt = performance.now();
     await sleep(seconds * 1000);
     const share = cpu();
@@ -150,6 +184,13 @@ async function measure(roomCount, program, nodeArgs = []) {
       result.roomsEnded = traffic.roomsEnded;
     }
     if (!(share.relay > 0 && share.relay <= 1.02)) problems.push(`a CPU share of ${share.relay} of one core`);
+    if (calls) {
+      const counted = await calls;
+      const passedOn = traffic ? traffic.receivedPerSecond * seconds : 0;
+      if (!counted.all) problems.push('perf counted no system calls');
+      result.systemCallsPerMessage = Object.fromEntries(Object.entries(counted).filter(([, count]) => count > 0)
+        .map(([name, count]) => [name, passedOn ? Number((count / passedOn).toFixed(2)) : count]));
+    }
     result.residentMiB = Number((resident / 1048576).toFixed(1));
     result.problems = problems;
     return result;
@@ -162,6 +203,31 @@ async function measure(roomCount, program, nodeArgs = []) {
   }
 }
 let result_output = '';
+
+// With SYSTEM_CALLS set, the system calls of the relay's process over `seconds` (perf's
+// counts of the kernel's tracepoints, which cost the process little): {all, name: count}
+// for the calls a loop, a read and a write make.
+const SystemCalls = ['epoll_wait', 'epoll_pwait', 'epoll_ctl', 'poll', 'ppoll', 'read', 'recvfrom', 'write', 'writev', 'sendto'];
+function countSystemCalls(pid, seconds) {
+  const events = ['raw_syscalls:sys_enter', ...SystemCalls.map((name) => `syscalls:sys_enter_${name}`)];
+  const perf = childProcess.spawn('perf', ['stat', '-x,', '-e', events.join(','), '-p', String(pid), '--', 'sleep', String(seconds)],
+                                  {stdio: ['ignore', 'ignore', 'pipe']});
+  let printed = '';
+  perf.stderr.on('data', (data) => { printed += data; });
+  return new Promise((resolve, reject) => {
+    perf.once('error', reject);
+    perf.once('exit', (code) => {
+      const counts = {};
+      for (const line of printed.split('\n')) {
+        const [count, , event] = line.split(',');
+        if (!event || !/^\d+$/.test(count)) continue;
+        counts[event === 'raw_syscalls:sys_enter' ? 'all' : event.replace('syscalls:sys_enter_', '')] = Number(count);
+      }
+      if (code !== 0 || counts.all === undefined) reject(new Error(`perf stat (${code}): ${printed.slice(-300)}`));
+      else resolve(counts);
+    });
+  });
+}
 
 // Where a CPU profile's samples fell: by part (the relay's own code, ws, Node's streams and
 // sockets, the garbage collector, ...) and by function, shares of all samples.
@@ -204,7 +270,7 @@ function gcSummary(output) {
   let broken = false;
   for (const roomCount of roomCounts) {
     for (const program of Object.keys(Programs)) {
-      if (roomCount === 0 && program !== 'relay') continue;
+      if (roomCount === 0 && program !== programNames[0]) continue;
       let result;
       for (let attempt = 1; attempt <= 3; ++attempt) {
         result = await measure(roomCount, program);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Online play's figures (bench/README.md, "Online" and "The relay as a service"): two pages
 # through the relay at 0, 50 and 150 ms round trip; the relay alone and under 100, 250, 500
-# and 1,000 rooms of simulated players on one core, beside a plain forwarder, at two paces of
+# and 1,000 rooms of simulated players on one core, beside plain forwarders (on Node.js and
+# ws, and in C on libwebsockets: bench/online/lws-forwarder.c), at two paces of
 # the page, with a profile at 500 rooms; the stall 32 watchers catching up cause, before and
 # after; a watcher's catch-up on a 10-minute game, natively and on a page (and on the
 # largest room a relay keeps); a direct data channel
@@ -24,6 +25,9 @@ run() {
   node "$@" | tee -a "$figures" || status=1
 }
 echo "date: $(date -u +%F), cores: $(nproc)"
+# The plain forwarder in C on libwebsockets, measured beside the relay and forwarder.js.
+export LWS_FORWARDER="$PWD/build/lws-forwarder"
+bench/online/build-lws-forwarder.sh "$LWS_FORWARDER" >/dev/null || { echo "broken run: the lws forwarder did not build" >&2; status=1; unset LWS_FORWARDER; }
 run bench/online/page-figures.js "$round_trips"
 PROFILE_ROOMS="${PROFILE_ROOMS:-500}" run bench/online/relay-load.js "$rooms" "${SECONDS_OF_LOAD:-15}" 30
 PROFILE_ROOMS= run bench/online/relay-load.js "$rooms" "${SECONDS_OF_LOAD:-15}" 50

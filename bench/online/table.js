@@ -41,7 +41,10 @@ for (const relay of every('relay', [0, ...roomsText.split(',').map(Number)])
   const load = count === 0 ? 'alone' : `${count} rooms, ${relay.messagesSentPerSecond} messages/s in`;
   const goal = count === rooms && relay.program === 'relay';
   row(`${who} ${load}: CPU of one core (in the kernel)`,
-      `${(relay.relayCpuShareOfOneCore * 100).toFixed(1)} % (${(relay.inTheKernel * 100).toFixed(0)} %)`, goal ? '< 50 %' : '',
+      `${(relay.relayCpuShareOfOneCore * 100).toFixed(1)} % (${(relay.inTheKernel * 100).toFixed(0)} %)` +
+      // CPU time per message passed on.
+      (relay.messagesRelayedPerSecond ? `, ${(relay.relayCpuShareOfOneCore * 1e6 / relay.messagesRelayedPerSecond).toFixed(1)} µs a message` : ''),
+      goal ? '< 50 %' : '',
       goal ? yes(relay.relayCpuShareOfOneCore < 0.5) : '');
   row(`${who} ${load}: added latency p50 / p99`, `${relay.addedMs.p50} / ${relay.addedMs.p99} ms`, goal ? 'p99 <= 5 ms' : '',
       goal ? yes(relay.addedMs.p99 <= 5 && relay.probePingsLost === 0) : '');
