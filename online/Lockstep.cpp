@@ -21,7 +21,9 @@ Lockstep::Lockstep(std::optional<Side> localSide, std::uint16_t delay)
 
 std::uint32_t Lockstep::AddLocal(std::uint32_t stamp, const platform::Keystroke* key, bool ctrlBreak) {
   Stream& stream = streams_[Index(*localSide_)];
-  std::uint32_t time = std::max(stamp + delay_, stream.complete + 1);
+  // Never at or before what this side said was complete, here or before (a page loaded
+  // again knows that from the relay before its replay brings it back).
+  std::uint32_t time = std::max(stamp + delay_, std::max(stream.complete, stream.sentComplete) + 1);
   // Keys of one time go together while they are unsent; one time holds one input of a side,
   // so a full one (or a Ctrl-Break, which goes before its keys) takes the next millisecond.
   if (stream.unsent < stream.sent.size()) {
@@ -66,7 +68,8 @@ std::vector<Inputs> Lockstep::TakeOutgoing() {
     stream.complete = std::max(stream.complete, stream.sent.back().time);
   if (!Unsent() && checkpoints_.empty()) return messages;
   do {
-    Inputs message{*localSide_, stream.complete, {}, {}};
+    // A claim never goes back on one the relay holds.
+    Inputs message{*localSide_, std::max(stream.complete, stream.sentComplete), {}, {}};
     while (stream.unsent < stream.sent.size() && message.inputs.size() < MaxInputsPerMessage)
       message.inputs.push_back(stream.sent[stream.unsent++]);
     if (stream.unsent < stream.sent.size()) message.completeTo = message.inputs.back().time;
@@ -74,14 +77,14 @@ std::vector<Inputs> Lockstep::TakeOutgoing() {
     messages.push_back(std::move(message));
   } while (stream.unsent < stream.sent.size());
   checkpoints_.clear();
-  stream.sentComplete = stream.complete;
+  stream.sentComplete = std::max(stream.sentComplete, stream.complete);
   return messages;
 }
 
 bool Lockstep::Unsent() const {
   if (!localSide_) return false;
   const Stream& stream = streams_[Index(*localSide_)];
-  return stream.unsent < stream.sent.size() || stream.complete != stream.sentComplete;
+  return stream.unsent < stream.sent.size() || stream.complete > stream.sentComplete;
 }
 
 bool Lockstep::InputsUnsent() const {

@@ -236,10 +236,11 @@ void Session::Welcomed(const Welcome& welcome) {
   status_.token = welcome.token;
   status_.peerLost = !welcome.peerPresent && (welcome.role != Role::Right || welcome.started);
   status_.lostSide.reset();
-  if (lockstep_ && LocalSide()) {
-    // Back after a lost connection: whatever the relay did not get goes again.
-    lockstep_->SentUpTo(*LocalSide() == Side::Right ? welcome.rightComplete : welcome.leftComplete);
-  }
+  // How far the relay holds this side's keys: what it did not get goes again (back after a
+  // lost connection), and nothing claims less (a page loaded again, whose lockstep comes
+  // with the start in the timeline).
+  if (LocalSide()) relayHolds_ = *LocalSide() == Side::Right ? welcome.rightComplete : welcome.leftComplete;
+  if (lockstep_ && LocalSide()) lockstep_->SentUpTo(relayHolds_);
   if (!welcome.started) {
     status_.phase = welcome.role == Role::Right && !welcome.peerPresent ? Status::Phase::WaitingForGuest
                                                                         : Status::Phase::Starting;
@@ -255,6 +256,7 @@ void Session::StartReceived(const Start& start) {
   start_ = start;
   startedAt_ = around_.Now();
   lockstep_ = std::make_unique<Lockstep>(LocalSide(), start.delay);
+  if (LocalSide()) lockstep_->SentUpTo(relayHolds_);
   if (timelineFollower_) lockstep_->FollowReleased(timelineFollower_);
   status_.delay = start.delay;
   status_.phase = Status::Phase::Playing;

@@ -170,6 +170,7 @@ class Session {
   std::vector<platform::host::Nanoseconds> roundTrips_;
   std::optional<platform::host::Nanoseconds> pingSentAt_;
   std::uint32_t pingId_ = 0;
+  std::uint32_t relayHolds_ = 0;  // this side's keys the relay holds, by its last Welcome
   std::optional<std::uint64_t> stoppedAt_;
   std::function<void(const platform::TimedInput&)> timelineFollower_;
   std::vector<platform::host::Nanoseconds> guestRoundTrips_;  // at most RoundTrips

@@ -221,6 +221,26 @@ TEST(OnlineLockstep, CheckpointsRideOnTheNextMessageTheLatestFourAtMost) {
   EXPECT_LE(online::EncodeInputs(sent[0]).size(), online::MaxMessageBytes);
 }
 
+// A page loaded again into a started room: the relay holds this side's keys up to 5000
+// before its replay brings them back. Nothing it sends meanwhile claims less (the relay
+// would end the room for a completion going back), and a key typed then comes after.
+TEST(OnlineLockstep, NothingClaimsLessThanTheRelayHoldsOfThisSide) {
+  Lockstep lockstep(Side::Left, 50);
+  lockstep.SentUpTo(5000);
+  lockstep.ClaimLocal(149);
+  EXPECT_FALSE(lockstep.Unsent()) << "a claim short of the relay's is no news";
+  lockstep.AddCheckpoint({100, 1, 11});
+  std::vector<Inputs> sent = lockstep.TakeOutgoing();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].completeTo, 5000u);
+  EXPECT_GT(lockstep.AddLocal(120, &Enter, false), 5000u);
+  sent = lockstep.TakeOutgoing();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].inputs.size(), 1u);
+  EXPECT_GT(sent[0].inputs[0].time, 5000u);
+  EXPECT_GE(sent[0].completeTo, sent[0].inputs[0].time);
+}
+
 TEST(OnlineKeySides, EachPlayersUpAndDownBecomeTheKeysOfTheirSide) {
   struct Case {
     Side side;
