@@ -13,6 +13,7 @@ here=$(dirname "$0")
 source "$here/../helpers.bash"
 source "$here/../match_helpers.bash"
 source "$here/../online_helpers.bash"
+source "$here/desktop_page_helpers.bash"
 e2e_setup "$@"
 [[ -d "${PALETKI_WEB_SITE:-}" && -x "${PALETKI_ONLINE_REPLAY:-}" ]] ||
   e2e_fail "PALETKI_WEB_SITE and PALETKI_ONLINE_REPLAY must name the web site and paletki-online-replay"
@@ -26,10 +27,7 @@ node "$here/page-guest.js" "$link" "$WORK" >"$WORK/page.out" 2>"$WORK/page.err" 
 PAGE_PID=$!
 E2E_SERVER_PIDS+=("$PAGE_PID")
 online_wait_for_line "$WORK/page.out" playing "the page in the room" 120
-WINDOW=$(online_window "$GAME_PID")
-online_wait_for_title "$WINDOW" 'Opóźnienie klawiszy: '
-match_wait_for_title
-e2e_keys space Down Return
+desktop_chooses_two_players
 online_wait_for_line "$WORK/page.out" victory "the page's victory message" 240
 online_wait_for_line "$WORK/page.out" title "the page's title screen after the match"
 WINDOW=$(online_window "$GAME_PID")

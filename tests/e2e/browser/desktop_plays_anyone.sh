@@ -11,6 +11,7 @@ here=$(dirname "$0")
 source "$here/../helpers.bash"
 source "$here/../match_helpers.bash"
 source "$here/../online_helpers.bash"
+source "$here/desktop_page_helpers.bash"
 e2e_setup "$@"
 [[ -d "${PALETKI_WEB_SITE:-}" ]] || e2e_fail "PALETKI_WEB_SITE must name the web site"
 e2e_private_server 1280x1024x24
@@ -31,21 +32,12 @@ PAGE_PID=$!
 E2E_SERVER_PIDS+=("$PAGE_PID")
 online_wait_for_line "$WORK/game.out" '#room=' "the desktop's link, as the room's creator"
 online_wait_for_line "$WORK/page.out" playing "the page in the room, on the left" 120
-WINDOW=$(online_window "$GAME_PID")
-online_wait_for_title "$WINDOW" 'Opóźnienie klawiszy: '
-match_wait_for_title
-e2e_keys space Down Return
+desktop_chooses_two_players
 online_wait_for_line "$WORK/page.out" point "the page's first point" 240
 
-checkpoints=$(wc -l <"$WORK/page.pictures")
-((checkpoints > 20)) || e2e_fail "only $checkpoints checkpoints on the page"
-deadline=$((SECONDS + E2E_TIMEOUT))
-until (($(wc -l <"$WORK/desktop.frames") >= checkpoints)); do
-  ((SECONDS < deadline)) || e2e_fail "the desktop showed $(wc -l <"$WORK/desktop.frames") of the page's $checkpoints checkpoints"
-  sleep 0.1
-done
-sed 's/^frame //' "$WORK/desktop.frames" | head -n "$checkpoints" | cmp -s - "$WORK/page.pictures" ||
-  e2e_fail "the page's pictures differ from the desktop's"
+# The same pictures: the page's hashes are the desktop's.
+desktop_shows_the_pages_pictures
+checkpoints=$PAGE_CHECKPOINTS
 touch "$WORK/finish"
 online_wait_for_exit "$PAGE_PID" 0 "the page's side ($(cat "$WORK/page.err"))"
 online_wait_for_line "$WORK/game.err" "Drugi gracz wyszedł z gry." "the desktop told the page's player left" 30
