@@ -26,7 +26,10 @@ class RecordingConsole : public platform::Console, public platform::host::Keystr
     try {
       while (KeyPressed()) {
         const int code = ReadKey();
-        bytes += (bytes.empty() ? "" : " ") + std::to_string(code);
+        // Appended piece by piece: `"" + std::to_string(...)` makes GCC 12 warn (-Wrestrict) in
+        // a Release build.
+        if (!bytes.empty()) bytes += ' ';
+        bytes += std::to_string(code);
       }
     } catch (const platform::ProgramEnded& ended) {
       if (ended.exitCode == 255) bytes += bytes.empty() ? "Ctrl-Break" : " Ctrl-Break";

@@ -299,9 +299,12 @@ TEST_P(RunnerSnapshotTimes, ShowEverythingDrawnUpToAndIncludingTheTime) {
       script += "snap " + std::to_string(time) + " at.png\n";
       snapped = true;
     }
-    script += "press " + std::to_string(key.time);
-    for (std::string_view name : key.names)
-      script += " " + std::string(name);
+    script += "press ";
+    script += std::to_string(key.time);
+    for (std::string_view name : key.names) {
+      script += ' ';
+      script += name;
+    }
     script += "\n";
     if (key.time <= time) stopped.Press(key.time, key.names);
   }
