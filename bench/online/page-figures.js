@@ -11,6 +11,7 @@
 
 const {press, waitFor} = require('../../tests/web/harness.js');
 const {DelayProxy} = require('../../tests/online/delay-proxy.js');
+const {highlightIn, highlightAt} = require('./menu-highlight.js');
 const {startRelay, openPlayer, openRoom, phase, waitingForKey} = require('../../tests/web/online-play.js');
 
 const roundTrips = (process.argv[2] || '0,50,150').split(',').map(Number);
@@ -19,23 +20,6 @@ const RallySeconds = 10;
 const FrameHeader = 6;
 
 class Broken extends Error {}
-
-// The highlight (white) in a slot of the main menu, at a pixel of the button's inside that
-// no label covers.
-function highlightIn(slotTop) {
-  const [r, g, b] = document.getElementById('screen').getContext('2d').getImageData(265, slotTop + 5, 1, 1).data;
-  return r === 255 && g === 255 && b === 255;
-}
-
-// When the highlight first stands in the slot at `slotTop` on this page: Date.now() then,
-// looked at every animation frame.
-function highlightAt(player, slotTop) {
-  return player.page.evaluate((top, test) => new Promise((resolve) => {
-    const inSlot = new Function(`return (${test})(${top});`);
-    const look = () => (inSlot() ? resolve(Date.now()) : requestAnimationFrame(look));
-    look();
-  }), slotTop, highlightIn.toString());
-}
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

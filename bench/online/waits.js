@@ -10,6 +10,7 @@
 
 const {press, waitFor} = require('../../tests/web/harness.js');
 const {DelayProxy} = require('../../tests/online/delay-proxy.js');
+const {highlightIn, highlightAt} = require('./menu-highlight.js');
 const {startRelay, openPlayer, openRoom, phase} = require('../../tests/web/online-play.js');
 
 const lines = (process.argv[2] || '0,50,150,150+-30').split(',');
@@ -70,19 +71,6 @@ function clockAt(player, time) {
     };
     look();
   }), time);
-}
-
-function highlightIn(slotTop) {
-  const [r, g, b] = document.getElementById('screen').getContext('2d').getImageData(265, slotTop + 5, 1, 1).data;
-  return r === 255 && g === 255 && b === 255;
-}
-
-function highlightAt(player, slotTop) {
-  return player.page.evaluate((top, test) => new Promise((resolve) => {
-    const inSlot = new Function(`return (${test})(${top});`);
-    const look = () => (inSlot() ? resolve(Date.now()) : requestAnimationFrame(look));
-    look();
-  }), slotTop, highlightIn.toString());
 }
 
 const within = (promise, ms, what) =>
