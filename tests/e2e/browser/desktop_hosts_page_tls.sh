@@ -58,15 +58,7 @@ online_wait_for_line "$WORK/page.out" point "the page's point" 240
 # The same pictures: the page's hashes are the desktop's.
 desktop_shows_the_pages_pictures
 checkpoints=$PAGE_CHECKPOINTS
-touch "$WORK/finish"
-online_wait_for_exit "$PAGE_PID" 0 "the page's side ($(cat "$WORK/page.err"))"
-# The page's browser closed: its player left (the page says so on leaving), and the desktop
-# is told at once; its game stands on the ended room's last picture, which SIGTERM ends
-# with 3, as a key or closing the window does.
-online_wait_for_line "$WORK/game.err" "Drugi gracz wyszedł z gry." "the desktop told the page's player left" 30
-kill -TERM "$GAME_PID"
-e2e_wait_for_exit
-[[ "$EXIT_CODE" == 3 ]] || e2e_fail "the desktop ended with exit code $EXIT_CODE after SIGTERM"
+desktop_told_the_page_left
 
 # Without the authority, with another one, or for a certificate of another name, the
 # relay's certificate is refused: no room.

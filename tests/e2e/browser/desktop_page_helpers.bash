@@ -27,3 +27,16 @@ desktop_shows_the_pages_pictures() {
     e2e_fail "the page's pictures differ from the desktop's: $(diff <(sed 's/^frame //' "$WORK/desktop.frames" | head -n "$checkpoints") "$WORK/page.pictures" | head -n 4)"
   PAGE_CHECKPOINTS=$checkpoints
 }
+
+# desktop_told_the_page_left: the page's side finishes ($WORK/finish) and its browser
+# closes, so its player leaves (the page says so on leaving); the desktop is told at once,
+# and its game, standing on the ended room's last picture, ends with 3 at SIGTERM, as a key
+# or closing the window does.
+desktop_told_the_page_left() {
+  touch "$WORK/finish"
+  online_wait_for_exit "$PAGE_PID" 0 "the page's side ($(cat "$WORK/page.err"))"
+  online_wait_for_line "$WORK/game.err" "Drugi gracz wyszedł z gry." "the desktop told the page's player left" 30
+  kill -TERM "$GAME_PID"
+  e2e_wait_for_exit
+  [[ "$EXIT_CODE" == 3 ]] || e2e_fail "the desktop ended with exit code $EXIT_CODE after SIGTERM"
+}

@@ -38,10 +38,5 @@ online_wait_for_line "$WORK/page.out" point "the page's first point" 240
 # The same pictures: the page's hashes are the desktop's.
 desktop_shows_the_pages_pictures
 checkpoints=$PAGE_CHECKPOINTS
-touch "$WORK/finish"
-online_wait_for_exit "$PAGE_PID" 0 "the page's side ($(cat "$WORK/page.err"))"
-online_wait_for_line "$WORK/game.err" "Drugi gracz wyszedł z gry." "the desktop told the page's player left" 30
-kill -TERM "$GAME_PID"
-e2e_wait_for_exit
-[[ "$EXIT_CODE" == 3 ]] || e2e_fail "the desktop ended with exit code $EXIT_CODE after SIGTERM"
+desktop_told_the_page_left
 echo "PASS: the desktop and the page were paired by the queue and played to a point, $checkpoints checkpoints the same on both"
