@@ -1,12 +1,13 @@
 #pragma once
-// What the machine around an online game gives it: its clock, its waiting, its screen and
-// its connection to the relay. The web page and the desktop game each supply one; the tests
-// a simulated one. None of these calls back into the game.
+// What the machine around an online game gives it besides its console: its clock, its
+// connection to the relay and its notices. The web page and the desktop game each supply
+// one; the tests a simulated one. The waiting, the keys and the picture are the host
+// console's (platform/host/HostConsole), shared with the room (OnlinePlay). None of these
+// calls back into the game.
 #include <cstdint>
-#include <string_view>
+#include <limits>
 
 #include "online/Protocol.h"
-#include "platform/FrameBuffer.h"
 #include "platform/host/Nanoseconds.h"
 
 namespace online {
@@ -15,28 +16,33 @@ class Surroundings {
  public:
   virtual ~Surroundings() = default;
 
-  // A steady clock.
+  // A steady clock, the host console's.
   virtual platform::host::Nanoseconds Now() = 0;
   // Milliseconds since local midnight (the creator's start clock).
   virtual std::uint32_t TimeOfDay() = 0;
-  // Takes in, without waiting, whatever has arrived: key events (to the console's Input()),
-  // messages (to the session's Receive), a lost or restored connection.
+  // Takes in, without waiting, whatever the connection brought (messages to the session's
+  // Receive, a lost or restored connection).
   virtual void TakeIn() = 0;
-  // Blocks until `until`, or until something arrives (taking it in as TakeIn does); it
-  // may return early.
-  virtual void WaitUntil(platform::host::Nanoseconds until) = 0;
-  // The picture changed: show it (now, or at the host's next chance while the game waits).
-  virtual void Show(const platform::FrameBuffer& screen) = 0;
+  // When the connection is to be looked after next (an attempt's end, the next attempt),
+  // however long the game waits.
+  virtual platform::host::Nanoseconds NextLook() { return std::numeric_limits<platform::host::Nanoseconds>::max(); }
   // A message to the relay; dropped when the connection is down (the session sends again
   // what matters once it is back).
   virtual void Send(const Bytes& message) = 0;
-  // Text the game writes to its console.
-  virtual void Write(std::string_view text) = 0;
-  // The game is over here: with its exit code, or -1 when the room ended under it. Never
-  // returns: the last picture stays.
-  [[noreturn]] virtual void Stop(int exitCode) = 0;
   // What is shown beside the picture changed (the session's Status()).
   virtual void StatusChanged() = 0;
+
+  // This side's Ctrl-Break went into both games.
+  virtual void BreakTaken() {}
+  // The person ends the program here (a window closed, a signal): the room is left next,
+  // and that needs no telling.
+  virtual void Leaving() {}
+  // The game is over here, or the person ends it: the last messages leave (the host ends
+  // the program after).
+  virtual void LastWords() = 0;
+  // The room ended under the game, whose last picture is shown: it stays, with why, until
+  // the person ends the program. Never returns.
+  [[noreturn]] virtual void RoomEnded() = 0;
 };
 
 }  // namespace online

@@ -34,6 +34,8 @@ class InputTimeline {
 
   std::uint64_t Now() const { return now_; }
   bool Empty() const { return first_ == waiting_.size(); }
+  // How many inputs wait.
+  std::size_t Size() const { return waiting_.size() - first_; }
   // When the next input is due, if one is waiting.
   std::optional<std::uint64_t> NextTime() const;
   // When the last input waiting is due, if one is waiting.

@@ -6,13 +6,14 @@
 #include <string>
 #include <variant>
 
-#include "online/OnlineConsole.h"
+#include "online/OnlinePlay.h"
 #include "online/Session.h"
 #include "online/live/LiveRoom.h"
 #include "online/live/QueuePlace.h"
 #include "online/live/RoomLink.h"
 #include "platform/Platform.h"
 #include "platform/Surface.h"
+#include "platform/live/LiveConsole.h"
 #include "platform/posix/Process.h"
 #include "platform/posix/Signals.h"
 #include "platform/recording/Quoting.h"
@@ -142,9 +143,11 @@ int PlayOnline(const LiveOptions& options, LiveRecording* recording) {
   // The queue gives the place up on any of them: nothing to leave yet.
   if (int unpaired = 0; options.playAnyone && !Paired(options, *room, unpaired)) return unpaired;
   static platform::Surface surface;
-  static online::live::LiveRoom around(surface.Frame(), room->relay);
-  around.SetScaling(options.integerScale ? platform::host::Scaling::WholeFactor
-                                         : platform::host::Scaling::Fill);
+  // The game plays on the desktop's console as the local game does, its timeline shared
+  // with the room once it starts.
+  static platform::live::LiveConsole console(surface.Frame());
+  console.SetScaling(options.integerScale ? platform::host::Scaling::WholeFactor : platform::host::Scaling::Fill);
+  static online::live::LiveRoom around(console, surface.Frame(), room->relay);
   if (!options.relayAuthorities.empty()) around.TrustAuthorities(options.relayAuthorities);
   std::string problem;
   if (!around.OpenDisplay(problem) || !around.Connect(problem)) {
@@ -160,12 +163,9 @@ int PlayOnline(const LiveOptions& options, LiveRecording* recording) {
   if (recording != nullptr)
     around.SetFollower([recording](online::Session& followed) { recording->Follow(followed); });
   around.StatusChanged();
-  while (!session.Started()) {
-    if (session.GetStatus().ended) around.Stop(-1);
-    around.WaitUntil(around.Now() + online::OnlineConsole::LongestBlock);
-  }
-  static online::OnlineConsole console(session, around, surface.Frame());
-  around.Attach(console);
+  around.WaitForStart();
+  static online::OnlinePlay play(session, around, console);
+  around.Attach(play);
   platform::InstallPlatform(console, surface);
   MainProgram();
   return 0;

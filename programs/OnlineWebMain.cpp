@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   static platform::Surface surface;
-  online::OnlineConsole* console = online::web::StartInRoom(argc - 1, argv + 1, surface.Frame());
+  platform::web::WebConsole* console = online::web::StartInRoom(argc - 1, argv + 1, surface.Frame());
   if (console == nullptr) return 2;
   platform::InstallPlatform(*console, surface);
   MainProgram();

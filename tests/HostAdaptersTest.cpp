@@ -36,6 +36,16 @@ struct DesktopHost {
   std::function<bool(void* host)> open;
 };
 
+#ifdef PALETKI_ONLINE_LIVE
+// An online game's host: the room opens the window of the console its game will play on.
+struct OnlineRoomHost {
+  explicit OnlineRoomHost(const platform::FrameBuffer& screen)
+      : console(screen), room(console, screen, {false, "127.0.0.1", 9, "/", "room=abcdefghijkmnpqr"}) {}
+  platform::live::LiveConsole console;
+  online::live::LiveRoom room;
+};
+#endif
+
 const std::vector<DesktopHost>& Hosts() {
   static const std::vector<DesktopHost> hosts{
       {"TheLocalGame",
@@ -46,12 +56,11 @@ const std::vector<DesktopHost>& Hosts() {
 #ifdef PALETKI_ONLINE_LIVE
       {"AnOnlineGame",
        [](const platform::FrameBuffer& screen) {
-         online::live::WebAddress relay{false, "127.0.0.1", 9, "/", "room=abcdefghijkmnpqr"};
-         return std::shared_ptr<void>(std::make_shared<online::live::LiveRoom>(screen, relay));
+         return std::shared_ptr<void>(std::make_shared<OnlineRoomHost>(screen));
        },
        [](void* host) {
          std::string problem;
-         return static_cast<online::live::LiveRoom*>(host)->OpenDisplay(problem);
+         return static_cast<OnlineRoomHost*>(host)->room.OpenDisplay(problem);
        }},
 #endif
   };

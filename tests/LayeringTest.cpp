@@ -439,7 +439,7 @@ const Breach PlantedBreaches[] = {
     {"DesktopSideIncludesTheGame", "online/live/LiveRoom.cpp", "\"shell/MainProgram.h\"", {Online}},
     {"SharedPartIncludesTheDesktopSide", "online/Session.cpp", "\"online/live/LiveRoom.h\"", {OnlineShared}},
     {"SharedPartIncludesThePagesSide", "online/deep/Session.cpp", "\"online/web/OnlinePage.h\"", {OnlineShared}},
-    {"SharedPartIncludesTheLiveHost", "online/OnlineConsole.cpp", "\"platform/live/LiveDisplay.h\"",
+    {"SharedPartIncludesTheLiveHost", "online/OnlinePlay.cpp", "\"platform/live/LiveDisplay.h\"",
      {OnlineShared}},
     {"SharedPartIncludesTheOperatingSystemsPart", "online/Session.cpp", "\"platform/posix/MonotonicClock.h\"",
      {OnlineShared}},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "OnlineWorld.h"
+#include "online/OnlinePlay.h"
 #include "online/ReplayConsole.h"
 #include "platform/Surface.h"
 #include "programs/InProcessRun.h"
@@ -52,7 +53,8 @@ Played PlayMatch(online::Side side, unsigned seed, Nanoseconds latencyFrom, Nano
   world.Attach(session);
   world.StartSession();
   platform::Surface surface;
-  online::OnlineConsole console(session, world, surface.Frame());
+  online_test::SimulatedMachineConsole console(world, surface.Frame());
+  online::OnlinePlay play(session, world, console);
   world.Attach(console);
   const std::vector<std::pair<Nanoseconds, platform::Keystroke>> menu = {
       {600 * Ms, platform::Keystroke::Character(' ')}, {1200 * Ms, Down}, {1700 * Ms, Enter}};

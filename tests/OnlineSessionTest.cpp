@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "online/Notices.h"
-#include "online/OnlineConsole.h"
+#include "SimulatedMachineConsole.h"
+#include "online/OnlinePlay.h"
 #include "online/Session.h"
 #include "platform/Surface.h"
 #include "programs/InProcessRun.h"
@@ -26,12 +27,10 @@ class Recorded : public online::Surroundings {
   platform::host::Nanoseconds Now() override { return now; }
   std::uint32_t TimeOfDay() override { return 45'296'789; }  // 12:34:56.789
   void TakeIn() override {}
-  void WaitUntil(platform::host::Nanoseconds) override {}
-  void Show(const platform::FrameBuffer&) override {}
   void Send(const Bytes& message) override { sent.push_back(message); }
-  void Write(std::string_view) override {}
-  [[noreturn]] void Stop(int exitCode) override { throw exitCode; }
   void StatusChanged() override {}
+  void LastWords() override {}
+  [[noreturn]] void RoomEnded() override { throw -1; }
 
   platform::host::Nanoseconds now = 0;
   std::vector<Bytes> sent;
@@ -282,7 +281,7 @@ TEST(OnlineSession, AReplayedTimelineIsTakenInNoFasterThanItIsPlayed) {
 // can type: both sides a key every 32 ms, over two hours of game time) for a watcher, and
 // hands it over as the desktop's room does: the messages held back while the session has
 // enough of them not yet played.
-class LargestRoom : public online::Surroundings {
+class LargestRoom : public online::Surroundings, public online_test::SimulatedMachine {
  public:
   static constexpr std::size_t MostBytes = 4 << 20;
   static constexpr std::uint32_t KeyEvery = 32;
@@ -314,28 +313,27 @@ class LargestRoom : public online::Surroundings {
   platform::host::Nanoseconds Now() override { return now; }
   std::uint32_t TimeOfDay() override { return 0; }
   void TakeIn() override {
-    while (!incoming.empty() && session->ReadyForMore(console == nullptr ? 0 : console->InputsAhead())) {
+    while (!incoming.empty() && session->ReadyForMore(play == nullptr ? 0 : play->InputsAhead())) {
       session->Receive(incoming.front());
       incoming.pop_front();
     }
-    const std::size_t ahead = console == nullptr ? 0 : console->InputsAhead();
+    const std::size_t ahead = play == nullptr ? 0 : play->InputsAhead();
     mostPending = std::max(mostPending, session->InputsWaiting() + ahead);
   }
   void WaitUntil(platform::host::Nanoseconds until) override {
     // All of it played: the game waits for the players' next word, for ever.
-    if (incoming.empty() && console != nullptr && !session->Keys().Releasable() && console->InputsAhead() == 0)
-      throw platform::RunStopped{platform::RunStopped::Reason::EndReached, console->Now()};
+    if (incoming.empty() && play != nullptr && !session->Keys().Releasable() && play->InputsAhead() == 0)
+      throw platform::RunStopped{platform::RunStopped::Reason::EndReached, play->Console().GameTime()};
     now = std::max(now, until);
     TakeIn();
   }
-  void Show(const platform::FrameBuffer&) override {}
   void Send(const Bytes&) override {}
-  void Write(std::string_view) override {}
-  [[noreturn]] void Stop(int exitCode) override { throw platform::ProgramEnded{exitCode}; }
   void StatusChanged() override {}
+  void LastWords() override {}
+  [[noreturn]] void RoomEnded() override { throw platform::ProgramEnded{-1}; }
 
   online::Session* session = nullptr;
-  online::OnlineConsole* console = nullptr;
+  online::OnlinePlay* play = nullptr;
   std::deque<Bytes> incoming;
   std::size_t inputs = 0;
   std::uint32_t lastRight = 0;
@@ -354,12 +352,13 @@ TEST(OnlineSession, AWatcherReplaysTheLargestTimelineAsItArrives) {
   while (!session.Started())
     room.TakeIn();
   platform::Surface surface;
-  online::OnlineConsole console(session, room, surface.Frame());
-  room.console = &console;
+  online_test::SimulatedMachineConsole console(room, surface.Frame());
+  online::OnlinePlay play(session, room, console);
+  room.play = &play;
   const programs::RunEnd end = programs::RunInProcess(console, surface);
   ASSERT_FALSE(session.GetStatus().ended) << session.GetStatus().reason;
   EXPECT_EQ(end.cause, programs::RunEnd::Cause::EndReached);
-  EXPECT_GE(console.Now(), room.lastRight);
+  EXPECT_GE(console.GameTime(), room.lastRight);
   // Every input but the left side's last, which waits for the right side's next word.
   EXPECT_EQ(followed, room.inputs - 1);
   EXPECT_LE(room.mostPending, online::Session::MaxPendingInputs + 2 * online::MaxInputsPerMessage);

@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "online/OnlineConsole.h"
+#include "SimulatedMachineConsole.h"
 #include "online/Protocol.h"
 #include "online/Session.h"
 #include "online/Surroundings.h"
@@ -25,14 +25,14 @@ namespace online_test {
 using platform::host::Nanoseconds;
 inline constexpr Nanoseconds Ms = platform::host::NanosecondsPerMillisecond;
 
-class OnlineWorld : public online::Surroundings {
+class OnlineWorld : public online::Surroundings, public SimulatedMachine {
  public:
   // side: the side this machine plays; the model plays the other.
   OnlineWorld(online::Side side, unsigned seed, Nanoseconds latencyFrom, Nanoseconds latencyTo)
       : side_(side), random_(seed), latency_(latencyFrom, latencyTo) {}
 
   void Attach(online::Session& session) { session_ = &session; }
-  void Attach(online::OnlineConsole& console) { console_ = &console; }
+  void Attach(SimulatedMachineConsole& console) { console_ = &console; }
 
   // A key typed on this machine `after` the start of the game (real time).
   void TypeLocal(Nanoseconds after, platform::Keystroke key) { local_.emplace(after, key); }
@@ -66,17 +66,15 @@ class OnlineWorld : public online::Surroundings {
   std::uint32_t TimeOfDay() override { return 12u * 3600u * 1000u + 345; }
   void TakeIn() override { Step(now_); }
   void WaitUntil(Nanoseconds until) override { Step(until); }
-  void Show(const platform::FrameBuffer&) override { ++shown_; }
   void Send(const online::Bytes& message) override;
-  void Write(std::string_view) override {}
-  [[noreturn]] void Stop(int exitCode) override { throw platform::ProgramEnded{exitCode}; }
   void StatusChanged() override { statuses_.push_back(session_->GetStatus()); }
+  void LastWords() override {}
+  [[noreturn]] void RoomEnded() override { throw platform::ProgramEnded{-1}; }
 
   static constexpr Nanoseconds RealTimeLimit = 900'000 * Ms;
 
   Nanoseconds RealTimePlayed() const { return now_ - startedAt_; }
   const std::vector<online::Status>& Statuses() const { return statuses_; }
-  int Shown() const { return shown_; }
   std::vector<online::Inputs>& Sent() { return sent_; }
   // When each of them was sent (since the start), and their bytes in all.
   const std::vector<Nanoseconds>& SentAt() const { return sentAt_; }
@@ -101,7 +99,7 @@ class OnlineWorld : public online::Surroundings {
   std::mt19937 random_;
   std::uniform_int_distribution<Nanoseconds> latency_;
   online::Session* session_ = nullptr;
-  online::OnlineConsole* console_ = nullptr;
+  SimulatedMachineConsole* console_ = nullptr;
   Nanoseconds now_ = 1000 * Ms;
   Nanoseconds startedAt_ = 0;
   Nanoseconds deliverAt_ = 0;
@@ -122,7 +120,6 @@ class OnlineWorld : public online::Surroundings {
   std::vector<Nanoseconds> sentAt_;
   std::size_t sentBytes_ = 0;
   std::uint16_t guestDelay_ = 60;
-  int shown_ = 0;
 };
 
 inline void OnlineWorld::Keep(const online::Bytes& message) {

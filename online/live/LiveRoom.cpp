@@ -41,17 +41,17 @@ RoomCode NewRoomCode() {
   return RoomCode::FromRandomBits(bits);
 }
 
-LiveRoom::LiveRoom(const platform::FrameBuffer& screen, WebAddress relay)
-    : screen_(screen), relay_(relay, [this] { host_.Wake(); }) {
+LiveRoom::LiveRoom(platform::live::LiveConsole& console, const platform::FrameBuffer& screen, WebAddress relay)
+    : console_(console), screen_(screen), relay_(relay, [this] { Host().Wake(); }) {
   view_.relay = AddressText(relay, true);
 }
 
 bool LiveRoom::OpenDisplay(std::string& problem) {
-  if (!host_.Open()) {
-    problem = host_.Problem();
+  if (!Host().Open()) {
+    problem = Host().Problem();
     return false;
   }
-  host_.Present(screen_, true);
+  Host().Present(screen_, true);
   return true;
 }
 
@@ -68,11 +68,21 @@ bool LiveRoom::Connect(std::string& problem) {
   return true;
 }
 
-void LiveRoom::Attach(OnlineConsole& console) {
-  console_ = &console;
+void LiveRoom::WaitForStart() {
+  for (;;) {
+    TakeInWindow(false);
+    TakeIn();
+    if (session_->Started()) return;
+    if (session_->GetStatus().ended) RoomEnded();
+    // A key, a close, an expose or the connection's wake-up ends the wait.
+    Host().WaitForEvent(std::clamp(NextLook(), Now(), Now() + platform::host::HostConsole::LongestBlock), *this);
+  }
+}
+
+void LiveRoom::Attach(OnlinePlay& play) {
+  play_ = &play;
   view_.started = true;
   StatusChanged();
-  host_.PlayInto(console.Input());
 }
 
 Nanoseconds LiveRoom::Now() {
@@ -84,7 +94,6 @@ std::uint32_t LiveRoom::TimeOfDay() {
 }
 
 void LiveRoom::TakeIn() {
-  TakeInWindow(false);
   TakeInConnection();
   Follow();
   if (breakTaken_ && session_ != nullptr) {
@@ -97,28 +106,18 @@ void LiveRoom::TakeInWindow(bool endOnKey) {
   if (platform::posix::TakeTermination()) EndByHost(endOnKey ? RoomEndedExitCode : 0);
   if (platform::posix::TakeQuit()) EndByHost(platform::posix::QuitExitCode);
   if (platform::posix::TakeInterrupt()) {
-    // Ctrl+C in the terminal is Ctrl-Break, as in a local game: into both machines' games.
-    if (console_ != nullptr && !endOnKey) {
-      console_->Interrupt();
-      breakTaken_ = true;
-    } else if (endOnKey) {
-      EndByHost(255);
-    } else {
-      LeaveAtBreak();
-    }
+    // (In the game the console takes Ctrl+C in the terminal as Ctrl-Break, into both games.)
+    if (endOnKey) EndByHost(255);
+    LeaveAtBreak();
   }
   endOnKey_ = endOnKey;
-  host_.TakeEvents(*this);
-  if (host_.TakeRedisplay()) redisplay_ = true;
-  if (redisplay_) Redisplay();
+  Host().TakeEvents(*this);
+  if (Host().TakeRedisplay()) Redisplay();
 }
 
 void LiveRoom::EventTaken(const SDL_Event& event, platform::host::HostAction action) {
-  if (action == platform::host::HostAction::CtrlBreak && !endOnKey_) {
-    // In the game the keyboard has handed it to the games; before it, there is none to end.
-    if (console_ == nullptr) LeaveAtBreak();
-    breakTaken_ = true;
-  }
+  // Before the game there is none to end.
+  if (action == platform::host::HostAction::CtrlBreak && !endOnKey_) LeaveAtBreak();
   if (platform::live::AsksToClose(event)) EndByHost(endOnKey_ ? RoomEndedExitCode : 0);
   if (endOnKey_ && event.type == SDL_KEYDOWN && event.key.repeat == 0) End(RoomEndedExitCode);
 }
@@ -131,7 +130,7 @@ void LiveRoom::TakeInConnection() {
   // (a room's timeline replayed): it holds no more of them than it needs.
   while (!held_.empty()) {
     if (held_.front().kind == RelayConnection::Event::Kind::Message &&
-        !session_->ReadyForMore(console_ == nullptr ? 0 : console_->InputsAhead()))
+        !session_->ReadyForMore(play_ == nullptr ? 0 : play_->InputsAhead()))
       break;
     RelayConnection::Event event = std::move(held_.front());
     held_.pop_front();
@@ -186,36 +185,17 @@ void LiveRoom::ConnectionLost(Nanoseconds now) {
   nextAttempt_ = now + retryDelay_;
 }
 
-std::optional<Nanoseconds> LiveRoom::NextConnectionTime() const {
+Nanoseconds LiveRoom::NextLook() {
   if (attemptSince_) return *attemptSince_ + AttemptTime;
-  return nextAttempt_;
-}
-
-void LiveRoom::WaitUntil(Nanoseconds until) {
-  const Nanoseconds now = Now();
-  if (const auto connection = NextConnectionTime()) until = std::min(until, std::max(*connection, now));
-  // A key, a close, an expose or the connection's wake-up ends it (the event that did is
-  // taken in there); everything else that came is taken in below.
-  endOnKey_ = false;
-  host_.WaitForEvent(until, *this);
-  TakeIn();
-}
-
-void LiveRoom::Show(const platform::FrameBuffer& screen) {
-  redisplay_ = !host_.Present(screen, redisplay_ || !shown_);
-  shown_ = shown_ || !redisplay_;
+  return nextAttempt_.value_or(Surroundings::NextLook());
 }
 
 void LiveRoom::Redisplay() {
-  redisplay_ = !host_.Present(screen_, true);
+  if (!Host().Present(screen_, true)) Host().RequestRedisplay();
 }
 
 void LiveRoom::Send(const Bytes& message) {
   relay_.Send(message);
-}
-
-void LiveRoom::Write(std::string_view text) {
-  platform::posix::WriteStandardOutput(text);
 }
 
 void LiveRoom::Follow() {
@@ -225,7 +205,7 @@ void LiveRoom::Follow() {
 void LiveRoom::StatusChanged() {
   if (session_ == nullptr || leaving_) return;
   const Status& status = session_->GetStatus();
-  if (host_.Display().SetNotice(WindowNotice(status, view_))) redisplay_ = true;
+  if (Host().Display().SetNotice(WindowNotice(status, view_))) Host().RequestRedisplay();
   std::string notice = MainNotice(status, view_);
   if (LinkShown(status, view_)) notice += " " + view_.link;
   std::string title = std::string(TitleName) + std::string(TitleSeparator) + notice;
@@ -233,7 +213,7 @@ void LiveRoom::StatusChanged() {
     title += std::string(TitleSeparator) + delay;
   if (title != title_) {
     title_ = title;
-    host_.Display().SetTitle(title_);
+    Host().Display().SetTitle(title_);
   }
   if (notice != said_) {
     said_ = notice;
@@ -244,18 +224,21 @@ void LiveRoom::StatusChanged() {
   }
 }
 
-void LiveRoom::Stop(int exitCode) {
-  if (exitCode >= 0) End(exitCode);
+void LiveRoom::LastWords() {
+  Follow();
+  relay_.Finish(LastWordsTime);
+}
+
+void LiveRoom::RoomEnded() {
   // The room ended under the game: its last picture stays, the window says why, until the
   // person closes the window or presses a key.
   view_.stopped = true;
   StatusChanged();
-  Follow();
-  relay_.Finish(LastWordsTime);
+  LastWords();
   std::fprintf(stderr, "paletki: the room is closed; a key or closing the window ends the game\n");
   for (;;) {
     TakeInWindow(true);
-    host_.WaitForEvent(Now() + OnlineConsole::LongestBlock, *this);
+    Host().WaitForEvent(Now() + platform::host::HostConsole::LongestBlock, *this);
   }
 }
 
@@ -273,8 +256,7 @@ void LiveRoom::EndByHost(int exitCode) {
 }
 
 void LiveRoom::End(int exitCode) {
-  Follow();
-  relay_.Finish(LastWordsTime);
+  LastWords();
   platform::posix::EndProcess(exitCode);
 }
 

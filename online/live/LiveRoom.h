@@ -1,9 +1,12 @@
 #pragma once
-// An online game on the desktop: the online console's surroundings over the desktop's host
-// (LiveHost: the window, keyboard, controllers and event wait, as the local game has them;
-// the POSIX clock and signals) and the relay's connection (RelayConnection, on its own
-// thread, which wakes the host's event wait when something arrives). The connection is opened again after a loss, as the page does, for as
-// long as a seat is kept; a relay never reached is tried as long, and then given up. What
+// An online game on the desktop: the game plays on the desktop's console (LiveConsole, as
+// the local game does: its window, keyboard, controllers, event wait, clock and signals),
+// its timeline shared with the room (OnlinePlay); this is what the room adds: the relay's
+// connection (RelayConnection, on its own thread, which wakes the console's event wait when
+// something arrives) and the room's notices. The connection is opened again after a loss,
+// as the page does, for as long as a seat is kept; a relay never reached is tried as long,
+// and then given up. Before the game (the room's link, the wait for the other player) and
+// after a room ended under it, the room looks after the window itself. What
 // the page shows beside its picture goes into the window itself (WindowNotice: until the
 // game starts over the whole window, with the room's link, which goes onto the clipboard;
 // then beside or below the picture), into its title, and every new notice onto stderr. The
@@ -17,16 +20,16 @@
 #include <optional>
 #include <string>
 
-#include "online/OnlineConsole.h"
+#include "online/OnlinePlay.h"
 #include "online/Session.h"
 #include "online/Surroundings.h"
 #include "online/live/RelayConnection.h"
 #include "online/live/RoomLink.h"
 #include "online/live/WindowNotice.h"
 #include "platform/FrameBuffer.h"
-#include "platform/host/HostKeys.h"
 #include "platform/host/Nanoseconds.h"
 #include "platform/host/PictureLayout.h"
+#include "platform/live/LiveConsole.h"
 #include "platform/live/LiveHost.h"
 
 namespace online::live {
@@ -46,12 +49,11 @@ class LiveRoom final : public Surroundings, private platform::live::LiveHost::Li
   static constexpr platform::host::Nanoseconds ReconnectTime =
       SeatKeptMilliseconds * platform::host::NanosecondsPerMillisecond;
 
-  // relay: the relay's address with the room in its query.
-  LiveRoom(const platform::FrameBuffer& screen, WebAddress relay);
+  // relay: the relay's address with the room in its query; the game plays on `console`.
+  LiveRoom(platform::live::LiveConsole& console, const platform::FrameBuffer& screen, WebAddress relay);
 
   // Opens the window (black, until the game draws); false, and why, when it cannot.
   bool OpenDisplay(std::string& problem);
-  void SetScaling(platform::host::Scaling scaling) { host_.Display().SetScaling(scaling); }
   // The room's link, shown while the creator waits for the guest, and put on the clipboard.
   void SetLink(std::string link);
   // The authorities a wss:// relay's certificate is checked by (RelayConnection).
@@ -59,7 +61,11 @@ class LiveRoom final : public Surroundings, private platform::live::LiveHost::Li
   // Starts the connection's thread and the first connection.
   bool Connect(std::string& problem);
   void Attach(Session& session) { session_ = &session; }
-  void Attach(OnlineConsole& console);
+  // Until the session has started, with the window's events and the connection looked
+  // after; a room that ends first ends the program as RoomEnded does.
+  void WaitForStart();
+  // The game plays from now on.
+  void Attach(OnlinePlay& play);
   // Called at every look at what arrived, and before the program ends (a recording follows
   // the session's timeline and hashes).
   void SetFollower(std::function<void(Session&)> follower) { follower_ = std::move(follower); }
@@ -68,29 +74,22 @@ class LiveRoom final : public Surroundings, private platform::live::LiveHost::Li
   platform::host::Nanoseconds Now() override;
   std::uint32_t TimeOfDay() override;
   void TakeIn() override;
-  void WaitUntil(platform::host::Nanoseconds until) override;
-  void Show(const platform::FrameBuffer& screen) override;
+  platform::host::Nanoseconds NextLook() override;
   void Send(const Bytes& message) override;
-  void Write(std::string_view text) override;
-  [[noreturn]] void Stop(int exitCode) override;
   void StatusChanged() override;
+  void BreakTaken() override { breakTaken_ = true; }
+  void Leaving() override { leaving_ = true; }
+  void LastWords() override;
+  [[noreturn]] void RoomEnded() override;
 
  private:
-  // Keys before the game starts type nothing.
-  class NoKeys final : public platform::host::KeystrokeSink {
-   public:
-    void TakeKey(const platform::Keystroke&) override {}
-    void TakeBreak() override {}
-  };
-
-  // Takes in the window's events and the signals; `endOnKey` when the room is over and any
-  // key ends the program.
+  platform::live::LiveHost& Host() { return console_.Host(); }
+  // Takes in the window's events and the signals, before or after the game; `endOnKey`
+  // when the room is over and any key ends the program.
   void TakeInWindow(bool endOnKey);
   void EventTaken(const SDL_Event& event, platform::host::HostAction action) override;
   void TakeInConnection();
   void ConnectionLost(platform::host::Nanoseconds now);
-  // When the connection is to be looked after next (an attempt's end, the next attempt).
-  std::optional<platform::host::Nanoseconds> NextConnectionTime() const;
   void Redisplay();
   void Follow();
   // Ctrl-Break that cannot wait for the game: the room left, "^C", exit code 255.
@@ -99,22 +98,18 @@ class LiveRoom final : public Surroundings, private platform::live::LiveHost::Li
   [[noreturn]] void EndByHost(int exitCode);
   [[noreturn]] void End(int exitCode);
 
+  platform::live::LiveConsole& console_;
   const platform::FrameBuffer& screen_;
-  NoKeys noKeys_;
-  platform::host::HostKeys idleKeys_{noKeys_};
-  platform::live::LiveHost host_{idleKeys_};
   RelayConnection relay_;
   std::deque<RelayConnection::Event> held_;  // taken from the connection, not yet handed on
   bool endOnKey_ = false;  // the room is over: any key ends the program
   Session* session_ = nullptr;
-  OnlineConsole* console_ = nullptr;
+  OnlinePlay* play_ = nullptr;
   std::function<void(Session&)> follower_;
   RoomView view_;
   // A Ctrl-Break went into the games: should the game wait for the other side before it
   // ends them, this program ends alone.
   bool breakTaken_ = false;
-  bool shown_ = false;      // the picture has been shown once
-  bool redisplay_ = false;  // all of it is to be shown again
   // The connection: open, or an attempt under way since, or the next attempt due at.
   bool connected_ = false;
   std::optional<platform::host::Nanoseconds> attemptSince_;

@@ -82,34 +82,24 @@ void OnlinePage::TakeIn() {
   SendTimeline();
   // What the page holds back while the game had enough to go on with.
   paletki_online_take_in();
-  page_.TakeTurnIfDue();
-}
-
-void OnlinePage::WaitUntil(platform::host::Nanoseconds until) {
-  page_.Suspend(until, true);
-}
-
-void OnlinePage::Show(const platform::FrameBuffer&) {
-  platform::web::PageHost::ShowPicture();
 }
 
 void OnlinePage::Send(const Bytes& message) {
   paletki_online_send(message.data(), static_cast<int>(message.size()));
 }
 
-void OnlinePage::Write(std::string_view text) {
-  platform::web::PageHost::Write(text);
+void OnlinePage::LastWords() {
+  SendTimeline();
 }
 
-void OnlinePage::Stop(int exitCode) {
+void OnlinePage::RoomEnded() {
   // A room that stopped the game: the replay stops where it did, the rule that fired beside.
   if (session_ != nullptr && session_->Started() && session_->Stopped() && session_->StoppedTime()) {
     timelineUnsent += platform::recording::EndLine(std::max(*session_->StoppedTime(), timelineLast),
-                                      "the room ended: " + session_->GetStatus().reason);
+                                                   "the room ended: " + session_->GetStatus().reason);
   }
   SendTimeline();
-  if (exitCode >= 0) paletki_ended(exitCode);
-  page_.SuspendForGood();
+  console_.Page().SuspendForGood();
 }
 
 void OnlinePage::StatusChanged() {
@@ -117,20 +107,19 @@ void OnlinePage::StatusChanged() {
 }
 
 bool OnlinePage::ReadyForMore() const {
-  return session_ == nullptr || session_->ReadyForMore(console_ == nullptr ? 0 : console_->InputsAhead());
+  return session_ == nullptr || session_->ReadyForMore(play_ == nullptr ? 0 : play_->InputsAhead());
 }
 
-std::size_t OnlinePage::KeysWaiting() const {
-  return console_ == nullptr ? 0 : console_->KeysWaiting();
-}
-
-OnlineConsole* StartInRoom(int argc, char** argv, const platform::FrameBuffer& screen) {
+platform::web::WebConsole* StartInRoom(int argc, char** argv, const platform::FrameBuffer& screen) {
   const std::optional<Entry> entry = ParseEntry(argc, argv);
   if (!entry) {
     emscripten_console_warn("paletki: the online arguments are not create CODE or join CODE [TOKEN] [watch] [paired]");
     return nullptr;
   }
-  static OnlinePage around(screen);
+  // The game plays on the page's console as the local game does, its timeline shared with
+  // the room once it starts.
+  static platform::web::WebConsole console(screen, std::nullopt, false);
+  static OnlinePage around(console);
   static Session session(around, *entry);
   page = &around;
   around.Attach(session);
@@ -139,17 +128,18 @@ OnlineConsole* StartInRoom(int argc, char** argv, const platform::FrameBuffer& s
     timelineLast = input.time;
     if (timelineUnsent.size() >= TimelinePiece) SendTimeline();
   });
-  platform::web::AttachToPage(around);
+  platform::web::AttachToPage(console);
   around.StatusChanged();
   paletki_online_open(std::string(entry->code.Text()).c_str());
   while (!session.Started()) {
-    if (session.GetStatus().ended) around.Stop(-1);
-    around.WaitUntil(around.Now() + OnlineConsole::LongestBlock);
+    if (session.GetStatus().ended) around.RoomEnded();
+    console.Page().Suspend(around.Now() + platform::host::HostConsole::LongestBlock, true);
   }
   timelineUnsent = platform::recording::RecordingHeader(session.GetStart().clock) + timelineUnsent;
   SendTimeline();
-  static OnlineConsole console(session, around, screen);
-  around.Attach(console);
+  static OnlinePlay play(session, around, console);
+  around.Attach(play);
+  console.PlayKeys();
   return &console;
 }
 
@@ -179,10 +169,10 @@ EMSCRIPTEN_KEEPALIVE void paletki_online_receive(int length) {
       static_cast<std::size_t>(length) > online::web::received.size())
     return;
   page->AttachedSession()->Receive({online::web::received.data(), static_cast<std::size_t>(length)});
-  const online::OnlineConsole* console = page->AttachedConsole();
+  const online::OnlinePlay* play = page->AttachedPlay();
   online::web::mostPending =
       std::max(online::web::mostPending,
-               page->AttachedSession()->InputsWaiting() + (console == nullptr ? 0 : console->InputsAhead()));
+               page->AttachedSession()->InputsWaiting() + (play == nullptr ? 0 : play->InputsAhead()));
 }
 
 // For the tests: the most inputs the page held at once, received and not yet delivered.
@@ -210,15 +200,15 @@ EMSCRIPTEN_KEEPALIVE void paletki_online_gave_up() {
 
 // For the tests: whether the game waits for a key nobody has typed yet.
 EMSCRIPTEN_KEEPALIVE int paletki_online_waiting_for_key() {
-  return page != nullptr && page->AttachedConsole() != nullptr && page->AttachedConsole()->WaitingForKey()
+  return page != nullptr && page->AttachedPlay() != nullptr && page->AttachedPlay()->Console().WaitingForKey()
              ? 1
              : 0;
 }
 
 // For the tests: the game's clock, ms (-1 before the start).
 EMSCRIPTEN_KEEPALIVE double paletki_online_game_time() {
-  return page != nullptr && page->AttachedConsole() != nullptr
-             ? static_cast<double>(page->AttachedConsole()->Now())
+  return page != nullptr && page->AttachedPlay() != nullptr
+             ? static_cast<double>(page->AttachedPlay()->Console().GameTime())
              : -1.0;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/host/HostConsole.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -17,6 +18,7 @@ HostConsole::HostConsole(const FrameBuffer& screen, std::uint32_t clockAtStart)
 
 void HostConsole::StartReplay(VirtualTimeline timeline) {
   replaying_ = true;
+  replaysStarted = true;
   clockAtStart_ = timeline.clockAtStart;
   replayEnd_ = timeline.endTime;
   for (TimedInput& input : timeline.inputs)
@@ -28,15 +30,73 @@ std::uint32_t HostConsole::TimeOfDayMilliseconds() {
 }
 
 void HostConsole::Delay(std::uint16_t ms) {
+  if (Sharing()) SharedCall();
   if (ms == 0) return;
   pauseEnd_ = GameTime() + ms;
   phase_ = Phase::Pausing;
-  WaitUntil(delays_.Deadline(Now(), ms), false);
+  if (!Sharing()) {
+    WaitUntil(delays_.Deadline(Now(), ms), false);
+  } else {
+    HoldUntilComplete(pauseEnd_, SharedPauseDeadline(ms));
+  }
   phase_ = Phase::Running;
   AdvanceClock(pauseEnd_);
 }
 
+std::optional<Nanoseconds> HostConsole::SharedPauseDeadline(std::uint16_t ms) {
+  // The first pause after a jump counts from when its start was due on the shared clock,
+  // as long as that is only a little while ago. Catching up, nothing is waited for.
+  const Nanoseconds now = Now();
+  const Nanoseconds start =
+      restarted_ ? std::clamp(shared_->DueAt(GameTime()), now - DelaySchedule::CatchUpLimit, now) : now;
+  restarted_ = false;
+  if (shared_->CatchingUp(now, GameTime())) return std::nullopt;
+  return delays_.Deadline(start, ms);
+}
+
+std::optional<Nanoseconds> HostConsole::SharedJumpDeadline(std::uint64_t next) {
+  // When the input is due on the shared clock (no later than the jump's length from now),
+  // so that both games reach it together and keep to real time.
+  const Nanoseconds now = Now();
+  if (shared_->CatchingUp(now, GameTime())) return std::nullopt;
+  const auto gap = static_cast<Nanoseconds>(next - GameTime()) * NanosecondsPerMillisecond;
+  return std::clamp(shared_->DueAt(next), now, now + gap);
+}
+
+void HostConsole::SharedCall() {
+  shared_->ConsoleCalled(GameTime(), screen_);
+}
+
+bool HostConsole::SharedComplete(std::uint64_t time) const {
+  return shared_->CompleteTo() >= time;
+}
+
+void HostConsole::SharedServe() {
+  shared_->Serve(Here(), timeline_);
+}
+
+Nanoseconds HostConsole::SharedWake(bool ready, std::optional<Nanoseconds> deadline) {
+  return shared_->Waiting(Here(), ready, deadline);
+}
+
+void HostConsole::SharedWaitOver() {
+  shared_->WaitOver();
+}
+
+bool HostConsole::SharedStopped() const {
+  return shared_->Stopped();
+}
+
+void HostConsole::SharedGameEnds(int exitCode) {
+  shared_->GameEnds(exitCode);
+}
+
+void HostConsole::SharedHostEnds(int exitCode) {
+  shared_->HostEnds(exitCode);
+}
+
 void HostConsole::PollInput(bool polling) {
+  if (Sharing()) SharedCall();
   Service();
   timeline_.DeliverDue();
   if (!polling || InputWaiting() || !timeline_.SpinningPoll()) return;
@@ -44,7 +104,9 @@ void HostConsole::PollInput(bool polling) {
   // but come back now and then so the game's loop keeps its own rhythm of passes; those
   // passes change nothing, and the clock stays.
   delays_.Restart();
-  if (timeline_.Empty()) BlockForInput(Now() + LongestBlock);
+  // (A shared timeline's wait for the other side goes on until the input comes: its notice
+  // is due only after a while.)
+  if (timeline_.Empty()) BlockForInput(Sharing() ? Never : Now() + LongestBlock);
   if (!timeline_.Empty()) JumpToNextInput();
 }
 
@@ -55,7 +117,7 @@ void HostConsole::WaitForInput() {
 }
 
 void HostConsole::BlockForInput(Nanoseconds deadline) {
-  if (replaying_) HoldAtReplayEnd();
+  if (Replaying()) HoldAtReplayEnd();
   phase_ = Phase::Blocked;
   WaitUntil(deadline, true);
   phase_ = Phase::Running;
@@ -63,16 +125,24 @@ void HostConsole::BlockForInput(Nanoseconds deadline) {
 
 void HostConsole::JumpToNextInput() {
   const std::uint64_t next = *timeline_.NextTime();
-  if (replaying_) {
+  if (Replaying()) {
     // The wait takes as long as it did when it was recorded.
     const auto gap = static_cast<Nanoseconds>(next - GameTime()) * NanosecondsPerMillisecond;
     WaitUntil(*clockMovedAt_ + gap, false);
+  } else if (Sharing()) {
+    HoldUntilComplete(next, SharedJumpDeadline(next));
   }
+  restarted_ = true;
   AdvanceClock(next);
 }
 
+void HostConsole::HoldUntilComplete(std::uint64_t time, std::optional<Nanoseconds> deadline) {
+  if (SharedComplete(time) && (!deadline || Now() >= *deadline)) return;
+  Wait(deadline, false, time);
+}
+
 void HostConsole::AdvanceClock(std::uint64_t time) {
-  if (replaying_ && replayEnd_ && time > *replayEnd_) HoldAtReplayEnd();
+  if (Replaying() && replayEnd_ && time > *replayEnd_) HoldAtReplayEnd();
   timeline_.AdvanceTo(time);
   clockMovedAt_ = Now();
 }
@@ -96,8 +166,14 @@ std::uint64_t HostConsole::StampTime() {
       time = pauseEnd_;
       break;
     case Phase::Blocked: {
-      const Nanoseconds waited = Now() - clockMovedAt_.value_or(Now());
-      time = now + std::max<std::uint64_t>(1, static_cast<std::uint64_t>(waited / NanosecondsPerMillisecond));
+      // The time the clock would show had it gone on while the game waited: from where it
+      // last moved, or on the shared clock.
+      const Nanoseconds origin = Sharing()
+                                     ? shared_->DueAt(0)
+                                     : clockMovedAt_.value_or(Now()) -
+                                           static_cast<Nanoseconds>(now) * NanosecondsPerMillisecond;
+      const Nanoseconds since = std::max<Nanoseconds>(0, Now() - origin);
+      time = std::max(now + 1, static_cast<std::uint64_t>(since / NanosecondsPerMillisecond));
       break;
     }
   }
@@ -107,14 +183,18 @@ std::uint64_t HostConsole::StampTime() {
 
 void HostConsole::Take(TimedInput input) {
   input.time = StampTime();
-  timeline_.Add(std::move(input));
+  if (Sharing()) {
+    shared_->TakeLocal(input);
+  } else {
+    timeline_.Add(std::move(input));
+  }
 }
 
 // In a replay the person's keys do not reach the game: Escape (or Ctrl-Break) ends the
 // program, at the console's next service, from within the game's own flow (a page hands
 // its keys over while the game is suspended).
 void HostConsole::TakeKey(const Keystroke& key) {
-  if (replaying_) {
+  if (Replaying()) {
     if (!key.extended && key.code == EscapeKey) replayInterrupted_ = true;
     return;
   }
@@ -122,7 +202,7 @@ void HostConsole::TakeKey(const Keystroke& key) {
 }
 
 void HostConsole::TakeBreak() {
-  if (replaying_) {
+  if (Replaying()) {
     replayInterrupted_ = true;
     return;
   }
@@ -134,31 +214,53 @@ void HostConsole::Service(bool lookAtEvents) {
   if (lookAtEvents) {
     HandleEvents();
     lastLook_ = Now();
-    if (replayInterrupted_) EndByHost(0);
+    if (Replaying() && replayInterrupted_) EndByHost(0);
   }
   keys_.TypeDueRepeats(Now());
+  if (Sharing()) SharedServe();
   PresentIfDue(Now());
 }
 
-void HostConsole::WaitUntil(Nanoseconds deadline, bool untilInput) {
+void HostConsole::Wait(std::optional<Nanoseconds> deadline, bool untilInput,
+                       std::optional<std::uint64_t> completeTo) {
   bool spareLook = phase_ == Phase::Pausing && lastLook_ && Now() - *lastLook_ < FreshLook;
   for (;;) {
     Service(!spareLook);
-    if (untilInput && !timeline_.Empty()) return;
+    if (Sharing() && SharedStopped()) StopShared();
+    if (untilInput && !timeline_.Empty()) break;
+    const bool complete = !completeTo || SharedComplete(*completeTo);
     const Nanoseconds now = Now();
-    if (now >= deadline) {
+    const bool due = !deadline || now >= *deadline;
+    if (complete && due) {
       if (spareLook) Service();  // no wait came after all: this pause's look is due now
-      return;
+      break;
     }
     spareLook = false;
-    const Nanoseconds wake =
-        std::min({deadline, NextPresent(Never), now + LongestBlock, keys_.NextRepeat().value_or(Never)});
+    Nanoseconds wake = std::min({NextPresent(Never), now + LongestBlock, keys_.NextRepeat().value_or(Never)});
+    if (!due) wake = std::min(wake, *deadline);
+    if (Sharing())
+      wake = std::min(wake, SharedWake(complete && !untilInput, untilInput ? std::nullopt : deadline));
+    wake = std::max(wake, now);
     if (DisplayOpen()) {
       WaitForEvent(wake);
     } else {
       SleepUntil(wake);
     }
   }
+  if (Sharing()) SharedWaitOver();
+}
+
+void HostConsole::PresentLast() {
+  if (!DisplayOpen() || (screen_.Version() == presentedVersion_ && !redisplay_)) return;
+  const bool whole = redisplay_;
+  redisplay_ = false;
+  if (ShowPicture(screen_, whole)) presentedVersion_ = screen_.Version();
+}
+
+void HostConsole::StopShared() {
+  PresentLast();
+  shared_->Stop(GameTime());
+  std::abort();  // Stop never returns
 }
 
 void HostConsole::PresentIfDue(Nanoseconds now) {

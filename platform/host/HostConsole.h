@@ -12,9 +12,14 @@
 // so the runner's replay of the timeline sees every key at the same point of the game.
 // The game time moves by the pauses' lengths exactly and by waits for a key to the key.
 //
+// Online play is the same console sharing its timeline (Share): the host's keys, stamped by
+// the same rule, go to the other machine and come back in the agreed order, and the clock
+// waits for what both sides have completed and keeps to the clock they share.
+//
 // A host derives from it and supplies, besides Console's OpenDisplay (which calls
-// RequestRedisplay once the display is up), TimeOfDayMilliseconds, Write and EndProgram,
-// the hooks below. None of them may call back into the game.
+// RequestRedisplay once the display is up), Write and EndProgram (which calls EndShared
+// first), the hooks below. None of them may
+// call back into the game.
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -27,8 +32,16 @@
 #include "platform/host/HostKeys.h"
 #include "platform/host/Nanoseconds.h"
 #include "platform/host/PresentSchedule.h"
+#include "platform/host/SharedTimeline.h"
 
 namespace platform::host {
+
+// Whether any console of the program has shared its timeline, or played a recording back
+// (HostConsole::Sharing, Replaying). Share and StartReplay are their only writers: in a
+// program that never calls one of them (the page's local game never shares, a room's page
+// never replays), the optimiser finds the flag false throughout and leaves those steps out.
+inline bool timelinesShared = false;
+inline bool replaysStarted = false;
 
 // One present, for measuring how soon drawing reaches the screen.
 struct PresentTiming {
@@ -79,6 +92,18 @@ class HostConsole : public Console, protected KeystrokeSink {
   // time. The person's Escape (or Ctrl-Break) ends the program; where the recording ends,
   // the last picture stays until then (ReplayOver).
   void StartReplay(VirtualTimeline timeline);
+  // Shares the game's timeline (online play), from before the game starts: `clockAtStart`
+  // is the time of day at game time 0 that both machines read.
+  void Share(SharedTimeline& shared, std::uint32_t clockAtStart) {
+    shared_ = &shared;
+    clockAtStart_ = clockAtStart;
+    timelinesShared = true;
+  }
+
+  // Whether the game waits for a key that nobody has typed yet.
+  bool WaitingForKey() const { return phase_ == Phase::Blocked; }
+  // Inputs on the game's timeline not delivered yet.
+  std::size_t InputsAhead() const { return timeline_.Size(); }
 
  protected:
   void PollInput(bool polling) override;
@@ -90,8 +115,18 @@ class HostConsole : public Console, protected KeystrokeSink {
   // Ends the program for a reason of the host's, not the game's.
   [[noreturn]] void EndByHost(int exitCode) {
     if (hostEndObserver_) hostEndObserver_(GameTime());
+    if (Sharing()) SharedHostEnds(exitCode);
+    endedByHost_ = true;
     EndProgram(exitCode);
     std::abort();  // EndProgram never returns
+  }
+  // A host's EndProgram calls this first: a shared timeline's game over (the last picture
+  // shown, the last words said).
+  void EndShared(int exitCode) {
+    if (Sharing() && !endedByHost_) {
+      PresentLast();
+      SharedGameEnds(exitCode);
+    }
   }
   // The host showed the frame buffer as it stands (from ShowPicture, or later while the
   // console blocks, for a host that paints at its own next chance).
@@ -136,11 +171,7 @@ class HostConsole : public Console, protected KeystrokeSink {
 
  private:
   // What the game is doing while the console takes in a key, which decides the key's time.
-  enum class Phase : std::uint8_t {
-    Running,  // between console calls, or in a poll or key read that does not wait
-    Pausing,  // in Delay: the key is due at the pause's end
-    Blocked,  // waiting for a key: the key comes at the time it came, and the clock goes there
-  };
+  using Phase = SharedTimeline::Phase;
 
   // Only the timeline types into the key buffer: every key the host takes in is stamped.
   using Console::TypeBreak;
@@ -158,7 +189,33 @@ class HostConsole : public Console, protected KeystrokeSink {
   void Service(bool lookAtEvents = true);
   // Services until `deadline`, waiting in between; with untilInput, also returns as soon
   // as an input is on the timeline, not delivered yet.
-  void WaitUntil(Nanoseconds deadline, bool untilInput);
+  void WaitUntil(Nanoseconds deadline, bool untilInput) { Wait(deadline, untilInput, std::nullopt); }
+  // The same, and with `completeTo` until the shared timeline is complete to it (without
+  // `deadline`, as soon as it is).
+  void Wait(std::optional<Nanoseconds> deadline, bool untilInput, std::optional<std::uint64_t> completeTo);
+  // The clock is to move to `time`: waits, with a shared timeline, until every side's
+  // inputs are known to there, and no sooner than `deadline`.
+  void HoldUntilComplete(std::uint64_t time, std::optional<Nanoseconds> deadline);
+  // Whether this console's timeline is shared, or a recording is played back on it.
+  bool Sharing() const { return timelinesShared && shared_ != nullptr; }
+  bool Replaying() const { return replaysStarted && replaying_; }
+  // Where the console stands, for the shared timeline.
+  SharedTimeline::Moment Here() { return {Now(), GameTime(), phase_, pauseEnd_}; }
+  // The steps of a shared timeline, none of which waits (the page's build relies on it:
+  // platform/web/CMakeLists.txt).
+  std::optional<Nanoseconds> SharedPauseDeadline(std::uint16_t ms);
+  std::optional<Nanoseconds> SharedJumpDeadline(std::uint64_t next);
+  void SharedCall();
+  bool SharedComplete(std::uint64_t time) const;
+  void SharedServe();
+  Nanoseconds SharedWake(bool ready, std::optional<Nanoseconds> deadline);
+  void SharedWaitOver();
+  bool SharedStopped() const;
+  void SharedGameEnds(int exitCode);
+  void SharedHostEnds(int exitCode);
+  // Shows the picture as it stands, whatever the present schedule says (the last one).
+  void PresentLast();
+  [[noreturn]] void StopShared();
   // The game waits for a key with none on the timeline: blocks until one comes, or at most
   // until `deadline`.
   void BlockForInput(Nanoseconds deadline);
@@ -182,6 +239,9 @@ class HostConsole : public Console, protected KeystrokeSink {
   std::uint64_t lastStamp_ = 0;              // no key is stamped earlier than the one before it
   std::optional<Nanoseconds> clockMovedAt_;  // when the game clock last moved (or the first service)
   bool replaying_ = false;
+  SharedTimeline* shared_ = nullptr;
+  bool restarted_ = true;
+  bool endedByHost_ = false;  // the clock jumped since the last pause (or none came yet)
   bool replayInterrupted_ = false;          // the person ended the replay
   std::optional<std::uint64_t> replayEnd_;  // the recording's end
   std::optional<Nanoseconds> lastLook_;      // when HandleEvents last ran

@@ -17,13 +17,15 @@ LiveConsole::LiveConsole(const FrameBuffer& screen)
     : HostConsole(screen, posix::LocalTimeOfDayMilliseconds()) {}
 
 bool LiveConsole::OpenDisplay() {
-  if (host_.IsOpen()) return true;
+  if (playing_) return true;
+  // (A room's window is open already.)
   if (!host_.Open()) {
     // The game says only that its graphics did not start; this line says why.
     std::fprintf(stderr, "paletki: %s\n", host_.Problem().c_str());
     return false;
   }
   host_.PlayInto(Keys());
+  playing_ = true;
   RequestRedisplay();
   return true;
 }
@@ -33,6 +35,7 @@ void LiveConsole::Write(std::string_view text) {
 }
 
 void LiveConsole::EndProgram(int exitCode) {
+  EndShared(exitCode);
   posix::EndProcess(exitCode);
 }
 
@@ -43,6 +46,8 @@ host::Nanoseconds LiveConsole::Now() {
 void LiveConsole::HandleEvents() {
   if (posix::TakeInterrupt()) TakeBreak();
   if (posix::TakeTermination()) EndByHost(0);
+  // (Only a program that defers SIGQUIT, to say goodbye first, hears of it here.)
+  if (posix::TakeQuit()) EndByHost(posix::QuitExitCode);
   host_.TakeEvents(*this);
   if (host_.TakeRedisplay()) RequestRedisplay();
 }

@@ -18,6 +18,9 @@ class LiveConsole : public host::HostConsole, private LiveHost::Listener {
   void Write(std::string_view text) override;
   [[noreturn]] void EndProgram(int exitCode) override;
 
+  // The window, keyboard and controllers, for what a room shows before and after its game.
+  LiveHost& Host() { return host_; }
+
   // How the picture is scaled (the largest 4:3 area by default), from the next present on.
   void SetScaling(host::Scaling scaling) { host_.Display().SetScaling(scaling); }
 
@@ -33,7 +36,8 @@ class LiveConsole : public host::HostConsole, private LiveHost::Listener {
  private:
   void EventTaken(const SDL_Event& event, host::HostAction action) override;
 
-  LiveHost host_{Keys()};
+  LiveHost host_;
+  bool playing_ = false;  // the keys type into the game
 };
 
 }  // namespace platform::live

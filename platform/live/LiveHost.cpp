@@ -7,9 +7,9 @@
 
 namespace platform::live {
 
-LiveHost::LiveHost(host::HostKeys& keys) {
+LiveHost::LiveHost() {
   posix::TightenTimerSlack();
-  keyboard_.emplace(keys);
+  keyboard_.emplace(idleKeys_);
 }
 
 bool LiveHost::Open() {

@@ -30,8 +30,8 @@ class LiveHost {
     ~Listener() = default;
   };
 
-  // The keyboard types into `keys` (and the controllers, once started).
-  explicit LiveHost(host::HostKeys& keys);
+  // Until PlayInto the keyboard types nothing (a room's window is open before its game).
+  LiveHost();
   LiveHost(const LiveHost&) = delete;
   LiveHost& operator=(const LiveHost&) = delete;
 
@@ -58,6 +58,8 @@ class LiveHost {
   bool Present(const FrameBuffer& screen, bool whole);
   // Whether the window asked for the whole picture again (exposed, resized, switched
   // between full screen and a window) since the last call.
+  // What is drawn beside the picture changed: the whole window is to be shown again.
+  void RequestRedisplay() { redisplay_ = true; }
   bool TakeRedisplay() {
     const bool asked = redisplay_;
     redisplay_ = false;
@@ -86,7 +88,16 @@ class LiveHost {
   void UpdateJoysticks(host::Nanoseconds now);
   void HandleEvent(const SDL_Event& event, Listener& listener);
 
+  // Where the keys go before the game plays.
+  class NoKeys final : public host::KeystrokeSink {
+   public:
+    void TakeKey(const Keystroke&) override {}
+    void TakeBreak() override {}
+  };
+
   LiveDisplay display_;
+  NoKeys noKeys_;
+  host::HostKeys idleKeys_{noKeys_};
   std::optional<LiveKeyboard> keyboard_;
   std::optional<LiveControllers> controllers_;
   std::uint32_t wakeEvent_ = 0;           // SDL's event type of Wake's events

@@ -7,5 +7,6 @@
 # exception (a broken promise of a caller ends the program at once), and nothing asks a type.
 # emcc's -Oz alone also keeps the compiler from inlining any function not marked inline, so
 # small accessors stay calls of their own, which costs more than it saves here.
-add_compile_options(-Oz -finline-functions -flto -fwhole-program-vtables -fvisibility=hidden -fno-exceptions -fno-rtti)
-add_link_options(-Oz -flto -fwhole-program-vtables)
+add_compile_options(-Oz -finline-functions -flto -fwhole-program-vtables -fvisibility=hidden -fno-exceptions -fno-rtti
+                    -fno-c++-static-destructors -fvirtual-function-elimination)
+add_link_options(-Oz -flto -fwhole-program-vtables -fvirtual-function-elimination)

@@ -4,9 +4,9 @@
 
 namespace platform::web {
 
-WebConsole::WebConsole(const FrameBuffer& screen, std::optional<std::uint32_t> clockAtStart)
+WebConsole::WebConsole(const FrameBuffer& screen, std::optional<std::uint32_t> clockAtStart, bool keysFromStart)
     : HostConsole(screen, clockAtStart.value_or(static_cast<std::uint32_t>(paletki_time_of_day()))) {
-  page_.PlayInto(Keys());
+  if (keysFromStart) PlayKeys();
 }
 
 bool WebConsole::OpenDisplay() {
@@ -20,6 +20,7 @@ void WebConsole::Write(std::string_view text) {
 }
 
 void WebConsole::EndProgram(int exitCode) {
+  EndShared(exitCode);
   paletki_ended(exitCode);
   page_.SuspendForGood();
 }

@@ -21,11 +21,17 @@ class WebConsole : public host::HostConsole, public PageConsole {
  public:
   // clockAtStart: the time of day (ms since midnight) at game time 0, when the page gives
   // one (its tests); else the page's time of day now.
-  WebConsole(const FrameBuffer& screen, std::optional<std::uint32_t> clockAtStart);
+  // keysFromStart: the page's keys play from the start; else (a room's page, before its
+  // game) the page keeps them to itself until PlayKeys.
+  WebConsole(const FrameBuffer& screen, std::optional<std::uint32_t> clockAtStart, bool keysFromStart = true);
 
   bool OpenDisplay() override;
   void Write(std::string_view text) override;
   [[noreturn]] void EndProgram(int exitCode) override;
+  void PlayKeys() { page_.PlayInto(Keys()); }
+
+  // The page's clock, turns and picture, for what a room shows before its game.
+  PageHost& Page() { return page_; }
 
   KeyAction KeyWentDown(const BrowserKey& key) override { return page_.KeyWentDown(key); }
   void KeyWentUp(std::string_view code) override { page_.KeyWentUp(code); }
