@@ -1,0 +1,104 @@
+// What the state benchmark (state-copy.js) runs inside the page, a hook of the benchmark's
+// own: the shipped page is left as it is. At each of the game's pauses while it is on
+// (a rally's frames), once the game has been suspended, it keeps the wasm memory in use by
+// copying it out and restores it by copying the same bytes back, and times both. The game
+// runs only when the page calls it back, so between the suspension and the next call back
+// its memory stands still, and bytes copied back unchanged cannot harm it.
+'use strict';
+
+// Runs in the page: installs `window.stateCopy`.
+function installStateCopy() {
+  const Block = 4096;
+  const state = {
+    on: false,
+    ranges: [],        // [start, end) of the memory in use, in bytes, from the last look
+    inUseBytes: 0,
+    keeps: [],         // milliseconds: the ranges copied into the kept buffer
+    fresh: [],         // milliseconds: the ranges copied into new buffers (slice)
+    restores: [],      // milliseconds: the kept buffer copied back into the ranges
+    wholeKeeps: [],    // milliseconds: the whole memory, for comparison
+    wholeRestores: [],
+    unchanged: true,   // every restore found the memory as it was kept
+    kept: null,
+    whole: null,
+  };
+  window.stateCopy = state;
+
+  // The 4 KiB blocks of the memory that hold anything but zeros, as ranges: a WebAssembly
+  // memory starts zeroed, so a block that was never written is zero.
+  state.look = function () {
+    const words = new Uint32Array(Module.HEAPU8.buffer);
+    const perBlock = Block / 4;
+    const ranges = [];
+    for (let block = 0; block * perBlock < words.length; ++block) {
+      let used = false;
+      for (let i = block * perBlock, end = i + perBlock; i < end; ++i) {
+        if (words[i] !== 0) {
+          used = true;
+          break;
+        }
+      }
+      if (!used) continue;
+      const last = ranges[ranges.length - 1];
+      if (last && last[1] === block * Block) last[1] += Block;
+      else ranges.push([block * Block, (block + 1) * Block]);
+    }
+    state.ranges = ranges;
+    state.inUseBytes = ranges.reduce((sum, [start, end]) => sum + end - start, 0);
+    state.kept = new Uint8Array(state.inUseBytes);
+    state.whole = new Uint8Array(Module.HEAPU8.length);
+    return {ranges, inUseBytes: state.inUseBytes, memoryBytes: Module.HEAPU8.length};
+  };
+
+  function keepAndRestore() {
+    const heap = Module.HEAPU8;
+    let started = performance.now();
+    let offset = 0;
+    for (const [start, end] of state.ranges) {
+      state.kept.set(heap.subarray(start, end), offset);
+      offset += end - start;
+    }
+    state.keeps.push(performance.now() - started);
+
+    started = performance.now();
+    const slices = state.ranges.map(([start, end]) => heap.slice(start, end));
+    state.fresh.push(performance.now() - started);
+
+    started = performance.now();
+    offset = 0;
+    for (const [start, end] of state.ranges) {
+      heap.set(state.kept.subarray(offset, offset + end - start), start);
+      offset += end - start;
+    }
+    state.restores.push(performance.now() - started);
+
+    started = performance.now();
+    state.whole.set(heap);
+    state.wholeKeeps.push(performance.now() - started);
+    started = performance.now();
+    heap.set(state.whole);
+    state.wholeRestores.push(performance.now() - started);
+
+    // Not timed: the fresh copies must equal what is there, or the copies were of nothing.
+    const last = slices[slices.length - 1];
+    const [lastStart, lastEnd] = state.ranges[state.ranges.length - 1];
+    const now = heap.subarray(lastStart, lastEnd);
+    for (let i = 0; i < now.length; i += 61) {
+      if (now[i] !== last[i]) state.unchanged = false;
+    }
+  }
+
+  // The page's own reaction to a suspension (js/page.js) comes first; the copies wait for
+  // the microtasks, which run once the call into the game has returned, its stack unwound.
+  const suspended = Module['paletkiSuspended'];
+  Module['paletkiSuspended'] = function (wakeAt, wakeOnKey, wakeUp) {
+    suspended(wakeAt, wakeOnKey, wakeUp);
+    if (state.on && wakeAt >= 0) {
+      queueMicrotask(() => {
+        if (page.wakeUp === wakeUp) keepAndRestore();
+      });
+    }
+  };
+}
+
+module.exports = {installStateCopy};
