@@ -79,13 +79,15 @@ function installStateCopy() {
     heap.set(state.whole);
     state.wholeRestores.push(performance.now() - started);
 
-    // Not timed: the fresh copies must equal what is there, or the copies were of nothing.
-    const last = slices[slices.length - 1];
-    const [lastStart, lastEnd] = state.ranges[state.ranges.length - 1];
-    const now = heap.subarray(lastStart, lastEnd);
-    for (let i = 0; i < now.length; i += 61) {
-      if (now[i] !== last[i]) state.unchanged = false;
-    }
+    // Not timed: the memory must be as the fresh copies took it, or a restore put back
+    // something else (or the copies were of nothing).
+    state.ranges.forEach(([start, end], i) => {
+      const now = new Uint32Array(heap.buffer, start, (end - start) / 4);
+      const taken = new Uint32Array(slices[i].buffer);
+      for (let at = 0; at < now.length; ++at) {
+        if (now[at] !== taken[at]) state.unchanged = false;
+      }
+    });
   }
 
   // The page's own reaction to a suspension (js/page.js) comes first; the copies wait for
