@@ -1,7 +1,7 @@
 #pragma once
 // The clocks the figures are taken on, in nanoseconds: the steady clock, which every
 // process of the benchmark shares (a keep and a restore are timed across processes), and
-// this process's and this thread's CPU time.
+// this process's CPU time.
 #include <time.h>
 
 #include <cstdint>
@@ -16,6 +16,5 @@ inline std::int64_t ReadClock(clockid_t clock) {
 
 inline std::int64_t SteadyNow() { return ReadClock(CLOCK_MONOTONIC); }
 inline std::int64_t ProcessCpuNow() { return ReadClock(CLOCK_PROCESS_CPUTIME_ID); }
-inline std::int64_t ThreadCpuNow() { return ReadClock(CLOCK_THREAD_CPUTIME_ID); }
 
 }  // namespace state_bench

@@ -30,8 +30,9 @@ std::int64_t MinorFaults() {
 // restored copies included (they are the kept copy's, which was the running copy's).
 class Probe {
  public:
-  Probe(GameRole role, std::uint64_t keepAt, const BenchPipes& pipes, const platform::FrameBuffer& screen)
-      : role_(role), keepAt_(keepAt), pipes_(pipes), screen_(screen) {}
+  Probe(GameRole role, KeepKind kind, std::uint64_t keepAt, const BenchPipes& pipes,
+        const platform::FrameBuffer& screen)
+      : role_(role), kind_(kind), keepAt_(keepAt), pipes_(pipes), screen_(screen) {}
 
   // The clock is about to leave `from` for `to`: the picture of `from` is whole.
   void ClockMoves(std::uint64_t from, std::uint64_t to) {
@@ -71,52 +72,63 @@ class Probe {
     started_ = true;
     keptAt_ = from;
     SharedFigures& shared = Shared();
-    if (role_ == GameRole::Uninterrupted) {
+    if (role_ == GameRole::Reference) {
       shared.keptAt = from;
       shared.frameDelay = Match.FrameDelay;
-      if (const auto bytes = PrivateWritableBytes()) shared.privateWritableBytes = *bytes;
+    } else if (role_ == GameRole::Plain) {
       forward_ = &shared.uninterrupted;
     } else {
       const KeepOutcome outcome = KeepByFork(pipes_);
-      if (outcome.restored) {
-        restored_ = true;
-        forward_ = &shared.restores[outcome.restore].forward;
-      } else {
-        forward_ = &shared.running;
-      }
+      restored_ = outcome.restored;
+      forward_ = restored_ ? &shared.restores[outcome.restore].forward : &shared.running;
     }
-    *forward_ = {};
+    if (forward_) *forward_ = {};
     cpuAtStart_ = ProcessCpuNow();
     faultsAtStart_ = MinorFaults();
   }
 
   void Follow(std::uint64_t from) {
     const std::uint64_t played = from - keptAt_;
-    for (std::size_t mark = 0; mark < std::size(ForwardMarks); ++mark) {
-      if (marked_ == mark && played >= ForwardMarks[mark]) {
-        forward_->cpuNanoseconds[mark] = ProcessCpuNow() - cpuAtStart_ - hashingCpu_;
-        forward_->minorFaults[mark] = MinorFaults() - faultsAtStart_;
-        marked_ += 1;
-      }
+    if (forward_ && kind_ == KeepKind::Timing) Mark(played);
+    const bool looks = role_ == GameRole::Reference || kind_ == KeepKind::Memory || marked_ == std::size(ForwardMarks);
+    if (looks) {
+      const std::uint64_t hash = platform::HashFrame(screen_);
+      if (role_ == GameRole::Reference) Record(from, hash);
+      else Compare(from, hash);
     }
-    const std::int64_t hashingStarted = ThreadCpuNow();
-    const std::uint64_t hash = platform::HashFrame(screen_);
-    hashingCpu_ += ThreadCpuNow() - hashingStarted;
-    if (role_ == GameRole::Uninterrupted) {
-      Record(from, hash);
-      if (played >= RunningCopyPlays) _exit(0);
-      return;
+    switch (role_) {
+      case GameRole::Scout:
+        return;
+      case GameRole::Reference:
+        if (played >= RunningCopyPlays) {
+          if (const auto bytes = PrivateWritableBytes()) Shared().privateWritableBytes = *bytes;
+          _exit(0);
+        }
+        return;
+      case GameRole::Plain:
+        if (looks) _exit(0);
+        return;
+      case GameRole::Kept:
+        break;
     }
-    Compare(from, hash);
     if (restored_) {
       if (played >= RestoredCopyPlays) _exit(0);
       return;
     }
-    if (paused_ < std::size(RunningCopyPauses) && played >= RunningCopyPauses[paused_]) {
+    if (kind_ == KeepKind::Memory && paused_ < std::size(RunningCopyPauses) && played >= RunningCopyPauses[paused_]) {
       Pause(RunningCopyPauses[paused_]);
       paused_ += 1;
     }
-    if (paused_ == std::size(RunningCopyPauses)) _exit(0);
+    if (played >= RunningCopyPlays) _exit(0);
+  }
+
+  // The CPU and the faults so far, at each of ForwardMarks as the game passes it.
+  void Mark(std::uint64_t played) {
+    while (marked_ < std::size(ForwardMarks) && played >= ForwardMarks[marked_]) {
+      forward_->cpuNanoseconds[marked_] = ProcessCpuNow() - cpuAtStart_;
+      forward_->minorFaults[marked_] = MinorFaults() - faultsAtStart_;
+      marked_ += 1;
+    }
   }
 
   void Record(std::uint64_t from, std::uint64_t hash) {
@@ -126,22 +138,22 @@ class Probe {
     shared.reference[shared.referenceFrames++] = {from, hash};
   }
 
-  // The picture must be the uninterrupted run's at the same clock move.
+  // The picture must be the reference's at the same clock move; a copy that looks at
+  // some pictures only finds them further on in the reference.
   void Compare(std::uint64_t from, std::uint64_t hash) {
     const SharedFigures& shared = Shared();
-    const std::string who = restored_ ? "a restored copy" : "the running copy after the keep";
-    if (compared_ >= shared.referenceFrames)
-      GiveUp(pipes_.report.write, who + " went on past the uninterrupted run's pictures, at " + std::to_string(from) + " ms");
-    const ReferenceFrame& expected = shared.reference[compared_];
-    if (expected.time != from)
+    const std::string who = role_ == GameRole::Plain ? "the plain run"
+                            : restored_              ? "a restored copy"
+                                                     : "the running copy after the keep";
+    while (compared_ < shared.referenceFrames && shared.reference[compared_].time < from) compared_ += 1;
+    if (compared_ >= shared.referenceFrames || shared.reference[compared_].time != from)
       GiveUp(pipes_.report.write, who + "'s clock moved from " + std::to_string(from) +
-                                      " ms where the uninterrupted run's moved from " + std::to_string(expected.time) +
-                                      " ms");
-    if (expected.hash != hash)
+                                      " ms, where the uninterrupted run's never did");
+    if (shared.reference[compared_].hash != hash)
       GiveUp(pipes_.report.write, who + "'s picture at " + std::to_string(from) +
                                       " ms differs from the uninterrupted run's");
     compared_ += 1;
-    forward_->framesCompared = static_cast<std::uint32_t>(compared_);
+    if (forward_) forward_->framesCompared += 1;
   }
 
   // Stands still while the conductor looks at the kept copy's memory.
@@ -153,6 +165,7 @@ class Probe {
   }
 
   GameRole role_;
+  KeepKind kind_;
   std::uint64_t keepAt_;
   const BenchPipes& pipes_;
   const platform::FrameBuffer& screen_;
@@ -164,7 +177,6 @@ class Probe {
   PlayForward* forward_ = nullptr;
   std::int64_t cpuAtStart_ = 0;
   std::int64_t faultsAtStart_ = 0;
-  std::int64_t hashingCpu_ = 0;
   std::size_t marked_ = 0;
   std::size_t paused_ = 0;
   std::size_t compared_ = 0;
@@ -172,10 +184,11 @@ class Probe {
 
 }  // namespace
 
-void PlayGame(const platform::recording::Script& script, GameRole role, std::uint64_t keepAt, const BenchPipes& pipes) {
+void PlayGame(const platform::recording::Script& script, GameRole role, KeepKind kind, std::uint64_t keepAt,
+              const BenchPipes& pipes) {
   auto console = std::make_unique<platform::VirtualConsole>(script.timeline);
   auto surface = std::make_unique<platform::Surface>();
-  Probe probe(role, keepAt, pipes, surface->Frame());
+  Probe probe(role, kind, keepAt, pipes, surface->Frame());
   console->SetClockObserver([&](std::uint64_t from, std::uint64_t to) { probe.ClockMoves(from, to); });
   programs::RunInProcess(*console, *surface);
   probe.RunEnded(console->Now());

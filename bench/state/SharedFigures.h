@@ -19,11 +19,13 @@ struct ReferenceFrame {
   std::uint64_t hash = 0;
 };
 
-// Playing on from the kept moment: the CPU time (hashing the pictures left out) and the
-// minor page faults until game time reached the kept moment + 100 ms and + 250 ms.
+// Playing on from the kept moment: the CPU time and the minor page faults until game time
+// reached the kept moment + each of ForwardMarks (GameProbe.h): 30 ms (a frame), 100 ms
+// and 250 ms.
+inline constexpr std::size_t ForwardMarkCount = 3;
 struct PlayForward {
-  std::int64_t cpuNanoseconds[2] = {};
-  std::int64_t minorFaults[2] = {};
+  std::int64_t cpuNanoseconds[ForwardMarkCount] = {};
+  std::int64_t minorFaults[ForwardMarkCount] = {};
   std::uint32_t framesCompared = 0;
 };
 
@@ -53,8 +55,8 @@ struct SharedFigures {
   std::int64_t forkReturnedAt = 0;  // fork() back in the running game
   std::int64_t parkedAt = 0;        // the kept copy about to block
   pid_t keptProcess = 0;
-  std::uint64_t privateWritableBytes = 0;  // of the uninterrupted run at the kept moment
-  PlayForward uninterrupted;               // a run that never forked
+  std::uint64_t privateWritableBytes = 0;  // of the uninterrupted run, a second on
+  PlayForward uninterrupted;               // a plain run, which never forked
   PlayForward running;                     // the running copy after the keep
   RestoreFigures restores[MostRestores];
 

@@ -2,7 +2,7 @@
 // restoring a whole game state costs on the desktop when the game runs in a process of its
 // own on the virtual console and a state is a forked copy of that process (ForkedKeep.h).
 // The script's longest stretch of rally frames (of MS ms each, with --frame) is found
-// first; N states (20 unless given) are kept across it, each restored N times (10 unless
+// first; N states (50 unless given) are kept across it, each restored N times (10 unless
 // given). Prints the figures, median and worst.
 // paletki-state-bench --random-play SEED MINUTES: a rally to measure, as a script.
 // A benchmark, not a test: nothing fails on a slow machine. But a restored copy whose
@@ -22,10 +22,10 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/state/BenchPipes.h"
@@ -63,7 +63,7 @@ class Conductor {
   }
 
   // A process of its own playing the game in `role`, in a process group of its own.
-  pid_t Spawn(GameRole role, std::uint64_t keepAt, BenchPipes& pipes) {
+  pid_t Spawn(GameRole role, KeepKind kind, std::uint64_t keepAt, BenchPipes& pipes) {
     std::cout.flush();
     std::cerr.flush();
     const pid_t child = fork();
@@ -71,7 +71,7 @@ class Conductor {
     if (child == 0) {
       setpgid(0, 0);
       CloseConductorEnds(pipes);
-      PlayGame(script_, role, keepAt, pipes);
+      PlayGame(script_, role, kind, keepAt, pipes);
     }
     setpgid(child, child);
     groups_.push_back(child);
@@ -109,15 +109,22 @@ class Conductor {
   std::vector<pid_t> groups_;
 };
 
-// The figures of every keep and restore, in the table's units.
+// The figures of every keep and restore, in the table's units, in the order first taken.
 struct Samples {
-  std::map<std::string, std::vector<double>> byFigure;
+  std::vector<std::pair<std::string, std::vector<double>>> byFigure;
   std::vector<int> frameDelays;
-  void Add(const std::string& figure, double value) { byFigure[figure].push_back(value); }
+  std::vector<double>& Of(const std::string& figure) {
+    for (auto& [name, values] : byFigure) {
+      if (name == figure) return values;
+    }
+    return byFigure.emplace_back(figure, std::vector<double>()).second;
+  }
+  void Add(const std::string& figure, double value) { Of(figure).push_back(value); }
 };
 
 constexpr double Microseconds = 1e3;  // nanoseconds in one
 constexpr double Kibibytes = 1024;
+constexpr const char* PrivateWritableFigure = "private writable memory of the game's process (KiB)";
 
 void AddForward(Samples& samples, const std::string& copy, const PlayForward& forward) {
   for (std::size_t mark = 0; mark < std::size(ForwardMarks); ++mark) {
@@ -128,7 +135,7 @@ void AddForward(Samples& samples, const std::string& copy, const PlayForward& fo
 }
 
 // One state kept at the first clock move from keepAt, and restored `restores` times.
-void KeepAndRestore(Conductor& conductor, std::uint64_t keepAt, int restores, Samples& samples) {
+void KeepAndRestore(Conductor& conductor, KeepKind kind, std::uint64_t keepAt, int restores, Samples& samples) {
   SharedFigures& shared = Shared();
   shared.referenceFrames = 0;
   shared.uninterrupted = {};
@@ -136,18 +143,26 @@ void KeepAndRestore(Conductor& conductor, std::uint64_t keepAt, int restores, Sa
   BenchPipes pipes;
   if (!OpenPipes(pipes)) conductor.Fail(std::string("pipe: ") + std::strerror(errno));
 
-  const pid_t uninterrupted = conductor.Spawn(GameRole::Uninterrupted, keepAt, pipes);
-  conductor.AwaitExit(uninterrupted, "the uninterrupted run");
+  conductor.AwaitExit(conductor.Spawn(GameRole::Reference, kind, keepAt, pipes), "the uninterrupted run");
   if (shared.referenceFrames == 0) conductor.Fail("the uninterrupted run recorded no picture");
+  const bool timing = kind == KeepKind::Timing;
+  if (timing) {
+    conductor.AwaitExit(conductor.Spawn(GameRole::Plain, kind, keepAt, pipes), "the plain run");
+    if (shared.uninterrupted.framesCompared == 0) conductor.Fail("the plain run compared no picture");
+    AddForward(samples, "uninterrupted", shared.uninterrupted);
+  } else {
+    samples.Add(PrivateWritableFigure, static_cast<double>(shared.privateWritableBytes) / Kibibytes);
+    samples.frameDelays.push_back(shared.frameDelay);
+  }
 
-  const pid_t running = conductor.Spawn(GameRole::Kept, keepAt, pipes);
+  const pid_t running = conductor.Spawn(GameRole::Kept, kind, keepAt, pipes);
   CloseGameEnds(pipes);
   pid_t kept = 0;
-  bool pausedAtKeep = false;
+  bool pausedAtKeep = timing;  // a timed running copy never pauses
   while (kept == 0 || !pausedAtKeep) {
     const Report report = conductor.Next(pipes, "the keep");
     if (report.moment == Moment::Parked) kept = report.process;
-    else if (report.moment == Moment::Paused && report.value == 0) pausedAtKeep = true;
+    else if (report.moment == Moment::Paused && report.value == 0 && !timing) pausedAtKeep = true;
     else conductor.Fail("an unexpected report at the keep");
   }
   samples.Add("keep: fork() in the running game (us)",
@@ -155,6 +170,7 @@ void KeepAndRestore(Conductor& conductor, std::uint64_t keepAt, int restores, Sa
   samples.Add("keep: fork() until the kept copy is parked (us)",
               static_cast<double>(shared.parkedAt - shared.keepStartedAt) / Microseconds);
   for (const std::uint64_t pause : RunningCopyPauses) {
+    if (timing) break;
     if (pause > 0) {
       const Report report = conductor.Next(pipes, "the running copy's pause");
       if (report.moment != Moment::Paused || static_cast<std::uint64_t>(report.value) != pause)
@@ -169,6 +185,7 @@ void KeepAndRestore(Conductor& conductor, std::uint64_t keepAt, int restores, Sa
   }
   conductor.AwaitExit(running, "the running copy");
   if (shared.running.framesCompared == 0) conductor.Fail("the running copy compared no picture");
+  if (timing) AddForward(samples, "running copy after a keep", shared.running);
 
   for (int restore = 0; restore < restores; ++restore) {
     RestoreFigures& figures = shared.restores[restore];
@@ -180,22 +197,16 @@ void KeepAndRestore(Conductor& conductor, std::uint64_t keepAt, int restores, Sa
     if (report.moment != Moment::Restored) conductor.Fail("an unexpected report at a restore");
     if (!WIFEXITED(report.value) || WEXITSTATUS(report.value) != 0)
       conductor.Fail("a restored copy ended with " + Conductor::Describe(report.value));
-    if (figures.forward.framesCompared < 2) conductor.Fail("a restored copy compared no picture it played");
+    if (figures.forward.framesCompared < (timing ? 1u : 2u)) conductor.Fail("a restored copy compared no picture it played");
     samples.Add("restore: wake until the woken copy runs the game (us)",
                 static_cast<double>(figures.runsAt - figures.wokenAt) / Microseconds);
-    AddForward(samples, "restored copy", figures.forward);
+    if (timing) AddForward(samples, "restored copy", figures.forward);
   }
   const WakeCommand end{EndRestores};
   if (!WriteWhole(pipes.wake.write, &end, sizeof end)) conductor.Fail("the kept copy is gone");
   // The running copy has ended, so the kept copy is this process's child now (the subreaper).
   conductor.AwaitExit(kept, "the kept copy");
   CloseConductorEnds(pipes);
-
-  AddForward(samples, "uninterrupted", shared.uninterrupted);
-  AddForward(samples, "running copy after a keep", shared.running);
-  samples.Add("private writable memory of the game's process (KiB)",
-              static_cast<double>(shared.privateWritableBytes) / Kibibytes);
-  samples.frameDelays.push_back(shared.frameDelay);
 }
 
 std::string MachineConditions() {
@@ -220,7 +231,7 @@ void PrintRow(const std::string& figure, const Summary& summary) {
 
 struct Arguments {
   std::string script;
-  int keeps = 20;
+  int keeps = 50;
   int restores = 10;
   int frame = 0;
   std::optional<std::uint64_t> randomPlaySeed;
@@ -278,7 +289,7 @@ int Run(int argc, char** argv) {
 
   BenchPipes scoutPipes;
   if (!OpenPipes(scoutPipes)) conductor.Fail(std::string("pipe: ") + std::strerror(errno));
-  conductor.AwaitExit(conductor.Spawn(GameRole::Scout, 0, scoutPipes), "the scouting run");
+  conductor.AwaitExit(conductor.Spawn(GameRole::Scout, KeepKind::Memory, 0, scoutPipes), "the scouting run");
   CloseConductorEnds(scoutPipes);
   CloseGameEnds(scoutPipes);
   const RallyStretch rally = Shared().rally;
@@ -290,9 +301,10 @@ int Run(int argc, char** argv) {
   Samples samples;
   for (int keep = 0; keep < keeps; ++keep) {
     const std::uint64_t keepAt = keeps == 1 ? first : first + (last - first) * static_cast<std::uint64_t>(keep) / static_cast<std::uint64_t>(keeps - 1);
-    KeepAndRestore(conductor, keepAt, restores, samples);
+    // Every other keep for the memory, the others for the CPU.
+    KeepAndRestore(conductor, keep % 2 == 0 ? KeepKind::Memory : KeepKind::Timing, keepAt, restores, samples);
   }
-  const double writable = Summarize(samples.byFigure["private writable memory of the game's process (KiB)"]).median;
+  const double writable = Summarize(samples.Of(PrivateWritableFigure)).median;
   const CopyTimes copies = MeasureCopies(static_cast<std::size_t>(writable * Kibibytes), Copies);
   for (const double time : copies.intoKeptBuffer) samples.Add("memcpy of the private writable bytes, into a buffer used before (us)", time / Microseconds);
   for (const double time : copies.intoFreshPages) samples.Add("memcpy of the private writable bytes, into fresh pages (us)", time / Microseconds);
