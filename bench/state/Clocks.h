@@ -1,7 +1,8 @@
 #pragma once
 // The clocks the figures are taken on, in nanoseconds: the steady clock, which every
 // process of the benchmark shares (a keep and a restore are timed across processes), and
-// this process's CPU time.
+// the CPU time of the calling thread, which is its process's: the game's processes have
+// one thread.
 #include <time.h>
 
 #include <cstdint>
@@ -15,6 +16,6 @@ inline std::int64_t ReadClock(clockid_t clock) {
 }
 
 inline std::int64_t SteadyNow() { return ReadClock(CLOCK_MONOTONIC); }
-inline std::int64_t ProcessCpuNow() { return ReadClock(CLOCK_PROCESS_CPUTIME_ID); }
+inline std::int64_t CpuNow() { return ReadClock(CLOCK_THREAD_CPUTIME_ID); }
 
 }  // namespace state_bench

@@ -83,8 +83,9 @@ class Probe {
       forward_ = restored_ ? &shared.restores[outcome.restore].forward : &shared.running;
     }
     if (forward_) *forward_ = {};
-    cpuAtStart_ = ProcessCpuNow();
+    // The faults first: a process's first getrusage takes some 30 us (measured here).
     faultsAtStart_ = MinorFaults();
+    cpuAtStart_ = CpuNow();
   }
 
   void Follow(std::uint64_t from) {
@@ -125,7 +126,7 @@ class Probe {
   // The CPU and the faults so far, at each of ForwardMarks as the game passes it.
   void Mark(std::uint64_t played) {
     while (marked_ < std::size(ForwardMarks) && played >= ForwardMarks[marked_]) {
-      forward_->cpuNanoseconds[marked_] = ProcessCpuNow() - cpuAtStart_;
+      forward_->cpuNanoseconds[marked_] = CpuNow() - cpuAtStart_;
       forward_->minorFaults[marked_] = MinorFaults() - faultsAtStart_;
       marked_ += 1;
     }
