@@ -13,7 +13,11 @@ function installStateCopy() {
     on: false,
     ranges: [],        // [start, end) of the memory in use, in bytes, from the last look
     inUseBytes: 0,
+    gameRanges: [],    // the same but for the page's RGBA copy of the picture
+    gameBytes: 0,
     keeps: [],         // milliseconds: the ranges copied into the kept buffer
+    gameKeeps: [],     // milliseconds: the game's ranges copied into the kept buffer
+    gameRestores: [],
     fresh: [],         // milliseconds: the ranges copied into new buffers (slice)
     restores: [],      // milliseconds: the kept buffer copied back into the ranges
     wholeKeeps: [],    // milliseconds: the whole memory, for comparison
@@ -45,9 +49,16 @@ function installStateCopy() {
     }
     state.ranges = ranges;
     state.inUseBytes = ranges.reduce((sum, [start, end]) => sum + end - start, 0);
+    // The page's picture (js/page.js) is drawn from the frame buffer at each present: the
+    // host's, not the game's, so a state might leave it out.
+    const picture = Module['_paletki_picture']();
+    const pictureEnd = picture + 640 * 480 * 4;
+    state.gameRanges = ranges.flatMap(([start, end]) => [[start, Math.min(end, picture)], [Math.max(start, pictureEnd), end]])
+      .filter(([start, end]) => start < end);
+    state.gameBytes = state.gameRanges.reduce((sum, [start, end]) => sum + end - start, 0);
     state.kept = new Uint8Array(state.inUseBytes);
     state.whole = new Uint8Array(Module.HEAPU8.length);
-    return {ranges, inUseBytes: state.inUseBytes, memoryBytes: Module.HEAPU8.length};
+    return {ranges, inUseBytes: state.inUseBytes, gameBytes: state.gameBytes, memoryBytes: Module.HEAPU8.length};
   };
 
   function keepAndRestore() {
@@ -71,6 +82,21 @@ function installStateCopy() {
       offset += end - start;
     }
     state.restores.push(performance.now() - started);
+
+    started = performance.now();
+    offset = 0;
+    for (const [start, end] of state.gameRanges) {
+      state.kept.set(heap.subarray(start, end), offset);
+      offset += end - start;
+    }
+    state.gameKeeps.push(performance.now() - started);
+    started = performance.now();
+    offset = 0;
+    for (const [start, end] of state.gameRanges) {
+      heap.set(state.kept.subarray(offset, offset + end - start), start);
+      offset += end - start;
+    }
+    state.gameRestores.push(performance.now() - started);
 
     started = performance.now();
     state.whole.set(heap);

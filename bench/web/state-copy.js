@@ -75,10 +75,10 @@ async function oneRun() {
     const figures = await page.evaluate(() => {
       const state = window.stateCopy;
       state.on = false;
-      const {keeps, fresh, restores, wholeKeeps, wholeRestores, unchanged, ranges} = state;
+      const {keeps, fresh, restores, gameKeeps, gameRestores, wholeKeeps, wholeRestores, unchanged, ranges} = state;
       const after = state.look();
       const outside = after.ranges.filter(([start, end]) => !ranges.some(([from, to]) => from <= start && end <= to));
-      return {keeps, fresh, restores, wholeKeeps, wholeRestores, unchanged, after, outside};
+      return {keeps, fresh, restores, gameKeeps, gameRestores, wholeKeeps, wholeRestores, unchanged, after, outside};
     });
     if (!figures.unchanged) throw new Error('a restore left the memory otherwise than it was kept');
     if (figures.keeps.length === 0) throw new Error('no keep in the rally');
@@ -104,13 +104,17 @@ function summary(values) {
 }
 
 (async () => {
-  const all = {keeps: [], fresh: [], restores: [], wholeKeeps: [], wholeRestores: [], inUse: [], ranges: [], outside: 0};
+  const all = {keeps: [], fresh: [], restores: [], gameKeeps: [], gameRestores: [], wholeKeeps: [], wholeRestores: [],
+               inUse: [], game: [], ranges: [], outside: 0};
   let memoryBytes = 0;
   for (let run = 1; run <= Runs; ++run) {
     process.stderr.write(`run ${run} of ${Runs}...\n`);
     const figures = await oneRun();
-    for (const name of ['keeps', 'fresh', 'restores', 'wholeKeeps', 'wholeRestores']) all[name].push(...figures[name]);
+    for (const name of ['keeps', 'fresh', 'restores', 'gameKeeps', 'gameRestores', 'wholeKeeps', 'wholeRestores']) {
+      all[name].push(...figures[name]);
+    }
     all.inUse.push(figures.before.inUseBytes, figures.after.inUseBytes);
+    all.game.push(figures.before.gameBytes);
     all.ranges.push(figures.before.ranges.length);
     all.outside += figures.outside.length;
     memoryBytes = figures.before.memoryBytes;
@@ -123,7 +127,8 @@ function summary(values) {
               `load average ${load}; ${Runs} runs, a keep and a restore at every frame of each run's rally`);
   const inUse = summary(all.inUse);
   console.log(`wasm memory ${(memoryBytes / 1024).toFixed(0)} KiB, in use (4 KiB blocks not zero) ${(inUse.median / 1024).toFixed(0)} KiB ` +
-              `(largest ${(inUse.worst / 1024).toFixed(0)} KiB) in ${Math.max(...all.ranges)} ranges; ` +
+              `(largest ${(inUse.worst / 1024).toFixed(0)} KiB) in ${Math.max(...all.ranges)} ranges, ` +
+              `${(summary(all.game).median / 1024).toFixed(0)} KiB of it but the page's RGBA picture; ` +
               `blocks in use after a rally outside the ranges looked at before it: ${all.outside}\n`);
   console.log(`| ${'figure'.padEnd(58)} | ${'median'.padStart(8)} | ${'worst'.padStart(8)} | samples |`);
   console.log(`|${'-'.repeat(60)}|${'-'.repeat(10)}|${'-'.repeat(10)}|---------|`);
@@ -131,6 +136,8 @@ function summary(values) {
     ['keep: the memory in use into a kept buffer (us)', all.keeps],
     ['keep: the memory in use into new buffers (slice) (us)', all.fresh],
     ['restore: the kept buffer back into the memory (us)', all.restores],
+    ['keep: the same but the page\'s RGBA picture (us)', all.gameKeeps],
+    ['restore: the same but the page\'s RGBA picture (us)', all.gameRestores],
     [`keep: the whole memory, ${(memoryBytes / 1048576).toFixed(0)} MiB (us)`, all.wholeKeeps],
     [`restore: the whole memory, ${(memoryBytes / 1048576).toFixed(0)} MiB (us)`, all.wholeRestores],
   ];
