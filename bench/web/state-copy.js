@@ -16,7 +16,7 @@
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const {launchBrowser, press, waitFor, waitForColours, pointMarks, replayPicture, pictureDifference} =
+const {launchBrowser, press, waitFor, waitForColours, waitForPicture, pointMarks, replayPicture} =
   require('../../tests/web/harness.js');
 const {siteHandler} = require('../../online/server/site.js');
 const {installStateCopy} = require('./state-copy-hook.js');
@@ -82,12 +82,9 @@ async function oneRun() {
     });
     if (!figures.unchanged) throw new Error('a restore left the memory otherwise than it was kept');
     if (figures.keeps.length === 0) throw new Error('no keep in the rally');
-    // The game after all those copies is the game: its picture is the runner's for its keys.
-    const difference = await pictureDifference(page, await replayPicture(page));
-    if (difference.count !== 0) {
-      throw new Error(`after the rally the page's picture is not the runner's: ${difference.count} pixels differ, ` +
-                      `first ${JSON.stringify(difference.first)}`);
-    }
+    // The game after all those copies is the game: once it waits for the key after the
+    // point, its picture is the runner's for its keys.
+    await waitForPicture(page, await replayPicture(page), 'the court after the rally');
     if (problems.length > 0) throw new Error(`the page failed: ${problems.join('; ')}`);
     return {before, ...figures};
   } finally {
