@@ -26,7 +26,9 @@ void Close(int& fd) {
 
 }  // namespace
 
-bool OpenPipes(BenchPipes& pipes) { return OpenPipe(pipes.report) && OpenPipe(pipes.go) && OpenPipe(pipes.wake); }
+bool OpenPipes(BenchPipes& pipes) {
+  return OpenPipe(pipes.report) && OpenPipe(pipes.go) && OpenPipe(pipes.wake);
+}
 
 void CloseGameEnds(BenchPipes& pipes) {
   Close(pipes.report.write);

@@ -15,7 +15,11 @@ inline std::int64_t ReadClock(clockid_t clock) {
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-inline std::int64_t SteadyNow() { return ReadClock(CLOCK_MONOTONIC); }
-inline std::int64_t CpuNow() { return ReadClock(CLOCK_THREAD_CPUTIME_ID); }
+inline std::int64_t SteadyNow() {
+  return ReadClock(CLOCK_MONOTONIC);
+}
+inline std::int64_t CpuNow() {
+  return ReadClock(CLOCK_THREAD_CPUTIME_ID);
+}
 
 }  // namespace state_bench

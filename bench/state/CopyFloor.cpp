@@ -11,7 +11,9 @@ namespace state_bench {
 namespace {
 
 // Keeps the compiler from dropping a copy whose destination nobody reads.
-void Used(void* destination) { asm volatile("" : : "r"(destination) : "memory"); }
+void Used(void* destination) {
+  asm volatile("" : : "r"(destination) : "memory");
+}
 
 }  // namespace
 
@@ -19,7 +21,8 @@ CopyTimes MeasureCopies(std::size_t bytes, int copies) {
   CopyTimes times;
   std::vector<unsigned char> source(bytes);
   std::vector<unsigned char> kept(bytes);
-  for (std::size_t at = 0; at < bytes; ++at) source[at] = static_cast<unsigned char>(at * 131);
+  for (std::size_t at = 0; at < bytes; ++at)
+    source[at] = static_cast<unsigned char>(at * 131);
   std::memcpy(kept.data(), source.data(), bytes);
   for (int copy = 0; copy < copies; ++copy) {
     const std::int64_t started = SteadyNow();

@@ -14,7 +14,9 @@ namespace state_bench {
 
 namespace {
 
-std::string SystemError(const char* call) { return std::string(call) + ": " + std::strerror(errno); }
+std::string SystemError(const char* call) {
+  return std::string(call) + ": " + std::strerror(errno);
+}
 
 }  // namespace
 
@@ -28,7 +30,6 @@ KeepOutcome KeepByFork(const BenchPipes& pipes) {
     return {};
   }
   // The kept copy: parked until a restore, which it hands to a new copy and waits out.
-  shared.keptProcess = getpid();
   // Stamped before the report, which the conductor may read as soon as it is written; the
   // report's write is the microsecond or two between this and the block.
   shared.parkedAt = SteadyNow();
@@ -48,7 +49,8 @@ KeepOutcome KeepByFork(const BenchPipes& pipes) {
     }
     // One restored copy at a time: the figures of each are taken alone.
     int status = 0;
-    if (waitpid(woken, &status, 0) != woken) GiveUp(pipes.report.write, SystemError("waitpid of a restored copy"));
+    if (waitpid(woken, &status, 0) != woken)
+      GiveUp(pipes.report.write, SystemError("waitpid of a restored copy"));
     const Report ended{Moment::Restored, woken, status};
     if (!WriteWhole(pipes.report.write, &ended, sizeof ended)) _exit(1);
   }

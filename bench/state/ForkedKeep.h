@@ -11,13 +11,13 @@
 namespace state_bench {
 
 struct KeepOutcome {
-  bool restored = false;  // false: this is the running copy, back from the keep
+  bool restored = false;     // false: this is the running copy, back from the keep
   std::int32_t restore = 0;  // which restore this copy plays, when restored
 };
 
 // Returns twice over: at once in the running copy, and later in each restored copy. The
 // kept copy itself never returns: it ends at the EndRestores command. Stamps keepStartedAt,
-// forkReturnedAt, parkedAt, keptProcess and each restore's runsAt in Shared().
+// forkReturnedAt, parkedAt and each restore's runsAt in Shared().
 KeepOutcome KeepByFork(const BenchPipes& pipes);
 
 }  // namespace state_bench

@@ -50,7 +50,8 @@ class Probe {
       Shared().rally = best_;
       _exit(0);
     }
-    GiveUp(pipes_.report.write, "the game's run ended at " + std::to_string(at) + " ms, before its part was played");
+    GiveUp(pipes_.report.write,
+           "the game's run ended at " + std::to_string(at) + " ms, before its part was played");
   }
 
  private:
@@ -73,10 +74,9 @@ class Probe {
     keptAt_ = from;
     SharedFigures& shared = Shared();
     if (role_ == GameRole::Reference) {
-      shared.keptAt = from;
       shared.frameDelay = Match.FrameDelay;
     } else if (role_ == GameRole::Plain) {
-      forward_ = &shared.uninterrupted;
+      forward_ = &shared.plain;
     } else {
       const KeepOutcome outcome = KeepByFork(pipes_);
       restored_ = outcome.restored;
@@ -91,11 +91,14 @@ class Probe {
   void Follow(std::uint64_t from) {
     const std::uint64_t played = from - keptAt_;
     if (forward_ && kind_ == KeepKind::Timing) Mark(played);
-    const bool looks = role_ == GameRole::Reference || kind_ == KeepKind::Memory || marked_ == std::size(ForwardMarks);
+    const bool looks =
+        role_ == GameRole::Reference || kind_ == KeepKind::Memory || marked_ == std::size(ForwardMarks);
     if (looks) {
       const std::uint64_t hash = platform::HashFrame(screen_);
-      if (role_ == GameRole::Reference) Record(from, hash);
-      else Compare(from, hash);
+      if (role_ == GameRole::Reference)
+        Record(from, hash);
+      else
+        Compare(from, hash);
     }
     switch (role_) {
       case GameRole::Scout:
@@ -116,7 +119,8 @@ class Probe {
       if (played >= RestoredCopyPlays) _exit(0);
       return;
     }
-    if (kind_ == KeepKind::Memory && paused_ < std::size(RunningCopyPauses) && played >= RunningCopyPauses[paused_]) {
+    if (kind_ == KeepKind::Memory && paused_ < std::size(RunningCopyPauses) &&
+        played >= RunningCopyPauses[paused_]) {
       Pause(RunningCopyPauses[paused_]);
       paused_ += 1;
     }
@@ -146,13 +150,14 @@ class Probe {
     const std::string who = role_ == GameRole::Plain ? "the plain run"
                             : restored_              ? "a restored copy"
                                                      : "the running copy after the keep";
-    while (compared_ < shared.referenceFrames && shared.reference[compared_].time < from) compared_ += 1;
+    while (compared_ < shared.referenceFrames && shared.reference[compared_].time < from)
+      compared_ += 1;
     if (compared_ >= shared.referenceFrames || shared.reference[compared_].time != from)
       GiveUp(pipes_.report.write, who + "'s clock moved from " + std::to_string(from) +
                                       " ms, where the uninterrupted run's never did");
     if (shared.reference[compared_].hash != hash)
-      GiveUp(pipes_.report.write, who + "'s picture at " + std::to_string(from) +
-                                      " ms differs from the uninterrupted run's");
+      GiveUp(pipes_.report.write,
+             who + "'s picture at " + std::to_string(from) + " ms differs from the uninterrupted run's");
     compared_ += 1;
     if (forward_) forward_->framesCompared += 1;
   }

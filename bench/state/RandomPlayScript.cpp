@@ -6,7 +6,8 @@
 namespace state_bench {
 
 bool WriteRandomPlayScript(std::uint64_t seed, std::uint64_t minutes, std::ostream& out, std::ostream& err) {
-  out << "# random play, seed " << seed << ", " << minutes << " virtual minutes (paletki-state-bench --random-play)\n";
+  out << "# random play, seed " << seed << ", " << minutes
+      << " virtual minutes (paletki-state-bench --random-play)\n";
   randomplay::ScriptLinesLog log(out, randomplay::ClockAtStartForSeed(seed));
   randomplay::RunOptions options;
   options.seed = seed;

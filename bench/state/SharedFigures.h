@@ -1,9 +1,8 @@
 #pragma once
 // What the benchmark's processes tell the conductor: one block of memory shared by all of
-// them (mapped before the first fork), each field written by one process only. The pipes
-// carry only the moments (BenchPipes.h), so that no figure has to fit a pipe's atomic write.
-#include <sys/types.h>
-
+// them (mapped before the first fork), each field written by one process at a time. The
+// pipes carry only the moments (BenchPipes.h), so that no figure has to fit a pipe's
+// atomic write.
 #include <cstddef>
 #include <cstdint>
 
@@ -49,14 +48,12 @@ struct SharedFigures {
   RallyStretch rally;
 
   // One keep, with its restores.
-  std::uint64_t keptAt = 0;  // the game time of the kept state
-  std::int16_t frameDelay = 0;
-  std::int64_t keepStartedAt = 0;   // before fork(), in the running game
-  std::int64_t forkReturnedAt = 0;  // fork() back in the running game
-  std::int64_t parkedAt = 0;        // the kept copy about to block
-  pid_t keptProcess = 0;
+  std::int16_t frameDelay = 0;             // the rally's frame at the kept moment
+  std::int64_t keepStartedAt = 0;          // before fork(), in the running game
+  std::int64_t forkReturnedAt = 0;         // fork() back in the running game
+  std::int64_t parkedAt = 0;               // the kept copy about to block
   std::uint64_t privateWritableBytes = 0;  // of the uninterrupted run, a second on
-  PlayForward uninterrupted;               // a plain run, which never forked
+  PlayForward plain;                       // a plain run, which never forked
   PlayForward running;                     // the running copy after the keep
   RestoreFigures restores[MostRestores];
 

@@ -56,7 +56,8 @@ class Conductor {
     if (Shared().problem[0] != '\0') std::cerr << ": " << Shared().problem;
     std::cerr << "\n";
     // Every copy of the game is in the process group of the process it came from.
-    for (const pid_t group : groups_) kill(-group, SIGKILL);
+    for (const pid_t group : groups_)
+      kill(-group, SIGKILL);
     while (wait(nullptr) > 0) {
     }
     std::exit(1);
@@ -129,16 +130,19 @@ constexpr const char* PrivateWritableFigure = "private writable memory of the ga
 void AddForward(Samples& samples, const std::string& copy, const PlayForward& forward) {
   for (std::size_t mark = 0; mark < std::size(ForwardMarks); ++mark) {
     const std::string played = std::to_string(ForwardMarks[mark]) + " ms";
-    samples.Add("play on " + played + ", " + copy + ": CPU (us)", static_cast<double>(forward.cpuNanoseconds[mark]) / Microseconds);
-    samples.Add("play on " + played + ", " + copy + ": minor page faults", static_cast<double>(forward.minorFaults[mark]));
+    samples.Add("play on " + played + ", " + copy + ": CPU (us)",
+                static_cast<double>(forward.cpuNanoseconds[mark]) / Microseconds);
+    samples.Add("play on " + played + ", " + copy + ": minor page faults",
+                static_cast<double>(forward.minorFaults[mark]));
   }
 }
 
 // One state kept at the first clock move from keepAt, and restored `restores` times.
-void KeepAndRestore(Conductor& conductor, KeepKind kind, std::uint64_t keepAt, int restores, Samples& samples) {
+void KeepAndRestore(Conductor& conductor, KeepKind kind, std::uint64_t keepAt, int restores,
+                    Samples& samples) {
   SharedFigures& shared = Shared();
   shared.referenceFrames = 0;
-  shared.uninterrupted = {};
+  shared.plain = {};
   shared.running = {};
   BenchPipes pipes;
   if (!OpenPipes(pipes)) conductor.Fail(std::string("pipe: ") + std::strerror(errno));
@@ -148,8 +152,8 @@ void KeepAndRestore(Conductor& conductor, KeepKind kind, std::uint64_t keepAt, i
   const bool timing = kind == KeepKind::Timing;
   if (timing) {
     conductor.AwaitExit(conductor.Spawn(GameRole::Plain, kind, keepAt, pipes), "the plain run");
-    if (shared.uninterrupted.framesCompared == 0) conductor.Fail("the plain run compared no picture");
-    AddForward(samples, "uninterrupted", shared.uninterrupted);
+    if (shared.plain.framesCompared == 0) conductor.Fail("the plain run compared no picture");
+    AddForward(samples, "plain run", shared.plain);
   } else {
     samples.Add(PrivateWritableFigure, static_cast<double>(shared.privateWritableBytes) / Kibibytes);
     samples.frameDelays.push_back(shared.frameDelay);
@@ -161,9 +165,12 @@ void KeepAndRestore(Conductor& conductor, KeepKind kind, std::uint64_t keepAt, i
   bool pausedAtKeep = timing;  // a timed running copy never pauses
   while (kept == 0 || !pausedAtKeep) {
     const Report report = conductor.Next(pipes, "the keep");
-    if (report.moment == Moment::Parked) kept = report.process;
-    else if (report.moment == Moment::Paused && report.value == 0 && !timing) pausedAtKeep = true;
-    else conductor.Fail("an unexpected report at the keep");
+    if (report.moment == Moment::Parked)
+      kept = report.process;
+    else if (report.moment == Moment::Paused && report.value == 0 && !timing)
+      pausedAtKeep = true;
+    else
+      conductor.Fail("an unexpected report at the keep");
   }
   samples.Add("keep: fork() in the running game (us)",
               static_cast<double>(shared.forkReturnedAt - shared.keepStartedAt) / Microseconds);
@@ -197,7 +204,8 @@ void KeepAndRestore(Conductor& conductor, KeepKind kind, std::uint64_t keepAt, i
     if (report.moment != Moment::Restored) conductor.Fail("an unexpected report at a restore");
     if (!WIFEXITED(report.value) || WEXITSTATUS(report.value) != 0)
       conductor.Fail("a restored copy ended with " + Conductor::Describe(report.value));
-    if (figures.forward.framesCompared < (timing ? 1u : 2u)) conductor.Fail("a restored copy compared no picture it played");
+    if (figures.forward.framesCompared < (timing ? 1u : 2u))
+      conductor.Fail("a restored copy compared no picture it played");
     samples.Add("restore: wake until the woken copy runs the game (us)",
                 static_cast<double>(figures.runsAt - figures.wokenAt) / Microseconds);
     if (timing) AddForward(samples, "restored copy", figures.forward);
@@ -225,9 +233,9 @@ std::string MachineConditions() {
 }
 
 void PrintRow(const std::string& figure, const Summary& summary) {
-  std::printf("| %-66s | %10.1f | %10.1f | %7zu |\n", figure.c_str(), summary.median, summary.worst, summary.samples);
+  std::printf("| %-66s | %10.1f | %10.1f | %7zu |\n", figure.c_str(), summary.median, summary.worst,
+              summary.samples);
 }
-
 
 struct Arguments {
   std::string script;
@@ -250,15 +258,20 @@ std::optional<Arguments> ReadArguments(int argc, char** argv) {
   for (int at = 1; at < argc; ++at) {
     const std::string argument = argv[at];
     std::optional<long long> value;
-    if (argument == "--keeps" && (value = number(at, 1, 1000))) arguments.keeps = static_cast<int>(*value);
-    else if (argument == "--restores" && (value = number(at, 1, MostRestores))) arguments.restores = static_cast<int>(*value);
-    else if (argument == "--frame" && (value = number(at, 5, 205))) arguments.frame = static_cast<int>(*value);
+    if (argument == "--keeps" && (value = number(at, 1, 1000)))
+      arguments.keeps = static_cast<int>(*value);
+    else if (argument == "--restores" && (value = number(at, 1, MostRestores)))
+      arguments.restores = static_cast<int>(*value);
+    else if (argument == "--frame" && (value = number(at, 5, 205)))
+      arguments.frame = static_cast<int>(*value);
     else if (argument == "--random-play" && (value = number(at, 0, 1LL << 62))) {
       arguments.randomPlaySeed = static_cast<std::uint64_t>(*value);
       if (!(value = number(at, 1, 24 * 60))) return std::nullopt;
       arguments.randomPlayMinutes = static_cast<std::uint64_t>(*value);
-    } else if (arguments.script.empty() && !argument.starts_with("--")) arguments.script = argument;
-    else return std::nullopt;
+    } else if (arguments.script.empty() && !argument.starts_with("--"))
+      arguments.script = argument;
+    else
+      return std::nullopt;
   }
   if (arguments.script.empty() == !arguments.randomPlaySeed) return std::nullopt;
   return arguments;
@@ -274,7 +287,10 @@ int Run(int argc, char** argv) {
     return 2;
   }
   if (arguments->randomPlaySeed)
-    return WriteRandomPlayScript(*arguments->randomPlaySeed, arguments->randomPlayMinutes, std::cout, std::cerr) ? 0 : 1;
+    return WriteRandomPlayScript(*arguments->randomPlaySeed, arguments->randomPlayMinutes, std::cout,
+                                 std::cerr)
+               ? 0
+               : 1;
   const int keeps = arguments->keeps;
   const int restores = arguments->restores;
   const auto script = platform::recording::LoadScript(arguments->script, std::cerr);
@@ -296,18 +312,24 @@ int Run(int argc, char** argv) {
   // Every keep with a second of rally after it, for the running copy's figures.
   const std::uint64_t first = rally.start + 200;
   const std::uint64_t last = rally.end > RunningCopyPlays + 300 ? rally.end - RunningCopyPlays - 100 : 0;
-  if (last <= first) conductor.Fail("the script's longest rally is too short (" + std::to_string(rally.end - rally.start) + " ms)");
+  if (last <= first)
+    conductor.Fail("the script's longest rally is too short (" + std::to_string(rally.end - rally.start) +
+                   " ms)");
 
   Samples samples;
   for (int keep = 0; keep < keeps; ++keep) {
-    const std::uint64_t keepAt = keeps == 1 ? first : first + (last - first) * static_cast<std::uint64_t>(keep) / static_cast<std::uint64_t>(keeps - 1);
+    const std::uint64_t keepAt = keeps == 1 ? first
+                                            : first + (last - first) * static_cast<std::uint64_t>(keep) /
+                                                          static_cast<std::uint64_t>(keeps - 1);
     // Every other keep for the memory, the others for the CPU.
     KeepAndRestore(conductor, keep % 2 == 0 ? KeepKind::Memory : KeepKind::Timing, keepAt, restores, samples);
   }
   const double writable = Summarize(samples.Of(PrivateWritableFigure)).median;
   const CopyTimes copies = MeasureCopies(static_cast<std::size_t>(writable * Kibibytes), Copies);
-  for (const double time : copies.intoKeptBuffer) samples.Add("memcpy of the private writable bytes, into a buffer used before (us)", time / Microseconds);
-  for (const double time : copies.intoFreshPages) samples.Add("memcpy of the private writable bytes, into fresh pages (us)", time / Microseconds);
+  for (const double time : copies.intoKeptBuffer)
+    samples.Add("memcpy of the private writable bytes, into a buffer used before (us)", time / Microseconds);
+  for (const double time : copies.intoFreshPages)
+    samples.Add("memcpy of the private writable bytes, into fresh pages (us)", time / Microseconds);
 
   int shortest = samples.frameDelays.front(), longest = shortest;
   for (const int delay : samples.frameDelays) {
@@ -315,18 +337,23 @@ int Run(int argc, char** argv) {
     longest = std::max(longest, delay);
   }
   std::printf("%s\n", MachineConditions().c_str());
-  std::printf("%s: rally frames from %llu to %llu ms (%u frames of %d to %d ms); %d keeps from %llu to %llu ms "
-              "(frames of %d to %d ms there), %d restores each\n\n",
-              script->name.c_str(), static_cast<unsigned long long>(rally.start), static_cast<unsigned long long>(rally.end),
-              rally.frames, rally.shortestFrame, rally.longestFrame, keeps, static_cast<unsigned long long>(first),
-              static_cast<unsigned long long>(last), shortest, longest, restores);
+  std::printf(
+      "%s: rally frames from %llu to %llu ms (%u frames of %d to %d ms); %d keeps from %llu to %llu ms "
+      "(frames of %d to %d ms there), %d restores each\n\n",
+      script->name.c_str(), static_cast<unsigned long long>(rally.start),
+      static_cast<unsigned long long>(rally.end), rally.frames, rally.shortestFrame, rally.longestFrame,
+      keeps, static_cast<unsigned long long>(first), static_cast<unsigned long long>(last), shortest, longest,
+      restores);
   std::printf("| %-66s | %10s | %10s | %7s |\n", "figure", "median", "worst", "samples");
-  std::printf("|%s|%s|%s|%s|\n", std::string(68, '-').c_str(), std::string(12, '-').c_str(), std::string(12, '-').c_str(),
-              std::string(9, '-').c_str());
-  for (const auto& [figure, values] : samples.byFigure) PrintRow(figure, Summarize(values));
+  std::printf("|%s|%s|%s|%s|\n", std::string(68, '-').c_str(), std::string(12, '-').c_str(),
+              std::string(12, '-').c_str(), std::string(9, '-').c_str());
+  for (const auto& [figure, values] : samples.byFigure)
+    PrintRow(figure, Summarize(values));
   return 0;
 }
 
 }  // namespace state_bench
 
-int main(int argc, char** argv) { return state_bench::Run(argc, argv); }
+int main(int argc, char** argv) {
+  return state_bench::Run(argc, argv);
+}
