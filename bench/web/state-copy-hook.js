@@ -1,7 +1,8 @@
 // What the state benchmark (state-copy.js) runs inside the page, a hook of the benchmark's
-// own: the shipped page is left as it is. At each of the game's pauses while it is on
-// (a rally's frames), once the game has been suspended, it keeps the wasm memory in use by
-// copying it out and restores it by copying the same bytes back, and times both. The game
+// own: the shipped page is left as it is. At every other one of the game's pauses while it
+// is on (a rally's frames), once the game has been suspended, it keeps the wasm memory in
+// use by copying it out and restores it by copying the same bytes back, and times both; and
+// it times the game's frames between the others. The game
 // runs only when the page calls it back, so between the suspension and the next call back
 // its memory stands still, and bytes copied back unchanged cannot harm it.
 'use strict';
@@ -22,6 +23,7 @@ function installStateCopy() {
     restores: [],      // milliseconds: the kept buffer copied back into the ranges
     wholeKeeps: [],    // milliseconds: the whole memory, for comparison
     wholeRestores: [],
+    frames: [],        // milliseconds: the game's run from a call back to its next suspension
     unchanged: true,   // every restore found the memory as it was kept
     kept: null,
     whole: null,
@@ -118,12 +120,25 @@ function installStateCopy() {
 
   // The page's own reaction to a suspension (js/page.js) comes first; the copies wait for
   // the microtasks, which run once the call into the game has returned, its stack unwound.
+  // The page calls the game back through `resumed`, so the time from there to the next
+  // suspension is a frame's, ASYNCIFY's rewind and unwind included: what playing forward
+  // costs a frame. The copies are made at every other suspension, and the frames timed
+  // after the others, which the copies' 10 MiB have not left with cold caches.
   const suspended = Module['paletkiSuspended'];
+  let resumedAt = null;
+  let copied = false;
   Module['paletkiSuspended'] = function (wakeAt, wakeOnKey, wakeUp) {
-    suspended(wakeAt, wakeOnKey, wakeUp);
-    if (state.on && wakeAt >= 0) {
+    if (state.on && resumedAt !== null && !copied) state.frames.push(performance.now() - resumedAt);
+    resumedAt = null;
+    const resumed = () => {
+      resumedAt = performance.now();
+      wakeUp();
+    };
+    suspended(wakeAt, wakeOnKey, resumed);
+    copied = state.on && wakeAt >= 0 && !copied;
+    if (copied) {
       queueMicrotask(() => {
-        if (page.wakeUp === wakeUp) keepAndRestore();
+        if (page.wakeUp === resumed) keepAndRestore();
       });
     }
   };

@@ -1,7 +1,7 @@
 // What keeping and restoring the page's whole game state costs: the wasm memory in use
-// copied out (a keep) and the same bytes copied back (a restore) at every frame of a rally,
-// while the game is suspended, in Debian's Chromium, headless, driven as the browser tests
-// drive it (tests/web/harness.js). The in-page part is a hook of the benchmark's own
+// copied out (a keep) and the same bytes copied back (a restore) at every other frame of a
+// rally, while the game is suspended, and what the game's frames between them cost; in
+// Debian's Chromium, headless, driven as the browser tests drive it (tests/web/harness.js). The in-page part is a hook of the benchmark's own
 // (state-copy-hook.js); the page is the site as built. Each run is a fresh browser on a
 // fresh server: a two-player match, the serve, the rally with nobody moving until its point.
 // Prints the median and the worst of every copy over all runs.
@@ -75,10 +75,10 @@ async function oneRun() {
     const figures = await page.evaluate(() => {
       const state = window.stateCopy;
       state.on = false;
-      const {keeps, fresh, restores, gameKeeps, gameRestores, wholeKeeps, wholeRestores, unchanged, ranges} = state;
+      const {keeps, fresh, restores, gameKeeps, gameRestores, wholeKeeps, wholeRestores, frames, unchanged, ranges} = state;
       const after = state.look();
       const outside = after.ranges.filter(([start, end]) => !ranges.some(([from, to]) => from <= start && end <= to));
-      return {keeps, fresh, restores, gameKeeps, gameRestores, wholeKeeps, wholeRestores, unchanged, after, outside};
+      return {keeps, fresh, restores, gameKeeps, gameRestores, wholeKeeps, wholeRestores, frames, unchanged, after, outside};
     });
     if (!figures.unchanged) throw new Error('a restore left the memory otherwise than it was kept');
     if (figures.keeps.length === 0) throw new Error('no keep in the rally');
@@ -101,13 +101,13 @@ function summary(values) {
 }
 
 (async () => {
-  const all = {keeps: [], fresh: [], restores: [], gameKeeps: [], gameRestores: [], wholeKeeps: [], wholeRestores: [],
+  const all = {keeps: [], fresh: [], restores: [], gameKeeps: [], gameRestores: [], wholeKeeps: [], wholeRestores: [], frames: [],
                inUse: [], game: [], ranges: [], outside: 0};
   let memoryBytes = 0;
   for (let run = 1; run <= Runs; ++run) {
     process.stderr.write(`run ${run} of ${Runs}...\n`);
     const figures = await oneRun();
-    for (const name of ['keeps', 'fresh', 'restores', 'gameKeeps', 'gameRestores', 'wholeKeeps', 'wholeRestores']) {
+    for (const name of ['keeps', 'fresh', 'restores', 'gameKeeps', 'gameRestores', 'wholeKeeps', 'wholeRestores', 'frames']) {
       all[name].push(...figures[name]);
     }
     all.inUse.push(figures.before.inUseBytes, figures.after.inUseBytes);
@@ -121,7 +121,7 @@ function summary(values) {
   await browser.close();
   const load = os.loadavg().map((value) => value.toFixed(2)).join(' ');
   console.log(`${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC, ${os.cpus().length} cores, ${version}, ` +
-              `load average ${load}; ${Runs} runs, a keep and a restore at every frame of each run's rally`);
+              `load average ${load}; ${Runs} runs, a keep and a restore at every other frame of each run's rally`);
   const inUse = summary(all.inUse);
   console.log(`wasm memory ${(memoryBytes / 1024).toFixed(0)} KiB, in use (4 KiB blocks not zero) ${(inUse.median / 1024).toFixed(0)} KiB ` +
               `(largest ${(inUse.worst / 1024).toFixed(0)} KiB) in ${Math.max(...all.ranges)} ranges, ` +
@@ -137,6 +137,7 @@ function summary(values) {
     ['restore: the same but the page\'s RGBA picture (us)', all.gameRestores],
     [`keep: the whole memory, ${(memoryBytes / 1048576).toFixed(0)} MiB (us)`, all.wholeKeeps],
     [`restore: the whole memory, ${(memoryBytes / 1048576).toFixed(0)} MiB (us)`, all.wholeRestores],
+    ['a frame of the game: call back to next suspension (us)', all.frames],
   ];
   for (const [name, values] of rows) {
     const {median, worst, count} = summary(values.map((ms) => ms * 1000));
