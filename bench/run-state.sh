@@ -4,7 +4,7 @@
 # default.
 #   desktop: the game in a process of its own on the virtual console, a state kept by fork()
 #            (build/paletki-state-bench, bench/state/), in a rally of 30 ms frames: random
-#            play's seed 3, whose ninth minute holds 29 s of them.
+#            play's seed 3, which from 8 min 50 s on holds 29 s of them.
 #   page:    the web version in Debian's Chromium, headless, its wasm memory in use copied
 #            out and back at every frame of a rally (bench/web/state-copy.js), RUNS runs (5).
 # Benchmarks, not tests: nothing fails on a slow machine; a run whose game went wrong after
