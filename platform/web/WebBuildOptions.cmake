@@ -4,10 +4,11 @@
 # virtual calls with one implementation in the program into direct calls
 # (-fwhole-program-vtables): ASYNCIFY then sees the game's waits through plain calls and
 # instruments little besides them; the virtual functions that nothing calls are left out
-# (-fvirtual-function-elimination). No exceptions and no RTTI: nothing in the page catches an
+# (-fvirtual-function-elimination), and so is every static object's destructor (nothing is
+# torn down in a page: -fno-c++-static-destructors). No exceptions and no RTTI: nothing in the page catches an
 # exception (a broken promise of a caller ends the program at once), and nothing asks a type.
 # emcc's -Oz alone also keeps the compiler from inlining any function not marked inline, so
 # small accessors stay calls of their own, which costs more than it saves here.
 add_compile_options(-Oz -finline-functions -flto -fwhole-program-vtables -fvisibility=hidden -fno-exceptions -fno-rtti
-                    -fvirtual-function-elimination)
+                    -fno-c++-static-destructors -fvirtual-function-elimination)
 add_link_options(-Oz -flto -fwhole-program-vtables -fvirtual-function-elimination)
