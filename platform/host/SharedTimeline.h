@@ -21,7 +21,7 @@ class SharedTimeline {
   enum class Phase : std::uint8_t {
     Running,  // between console calls, or in a poll or key read that does not wait
     Pausing,  // in Delay: a key is due at the pause's end
-    Blocked,  // waiting for a key: a key comes at the shared clock's time then
+    Blocked,  // waiting for a key: a key comes at the time the clock would show had it gone on
   };
 
   // Where the console stands.
