@@ -2,7 +2,8 @@
 # against a view of the source tree (build/views/PART/) that holds, as links, the headers of
 # the folders it may include and no others, so that an include of anything else does not
 # compile. tests/LayeringTest.cpp holds the same rules with their reasons (and what a view
-# cannot stop: an include beside the file, a climb with "..", a system header), and checks
+# cannot stop: an include beside the file, a climb with "..", a system header without a
+# stand-in below), and checks
 # that every view holds only what its part may include.
 #
 # paletki_include_view(PART FOLDERS folder... [HEADERS header...]): the view of PART, with the
@@ -25,12 +26,30 @@ function(paletki_include_view part)
   endforeach()
 endfunction()
 
+# The parts in plain C++ (the game, the platform under its hosts, what the hosts share, the
+# recording format, online play's shared part) are compiled with a folder of stand-ins for
+# the operating system's own headers searched first: an include of one of them stops the
+# compile with the rule it breaks. (Only headers that no header of the C++ library includes
+# itself stand in: <unistd.h>, <pthread.h>, <time.h> and the like cannot.)
+set(PALETKI_OPERATING_SYSTEM_STAND_INS ${PALETKI_VIEWS}/no-operating-system)
+foreach(header poll.h dlfcn.h netdb.h termios.h ifaddrs.h sys/socket.h
+               sys/epoll.h sys/mman.h sys/wait.h sys/stat.h sys/ioctl.h sys/random.h sys/prctl.h sys/un.h
+               sys/uio.h sys/resource.h sys/eventfd.h sys/timerfd.h sys/signalfd.h netinet/in.h netinet/tcp.h
+               arpa/inet.h)
+  file(WRITE ${PALETKI_OPERATING_SYSTEM_STAND_INS}/${header}
+       "#error \"<${header}> in plain C++: the operating system's headers belong in platform/posix/ \
+(and the live sides, the tests and the benchmarks): tests/LayeringTest.cpp\"\n")
+endforeach()
+
 function(paletki_compile_in_view part)
   if(NOT IS_DIRECTORY ${PALETKI_VIEWS}/${part})
     message(FATAL_ERROR "no include view of the part ${part} (cmake/IncludeViews.cmake)")
   endif()
   foreach(target ${ARGN})
     target_include_directories(${target} PRIVATE ${PALETKI_VIEWS}/${part})
+    if(part MATCHES "^(game|platform|host|recording|online)$")
+      target_include_directories(${target} PRIVATE ${PALETKI_OPERATING_SYSTEM_STAND_INS})
+    endif()
   endforeach()
 endfunction()
 
