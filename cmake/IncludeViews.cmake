@@ -31,7 +31,8 @@ endfunction()
 # the operating system's own headers searched first: an include of one of them stops the
 # compile with the rule it breaks. (Only headers that no header of the C++ library includes
 # itself stand in: <unistd.h>, <pthread.h>, <time.h> and the like cannot.)
-set(PALETKI_OPERATING_SYSTEM_STAND_INS ${PALETKI_VIEWS}/no-operating-system)
+set(PALETKI_OPERATING_SYSTEM_STAND_INS ${CMAKE_BINARY_DIR}/operating-system-stand-ins)
+file(REMOVE_RECURSE ${PALETKI_OPERATING_SYSTEM_STAND_INS})
 foreach(header poll.h dlfcn.h netdb.h termios.h ifaddrs.h sys/socket.h
                sys/epoll.h sys/mman.h sys/wait.h sys/stat.h sys/ioctl.h sys/random.h sys/prctl.h sys/un.h
                sys/uio.h sys/resource.h sys/eventfd.h sys/timerfd.h sys/signalfd.h netinet/in.h netinet/tcp.h
