@@ -87,6 +87,10 @@ async function main() {
     await waitForFile(path.join(out, 'finish'), 120_000);
     if (guest.problems.length > 0) throw new Error(`the page's errors: ${guest.problems.join('; ')}`);
   } finally {
+    // The tab closed first, as a person closes it: its player leaves on the way (pagehide),
+    // and the word goes out before the browser ends, which closing the browser at once can
+    // cut short on a busy machine.
+    await guest.page.close().catch(() => {});
     await guest.close();
   }
 }
