@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "online/Notices.h"
+#include "online/QueueNotices.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ using online::Role;
 using online::Status;
 using Phase = online::Status::Phase;
 
-std::string PageScript() {
-  std::ifstream in(std::string(PALETKI_SOURCE_DIR) + "/online/web/js/online.js");
+std::string PageScript(const char* name = "online.js") {
+  std::ifstream in(std::string(PALETKI_SOURCE_DIR) + "/online/web/js/" + name);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -78,6 +79,35 @@ TEST(OnlineNotices, ThePageHoldsNoneOfTheTexts) {
   }
   for (const char* word : {"sekund", "15000", "250", "2000", "'Ended'", "WaitingForGuest", "'right'"})
     EXPECT_EQ(page.find(word), std::string::npos) << word;
+}
+
+struct QueueTold {
+  const char* what;
+  std::string notice;
+  std::string expected;
+};
+
+// A place in the queue of those who play anyone: the same words on the page (its control
+// shows what the game gives it) and on the desktop's stderr.
+TEST(OnlineNotices, AQueuesPlaceSaysItsWaitAndWhyItEnded) {
+  const std::vector<QueueTold> table{
+      {"just taken", online::QueueWaitNotice(0), "Czekam na przeciwnika… 0:00"},
+      {"a few seconds", online::QueueWaitNotice(9), "Czekam na przeciwnika… 0:09"},
+      {"past a minute", online::QueueWaitNotice(61), "Czekam na przeciwnika… 1:01"},
+      {"the whole ten minutes", online::QueueWaitNotice(600), "Czekam na przeciwnika… 10:00"},
+      {"a clock that went back", online::QueueWaitNotice(-3), "Czekam na przeciwnika… 0:00"},
+      {"nobody came", online::QueueEndNotice(12), "Nikt nie przyszedł w 10 minut"},
+      {"the relay full", online::QueueEndNotice(8), "Serwer jest pełny"},
+      {"the relay closing", online::QueueEndNotice(9), "Serwer przerwał czekanie"},
+      {"a reason of no queue", online::QueueEndNotice(200), "Serwer przerwał czekanie"},
+      {"the connection closed", online::QueueEndNotice(std::nullopt), "Brak połączenia z serwerem"},
+  };
+  const std::string page = PageScript("online-anyone.js");
+  ASSERT_FALSE(page.empty());
+  for (const QueueTold& told : table) {
+    EXPECT_EQ(told.notice, told.expected) << told.what;
+    EXPECT_EQ(page.find(told.expected.substr(0, 12)), std::string::npos) << "the page's own " << told.expected;
+  }
 }
 
 struct Told {

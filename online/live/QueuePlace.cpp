@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "online/QueueNotices.h"
 #include "online/live/RelayConnection.h"
 #include "platform/posix/Signals.h"
 
@@ -14,15 +15,6 @@ namespace {
 constexpr platform::host::Nanoseconds LastWordsTime = 1'000'000'000;
 // How often the wait is told on stderr.
 constexpr int TellEverySeconds = 10;
-
-const char* QueueEnded(std::uint8_t reason) {
-  switch (reason) {
-    case 8: return "the relay's queue is full";
-    case 9: return "the relay is closing";
-    case 12: return "no one came to play within the 10 minutes a place is kept";
-    default: return "the relay ended the place in its queue";
-  }
-}
 
 }  // namespace
 
@@ -60,7 +52,8 @@ std::optional<Pairing> WaitForPairing(WebAddress relay, const std::string& autho
         continue;
       }
       if (event.kind == RelayConnection::Event::Kind::Closed) {
-        problem = "the relay's queue at " + AddressText(relay, true) + " could not be reached, or closed";
+        problem = QueueEndNotice(std::nullopt) + " (the relay's queue at " + AddressText(relay, true) +
+                  " could not be reached, or closed)";
         return std::nullopt;
       }
       const std::optional<QueueAnswer> answer = DecodeQueueAnswer(event.message);
@@ -69,7 +62,7 @@ std::optional<Pairing> WaitForPairing(WebAddress relay, const std::string& autho
         return std::nullopt;
       }
       if (answer->kind == QueueAnswer::Kind::Ended) {
-        problem = QueueEnded(answer->reason);
+        problem = QueueEndNotice(answer->reason);
         return std::nullopt;
       }
       if (answer->kind == QueueAnswer::Kind::Paired) {
@@ -81,8 +74,7 @@ std::optional<Pairing> WaitForPairing(WebAddress relay, const std::string& autho
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - since).count());
     if (seconds / TellEverySeconds != told) {
       told = seconds / TellEverySeconds;
-      std::fprintf(stderr, "paletki: waiting for an opponent… %d:%02d (Ctrl+C gives the place up)\n", seconds / 60,
-                   seconds % 60);
+      std::fprintf(stderr, "paletki: %s (Ctrl+C gives the place up)\n", QueueWaitNotice(seconds).c_str());
     }
   }
 }

@@ -31,9 +31,13 @@
   }
 
   function waited() {
-    const seconds = Math.floor((performance.now() - queue.since) / 1000);
-    queueShows('Czekam na przeciwnika… ' + Math.floor(seconds / 60) + ':' + String(seconds % 60).padStart(2, '0') +
+    queueShows(UTF8ToString(_paletki_queue_wait_notice(Math.floor((performance.now() - queue.since) / 1000))) +
                ' · Anuluj', true);
+  }
+
+  // reason: the relay's Ended reason, or -1 when the connection closed.
+  function ended(reason) {
+    return UTF8ToString(_paletki_queue_end_notice(reason));
   }
 
   // What the relay says: Queued (2 bytes); Paired (a code, then 0: open the room, 1: join
@@ -50,12 +54,12 @@
       location.reload();
       return;
     }
-    leaveQueue(bytes[2] === 12 ? 'Nikt nie przyszedł w 10 minut' : bytes[2] === 8 ? 'Serwer jest pełny'
-      : 'Serwer przerwał czekanie');
+    leaveQueue(ended(bytes.length > 2 ? bytes[2] : 0));
   }
 
   function playAnyone() {
     if (queue.socket) return leaveQueue('', true);
+    if (!page.ready) return;  // (the notices are the game's)
     const address = new URL('online?room=queue', location.href);
     address.protocol = address.protocol === 'https:' ? 'wss:' : 'ws:';
     const socket = new WebSocket(address.href);
@@ -66,7 +70,7 @@
     waited();
     socket.onopen = () => socket.send(new Uint8Array([2, 9]));
     socket.onmessage = fromQueue;
-    socket.onclose = () => leaveQueue('Brak połączenia z serwerem');
+    socket.onclose = () => leaveQueue(ended(-1));
   }
 
   startControls.anyone = startControl('online-anyone');

@@ -19,14 +19,14 @@ online_start_relay --site "$PALETKI_WEB_SITE"
 
 # Alone in the queue: waiting, then the place given up.
 e2e_start_game --play-anyone "$RELAY_BASE/"
-online_wait_for_line "$WORK/game.err" 'waiting for an opponent… 0:00' "the desktop waiting"
+online_wait_for_line "$WORK/game.err" 'Czekam na przeciwnika… 0:00' "the desktop waiting"
 kill -INT "$GAME_PID"
 e2e_wait_for_exit
 [[ "$EXIT_CODE" == 0 ]] || e2e_fail "the desktop ended with exit code $EXIT_CODE after Ctrl+C in the queue"
 grep -qF 'the place in the queue given up' "$WORK/game.err" || e2e_fail "the desktop said: $(cat "$WORK/game.err")"
 
 e2e_start_game --play-anyone "$RELAY_BASE/" --record-frames "$WORK/desktop.frames"
-online_wait_for_line "$WORK/game.err" 'waiting for an opponent' "the desktop waiting"
+online_wait_for_line "$WORK/game.err" 'Czekam na przeciwnika' "the desktop waiting"
 node "$here/page-guest.js" "$RELAY_BASE/" "$WORK" --anyone --point >"$WORK/page.out" 2>"$WORK/page.err" &
 PAGE_PID=$!
 E2E_SERVER_PIDS+=("$PAGE_PID")
