@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/Platform.h"
 #include "platform/Surface.h"
 #include "platform/host/HostConsole.h"
+#include "platform/host/SharedTimeline.h"
 
 namespace {
 
@@ -572,5 +574,104 @@ TEST(HostConsole, TheStarFieldTakesItsPauseSum) {
   platform::ReadKey();
   EXPECT_EQ(host.presents.back().version, surface.Frame().Version());
 }
+
+}  // namespace
+
+namespace {
+
+// A shared timeline that hands every key of this host straight back, with no other side and
+// no delay: what the game gets is the host's own keys, stamped by the console's one rule.
+// Its clock, the one both machines keep to, is `lead` ahead of a game that started at 0.
+class LoopbackTimeline final : public platform::host::SharedTimeline {
+ public:
+  explicit LoopbackTimeline(Nanoseconds lead) : lead_(lead) {}
+
+  std::vector<std::uint64_t> stamps;
+
+  Nanoseconds DueAt(std::uint64_t time) const override { return static_cast<Nanoseconds>(time) * Ms - lead_; }
+  std::uint64_t CompleteTo() const override { return ~0ull; }
+  bool CatchingUp(Nanoseconds, std::uint64_t) const override { return false; }
+  void TakeLocal(const platform::TimedInput& input) override {
+    stamps.push_back(input.time);
+    taken_.push_back(input);
+  }
+  void Serve(const Moment&, platform::InputTimeline& timeline) override {
+    for (platform::TimedInput& input : taken_)
+      timeline.Add(std::move(input));
+    taken_.clear();
+  }
+  void ConsoleCalled(std::uint64_t, const FrameBuffer&) override {}
+  Nanoseconds Waiting(const Moment&, bool, std::optional<Nanoseconds>) override {
+    return std::numeric_limits<Nanoseconds>::max();
+  }
+  void WaitOver() override {}
+  bool Stopped() const override { return false; }
+  [[noreturn]] void Stop(std::uint64_t) override { throw ProgramEnded{-1}; }
+  void GameEnds(int) override {}
+  void HostEnds(int) override {}
+
+ private:
+  Nanoseconds lead_;
+  std::vector<platform::TimedInput> taken_;
+};
+
+// Hears the game time of every input as it joins the timeline.
+class Stamps final : public platform::InputTimeline::Observer {
+ public:
+  std::vector<std::uint64_t> times;
+  void InputAdded(const platform::TimedInput& input) override { times.push_back(input.time); }
+};
+
+struct StampCase {
+  const char* name;
+  std::optional<Nanoseconds> sharedLead;  // none: the game alone
+  // A key arrives while the game waits for one (at 1000 ms), then one in a pause of 100 ms
+  // (at 1050 ms of it), then one between two polls with no pause between.
+  std::vector<std::uint64_t> expected;
+};
+
+void PrintTo(const StampCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class HostConsoleStamps : public testing::TestWithParam<StampCase> {};
+
+// One rule, alone or shared: waiting for a key, a key takes the time the clock would show
+// had it gone on (the game's own since it last moved, or the one both machines keep to); in
+// a pause, the pause's end; while the game runs, the next millisecond.
+TEST_P(HostConsoleStamps, AKeyTakesItsTimeByWhatTheGameIsDoing) {
+  FrameBuffer screen;
+  FakeHost host(screen);
+  Stamps stamps;
+  host.SetTimelineObserver(&stamps);
+  std::optional<LoopbackTimeline> shared;
+  if (GetParam().sharedLead) {
+    shared.emplace(*GetParam().sharedLead);
+    host.Share(*shared, 0);
+  }
+  host.KeyAt(1000 * Ms, Keystroke::Character('a'));
+  EXPECT_EQ(host.ReadKey(), 'a');
+  const std::uint64_t waited = host.GameTime();
+  host.KeyAt(host.clock + 50 * Ms, Keystroke::Character('b'));
+  host.Delay(100);
+  EXPECT_EQ(host.GameTime(), waited + 100);
+  EXPECT_TRUE(host.KeyPressed());
+  EXPECT_EQ(host.ReadKey(), 'b');
+  host.KeyAt(host.clock, Keystroke::Character('c'));
+  EXPECT_FALSE(host.KeyPressed()) << "due at the next millisecond, not at once";
+  EXPECT_TRUE(host.KeyPressed()) << "the game only polls: the clock goes to the key";
+  EXPECT_EQ(host.ReadKey(), 'c');
+  EXPECT_EQ(stamps.times, GetParam().expected);
+  if (shared) {
+    EXPECT_EQ(shared->stamps, GetParam().expected) << "the shared timeline got them as stamped";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, HostConsoleStamps,
+    testing::Values(StampCase{"Alone", std::nullopt, {1000, 1100, 1101}},
+                    StampCase{"SharedWithItsClockAhead", 40 * Ms, {1040, 1140, 1141}},
+                    StampCase{"SharedWithItsClockOnTime", 0, {1000, 1100, 1101}}),
+    [](const testing::TestParamInfo<StampCase>& param) { return param.param.name; });
 
 }  // namespace
