@@ -307,6 +307,12 @@ void HostConsole::Wait(std::optional<Nanoseconds> deadline, bool untilInput,
   if (Sharing()) SharedWaitOver();
 }
 
+void HostConsole::AwaitConfirmed() {
+  constexpr Nanoseconds LookAgain = 10 * NanosecondsPerMillisecond;
+  while (!SharedStopped() && shared_->ConfirmedTo() < GameTime())
+    WaitUntil(Now() + LookAgain, false);
+}
+
 void HostConsole::PresentLast() {
   if (!DisplayOpen() || (screen_.Version() == presentedVersion_ && !redisplay_)) return;
   const bool whole = redisplay_;

@@ -138,6 +138,7 @@ class HostConsole : public Console, protected KeystrokeSink {
   // shown, the last words said).
   void EndShared(int exitCode) {
     if (Sharing() && !endedByHost_) {
+      AwaitConfirmed();
       PresentLast();
       SharedGameEnds(exitCode);
     }
@@ -235,6 +236,9 @@ class HostConsole : public Console, protected KeystrokeSink {
   // where the game had come; then the game is live again from here and it returns false.
   bool FastTo(std::uint64_t time);
   void EndRerun();
+  // A game that predicts ends only at a game time both sides confirmed: an input of the
+  // other side may yet come for before it, and the game go back.
+  void AwaitConfirmed();
   // Shows the picture as it stands, whatever the present schedule says (the last one).
   void PresentLast();
   [[noreturn]] void StopShared();
