@@ -309,15 +309,15 @@ TEST_P(OnlinePredictionLines, ConfirmedPicturesAreTheReplaysAndOwnKeysTakeEffect
   EXPECT_EQ(played.end.exitCode, 255) << "Ctrl-Break ends the game";
   ASSERT_GT(played.pictures.size(), 350u);
   EXPECT_GT(played.pictures.back().time, 60'000u);
+  const auto replayFrom = std::chrono::steady_clock::now();
   const std::vector<online::PictureHash> replayed = Replay(played);
+  const std::chrono::duration<double, std::milli> replayTook = std::chrono::steady_clock::now() - replayFrom;
   for (std::size_t i = 0; i < std::min(replayed.size(), played.pictures.size()); ++i) {
     ASSERT_EQ(replayed[i].time, played.pictures[i].time) << "checkpoint " << i;
     ASSERT_EQ(replayed[i].version, played.pictures[i].version) << "at " << replayed[i].time << " ms";
     ASSERT_EQ(replayed[i].hash, played.pictures[i].hash) << "at " << replayed[i].time << " ms";
   }
-  for (std::size_t i = played.timeline.size() > 6 ? played.timeline.size() - 6 : 0; i < played.timeline.size(); ++i)
-    std::printf("input %llu break %d keys %zu\n", static_cast<unsigned long long>(played.timeline[i].time), played.timeline[i].ctrlBreak, played.timeline[i].keys.size());
-  ASSERT_EQ(replayed.size(), played.pictures.size()) << "replayed to " << replayed.back().time << " ms, played to " << played.pictures.back().time;
+  ASSERT_EQ(replayed.size(), played.pictures.size());
   // It went back, and never further than the budget: the game runs no further ahead of
   // what both sides confirmed.
   ASSERT_FALSE(played.corrections.empty());
@@ -340,13 +340,14 @@ TEST_P(OnlinePredictionLines, ConfirmedPicturesAreTheReplaysAndOwnKeysTakeEffect
   const double minutes = static_cast<double>(played.realTime) / (60'000.0 * Ms);
   std::printf("%s: %zu corrections (%.0f a minute), back %.0f ms on average, %llu ms at most; "
               "own keys reached the game %.1f ms after typing on average, %lld ms at most "
-              "(game time typing to effect: median %lld, 90%% %lld, at most %lld ms); the run took %.0f ms here\n",
+              "(game time typing to effect: median %lld, 90%% %lld, at most %lld ms); the run took %.0f ms here, "
+              "the replay of its whole timeline %.1f ms\n",
               line.name, played.corrections.size(), static_cast<double>(played.corrections.size()) / minutes,
               static_cast<double>(reach) / static_cast<double>(played.corrections.size()),
               static_cast<unsigned long long>(furthest), meanTook, static_cast<long long>(slowest / Ms),
               static_cast<long long>(gameTook[gameTook.size() / 2]),
               static_cast<long long>(gameTook[gameTook.size() * 9 / 10]), static_cast<long long>(gameTook.back()),
-              std::chrono::duration<double, std::milli>(played.cpu).count());
+              std::chrono::duration<double, std::milli>(played.cpu).count(), replayTook.count());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -125,6 +125,7 @@ class OnlineWorld : public online::Surroundings, public SimulatedMachine {
   std::optional<Nanoseconds> breakAt_;
   std::uint16_t delay_ = 0;
   std::optional<std::uint16_t> remoteDelay_;
+  Nanoseconds creatorSentStart_ = 0;
   Nanoseconds bursts_ = 0;
   std::vector<online::Bytes> held_;  // the other player's, for its next burst
   std::vector<Typed> typed_;
@@ -200,6 +201,7 @@ inline void OnlineWorld::Send(const online::Bytes& message) {
       const std::uint32_t id = std::get<online::Ping>(*read.message).id;
       // The answer's way to the creator, and the creator's next message's way back.
       const Nanoseconds there = latency_(random_);
+      creatorSentStart_ = now_ + there;
       deliverAt_ = std::max(deliverAt_, now_ + there + latency_(random_));
       const online::Bytes next = id < online::Session::RoundTrips
                                      ? online::EncodePing({other, id + 1, false})
@@ -227,7 +229,10 @@ inline void OnlineWorld::Send(const online::Bytes& message) {
 inline void OnlineWorld::RemoteClaims() {
   if (!startedAt_ || (quietAfter_ && now_ - startedAt_ > *quietAfter_)) return;
   while (nextClaim_ <= now_) {
-    const auto clock = static_cast<std::uint32_t>((nextClaim_ - startedAt_) / Ms);
+    // A model that predicts keeps its own clock: the creator's runs from when it sent the
+    // start, before this machine got it.
+    const Nanoseconds origin = remoteDelay_ && side_ == online::Side::Left ? creatorSentStart_ : startedAt_;
+    const auto clock = static_cast<std::uint32_t>((nextClaim_ - origin) / Ms);
     online::Inputs inputs{online::OtherSide(side_), std::max(remoteComplete_, clock + delay_), {}, {}};
     while (!remote_.empty() && remote_.begin()->first <= nextClaim_ - startedAt_) {
       const std::uint32_t time = std::max(clock + delay_, remoteComplete_ + 1);
