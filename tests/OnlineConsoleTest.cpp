@@ -43,6 +43,9 @@ struct Played {
   std::vector<Nanoseconds> keyTook;
   std::vector<std::int64_t> keyGameTook;
   std::chrono::nanoseconds cpu{};  // the run's own time on this computer
+  // Each time the game was played again after a correction, on this computer: from its
+  // start to the console's first service after it.
+  std::vector<std::chrono::nanoseconds> reruns;
 };
 
 // The first live delivery of each input time, on the simulated machine's clock.
@@ -116,7 +119,18 @@ Played PlayMatch(online::Side side, unsigned seed, Nanoseconds latencyFrom, Nano
   world.BreakLocal(80'000 * Ms);
   if (quietAfter) world.QuietAfter(*quietAfter);
   const auto cpuFrom = std::chrono::steady_clock::now();
-  played.end = programs::RunInProcess(console, surface);
+  std::optional<std::chrono::steady_clock::time_point> rerunFrom;
+  bool started = false;
+  world.SetStepObserver([&] {
+    if (rerunFrom) played.reruns.push_back(std::chrono::steady_clock::now() - *rerunFrom);
+    rerunFrom.reset();
+  });
+  played.end = programs::RunInProcess(console, surface, [&] {
+    if (started) rerunFrom = std::chrono::steady_clock::now();
+    started = true;
+    MainProgram();
+  });
+  world.SetStepObserver(nullptr);
   played.cpu = std::chrono::steady_clock::now() - cpuFrom;
   played.corrections = play.Corrections();
   // This side's keys, in the order typed, as they went out (one input each: a key every
@@ -338,16 +352,21 @@ TEST_P(OnlinePredictionLines, ConfirmedPicturesAreTheReplaysAndOwnKeysTakeEffect
   std::vector<std::int64_t> gameTook = played.keyGameTook;
   std::sort(gameTook.begin(), gameTook.end());
   const double minutes = static_cast<double>(played.realTime) / (60'000.0 * Ms);
+  EXPECT_EQ(played.reruns.size(), played.corrections.size()) << "one playing again for each correction";
+  const auto rerunsTook = std::accumulate(played.reruns.begin(), played.reruns.end(), std::chrono::nanoseconds{0});
+  const auto longestRerun = *std::max_element(played.reruns.begin(), played.reruns.end());
   std::printf("%s: %zu corrections (%.0f a minute), back %.0f ms on average, %llu ms at most; "
               "own keys reached the game %.1f ms after typing on average, %lld ms at most "
               "(game time typing to effect: median %lld, 90%% %lld, at most %lld ms); the run took %.0f ms here, "
-              "the replay of its whole timeline %.1f ms\n",
+              "the replay of its whole timeline %.1f ms; a correction's playing again %.2f ms on average, %.2f at most\n",
               line.name, played.corrections.size(), static_cast<double>(played.corrections.size()) / minutes,
               static_cast<double>(reach) / static_cast<double>(played.corrections.size()),
               static_cast<unsigned long long>(furthest), meanTook, static_cast<long long>(slowest / Ms),
               static_cast<long long>(gameTook[gameTook.size() / 2]),
               static_cast<long long>(gameTook[gameTook.size() * 9 / 10]), static_cast<long long>(gameTook.back()),
-              std::chrono::duration<double, std::milli>(played.cpu).count(), replayTook.count());
+              std::chrono::duration<double, std::milli>(played.cpu).count(), replayTook.count(),
+              std::chrono::duration<double, std::milli>(rerunsTook).count() / static_cast<double>(played.reruns.size()),
+              std::chrono::duration<double, std::milli>(longestRerun).count());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -62,6 +62,8 @@ class OnlineWorld : public online::Surroundings, public SimulatedMachine {
     std::uint64_t gameTime;
   };
   const std::vector<Typed>& TypedLocal() const { return typed_; }
+  // Called whenever the machine is asked to do what is due (the console serves or waits).
+  void SetStepObserver(std::function<void()> observer) { stepObserver_ = std::move(observer); }
   // The room's timeline as the relay keeps it, as a watcher coming now would get it.
   std::vector<online::Bytes> Timeline() const;
 
@@ -129,6 +131,7 @@ class OnlineWorld : public online::Surroundings, public SimulatedMachine {
   Nanoseconds bursts_ = 0;
   std::vector<online::Bytes> held_;  // the other player's, for its next burst
   std::vector<Typed> typed_;
+  std::function<void()> stepObserver_;
   std::uint32_t remoteComplete_ = 0;
   std::multimap<Nanoseconds, online::Bytes> incoming_;
   std::multimap<Nanoseconds, platform::Keystroke> local_;
@@ -258,6 +261,7 @@ inline void OnlineWorld::RemoteClaims() {
 }
 
 inline void OnlineWorld::Step(Nanoseconds until) {
+  if (stepObserver_) stepObserver_();
   // A game left waiting for ever stops the run, as the virtual console's end does.
   if (startedAt_ && now_ - startedAt_ > RealTimeLimit)
     throw platform::RunStopped{platform::RunStopped::Reason::EndReached, 0};

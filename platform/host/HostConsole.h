@@ -112,7 +112,8 @@ class HostConsole : public Console, protected KeystrokeSink {
   // without it, the game runs again from its start (GameRestarted).
   void KeepStatesIn(GameStates& states) { states_ = &states; }
   // Whether the game is being played again, at full speed, to where it had come.
-  bool Rerunning() const { return rerunTo_.has_value(); }
+  // (Only a shared timeline goes back: a program that never shares leaves these steps out.)
+  bool Rerunning() const { return timelinesShared && rerunTo_.has_value(); }
 
   // Whether the game waits for a key that nobody has typed yet.
   bool WaitingForKey() const { return phase_ == Phase::Blocked; }
