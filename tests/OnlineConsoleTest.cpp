@@ -248,15 +248,20 @@ TEST(OnlineConsole, BackAfterADeadLineTheRelayHoldsWhatTheGamePlayed) {
 
 TEST(OnlineConsole, TheGameWaitsForTheOtherSideAndSaysSo) {
   // The other side goes quiet in the middle of the match: the game waits (and says so)
-  // instead of going on alone; the run ends there.
-  const Played played = PlayMatch(online::Side::Right, 5, 1 * Ms, 5 * Ms, 20'000 * Ms);
-  EXPECT_EQ(played.end.cause, programs::RunEnd::Cause::EndReached);
-  ASSERT_FALSE(played.pictures.empty());
-  EXPECT_LE(played.pictures.back().time, 20'000u + played.delay + 100);
-  bool saidSo = false;
-  for (const online::Status& status : played.statuses)
-    saidSo = saidSo || status.waitingForPeer;
-  EXPECT_TRUE(saidSo);
+  // instead of going on alone, in lockstep and predicting (beyond its budget); the run
+  // ends there.
+  for (const std::optional<std::uint16_t> budget : {std::optional<std::uint16_t>(), std::optional<std::uint16_t>(250)}) {
+    const Played played =
+        PlayMatch(online::Side::Right, 5, 1 * Ms, 5 * Ms, 20'000 * Ms, 60, false, false, budget);
+    EXPECT_EQ(played.end.cause, programs::RunEnd::Cause::EndReached);
+    ASSERT_FALSE(played.pictures.empty());
+    EXPECT_LE(played.pictures.back().time, 20'000u + played.delay + 100);
+    EXPECT_GT(played.pictures.back().time, 19'000u);
+    bool saidSo = false;
+    for (const online::Status& status : played.statuses)
+      saidSo = saidSo || status.waitingForPeer;
+    EXPECT_TRUE(saidSo) << (budget ? "predicting" : "in lockstep");
+  }
 }
 
 // How much a player sends in a rally (both paddles moving, a key every 250 ms on each side),
