@@ -14,22 +14,26 @@ constexpr Nanoseconds Millisecond = platform::host::NanosecondsPerMillisecond;
 
 }  // namespace
 
-OnlinePlay::OnlinePlay(Session& session, Surroundings& around, platform::host::HostConsole& console,
-                       std::optional<std::uint16_t> budget)
+OnlinePlay::OnlinePlay(Session& session, Surroundings& around, platform::host::HostConsole& console)
     : session_(session),
       around_(around),
       console_(console),
       startedAt_(std::min(session.StartedAt(), around.Now()) - StartLead(session)),
       sends_(session.GetStart().delay, session.RoundTrip()) {
-  if (budget && session.LocalSide()) {
-    budget_ = budget;
-    // A key takes effect no sooner than its stamp plus what half the round trip is beyond
-    // the budget: the game cannot run further ahead of the other side's word.
-    const Nanoseconds halfTrip = session.RoundTrip().value_or(0) / 2;
-    const Nanoseconds beyond = std::max<Nanoseconds>(0, halfTrip - *budget * Millisecond);
-    session.Keys().SetDelay(static_cast<std::uint16_t>(std::min<Nanoseconds>(beyond / Millisecond, *budget)));
-  }
   console.Share(*this, session.GetStart().clock);
+}
+
+OnlinePlay::OnlinePlay(Session& session, Surroundings& around, platform::host::HostConsole& console,
+                       std::uint16_t budget)
+    : OnlinePlay(session, around, console) {
+  if (!session.LocalSide()) return;  // a watcher follows what is confirmed
+  budget_ = budget;
+  platform::host::timelinesPredicted = true;
+  // A key takes effect no sooner than its stamp plus what half the round trip is beyond
+  // the budget: the game cannot run further ahead of the other side's word.
+  const Nanoseconds halfTrip = session.RoundTrip().value_or(0) / 2;
+  const Nanoseconds beyond = std::max<Nanoseconds>(0, halfTrip - budget * Millisecond);
+  session.Keys().SetDelay(static_cast<std::uint16_t>(std::min<Nanoseconds>(beyond / Millisecond, budget)));
 }
 
 std::uint64_t OnlinePlay::CompleteTo() const {
@@ -38,12 +42,14 @@ std::uint64_t OnlinePlay::CompleteTo() const {
 }
 
 std::optional<std::uint64_t> OnlinePlay::TakeCorrection() {
+  if (!platform::host::timelinesPredicted) return std::nullopt;
   const std::optional<std::uint64_t> correction = correction_;
   correction_.reset();
   return correction;
 }
 
 void OnlinePlay::Restarted(platform::InputTimeline& timeline) {
+  if (!platform::host::timelinesPredicted) return;
   checkpoints_ = Checkpoints();
   unconfirmedPictures_.clear();
   stalledSince_ = Never;

@@ -56,9 +56,9 @@ class OnlinePlay final : public platform::host::SharedTimeline {
 
   // The session has started (its Start gives the clock at the start and D): `console`
   // plays this side's game from now on, its timeline shared.
-  // With `budget` (a player's game), the game predicts and may run that far ahead, ms.
-  OnlinePlay(Session& session, Surroundings& around, platform::host::HostConsole& console,
-             std::optional<std::uint16_t> budget = std::nullopt);
+  OnlinePlay(Session& session, Surroundings& around, platform::host::HostConsole& console);
+  // A player's game that predicts, and may run `budget` ms of game time ahead.
+  OnlinePlay(Session& session, Surroundings& around, platform::host::HostConsole& console, std::uint16_t budget);
 
   // A correction: the game, at game time `at`, went back to play again from `to`.
   struct Correction {
@@ -100,7 +100,8 @@ class OnlinePlay final : public platform::host::SharedTimeline {
   // The agreed clock's game time at `now`, or the game's if that is ahead.
   std::uint64_t AgreedTime(platform::host::Nanoseconds now, std::uint64_t gameTime) const;
 
-  bool Predicting() const { return budget_.has_value(); }
+  // (platform::host::timelinesPredicted: a program that never predicts leaves it all out.)
+  bool Predicting() const { return platform::host::timelinesPredicted && budget_.has_value(); }
   // This side's pictures hashed at game times now confirmed go out.
   void ConfirmPictures();
 

@@ -89,7 +89,13 @@ Played PlayMatch(online::Side side, unsigned seed, Nanoseconds latencyFrom, Nano
   world.StartSession();
   platform::Surface surface;
   online_test::SimulatedMachineConsole console(world, surface.Frame());
-  online::OnlinePlay play(session, world, console, budget);
+  std::optional<online::OnlinePlay> lockstep, predicting;
+  if (budget) {
+    predicting.emplace(session, world, console, *budget);
+  } else {
+    lockstep.emplace(session, world, console);
+  }
+  const online::OnlinePlay& play = budget ? *predicting : *lockstep;
   world.Attach(console);
   FirstDeliveries deliveries(world, console);
   console.SetTimelineObserver(&deliveries);

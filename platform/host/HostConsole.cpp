@@ -68,7 +68,7 @@ std::optional<Nanoseconds> HostConsole::SharedJumpDeadline(std::uint64_t next) {
 
 void HostConsole::SharedCall() {
   shared_->ConsoleCalled(GameTime(), screen_);
-  if (states_ != nullptr && GameTime() <= shared_->ConfirmedTo()) states_->MayKeep(GameTime());
+  if (timelinesPredicted && states_ != nullptr && GameTime() <= shared_->ConfirmedTo()) states_->MayKeep(GameTime());
 }
 
 bool HostConsole::SharedComplete(std::uint64_t time) const {
@@ -77,6 +77,7 @@ bool HostConsole::SharedComplete(std::uint64_t time) const {
 
 void HostConsole::SharedServe() {
   shared_->Serve(Here(), timeline_);
+  if (!timelinesPredicted) return;
   if (const std::optional<std::uint64_t> corrected = shared_->TakeCorrection()) GoBack(*corrected);
 }
 
@@ -180,6 +181,8 @@ void HostConsole::JumpToNextInput() {
     // The wait takes as long as it did when it was recorded.
     const auto gap = static_cast<Nanoseconds>(next - GameTime()) * NanosecondsPerMillisecond;
     WaitUntil(*clockMovedAt_ + gap, false);
+  } else if (Sharing() && !timelinesPredicted) {
+    HoldUntilComplete(next, SharedJumpDeadline(next));
   } else if (Sharing()) {
     // While it holds, an input of the other side may come that goes before the one held
     // for (a timeline that predicts): the clock goes to that one.
@@ -309,7 +312,7 @@ void HostConsole::Wait(std::optional<Nanoseconds> deadline, bool untilInput,
 
 void HostConsole::AwaitConfirmed() {
   constexpr Nanoseconds LookAgain = 10 * NanosecondsPerMillisecond;
-  while (!SharedStopped() && shared_->ConfirmedTo() < GameTime())
+  while (timelinesPredicted && !SharedStopped() && shared_->ConfirmedTo() < GameTime())
     WaitUntil(Now() + LookAgain, false);
 }
 

@@ -50,6 +50,10 @@ namespace platform::host {
 // never replays), the optimiser finds the flag false throughout and leaves those steps out.
 inline bool timelinesShared = false;
 inline bool replaysStarted = false;
+// Whether any shared timeline of the program may go back on what the game played (online
+// play that predicts sets it, its only writer): without it, the steps of going back and
+// playing forward again are left out the same way.
+inline bool timelinesPredicted = false;
 
 // One present, for measuring how soon drawing reaches the screen.
 struct PresentTiming {
@@ -113,7 +117,7 @@ class HostConsole : public Console, protected KeystrokeSink {
   void KeepStatesIn(GameStates& states) { states_ = &states; }
   // Whether the game is being played again, at full speed, to where it had come.
   // (Only a shared timeline goes back: a program that never shares leaves these steps out.)
-  bool Rerunning() const { return timelinesShared && rerunTo_.has_value(); }
+  bool Rerunning() const { return timelinesPredicted && rerunTo_.has_value(); }
 
   // Whether the game waits for a key that nobody has typed yet.
   bool WaitingForKey() const { return phase_ == Phase::Blocked; }
