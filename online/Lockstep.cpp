@@ -165,8 +165,8 @@ std::vector<platform::TimedInput> Lockstep::Unconfirmed() const {
   auto left = streams_[1].waiting.begin();
   while (right != streams_[0].waiting.end() || left != streams_[1].waiting.end()) {
     // The right side's first at one time, as TakeReleased.
-    const bool takeRight =
-        left == streams_[1].waiting.end() || (right != streams_[0].waiting.end() && right->time <= left->time);
+    const bool takeRight = left == streams_[1].waiting.end() ||
+                           (right != streams_[0].waiting.end() && right->time <= left->time);
     const TimedKeys& input = takeRight ? *right++ : *left++;
     merged.push_back({input.time, input.ctrlBreak, input.keys});
   }

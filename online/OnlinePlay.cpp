@@ -63,7 +63,8 @@ void OnlinePlay::ConfirmPictures() {
     session_.OwnPicture(unconfirmedPictures_[out]);
     picturesOut_ = unconfirmedPictures_[out].time;
   }
-  unconfirmedPictures_.erase(unconfirmedPictures_.begin(), unconfirmedPictures_.begin() + static_cast<std::ptrdiff_t>(out));
+  unconfirmedPictures_.erase(unconfirmedPictures_.begin(),
+                             unconfirmedPictures_.begin() + static_cast<std::ptrdiff_t>(out));
 }
 
 Nanoseconds OnlinePlay::StartLead(const Session& session) {

@@ -58,7 +58,8 @@ class OnlinePlay final : public platform::host::SharedTimeline {
   // plays this side's game from now on, its timeline shared.
   OnlinePlay(Session& session, Surroundings& around, platform::host::HostConsole& console);
   // A player's game that predicts, and may run `budget` ms of game time ahead.
-  OnlinePlay(Session& session, Surroundings& around, platform::host::HostConsole& console, std::uint16_t budget);
+  OnlinePlay(Session& session, Surroundings& around, platform::host::HostConsole& console,
+             std::uint16_t budget);
 
   // A correction: the game, at game time `at`, went back to play again from `to`.
   struct Correction {

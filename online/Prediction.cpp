@@ -46,7 +46,8 @@ std::optional<std::uint64_t> Prediction::Feed(const std::vector<platform::TimedI
   return std::nullopt;
 }
 
-void Prediction::Restarted(const std::vector<platform::TimedInput>& unconfirmed, platform::InputTimeline& timeline) {
+void Prediction::Restarted(const std::vector<platform::TimedInput>& unconfirmed,
+                           platform::InputTimeline& timeline) {
   fed_ = confirmed_;
   fed_.insert(fed_.end(), unconfirmed.begin(), unconfirmed.end());
   same_ = confirmed_.size();

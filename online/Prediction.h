@@ -24,8 +24,8 @@ class Prediction {
   // in order (Lockstep::Unconfirmed). Makes `timeline` what the game is to play. Returns the
   // earliest game time changed when that is at or before `gameTime`: the game is to go back
   // there (and the timeline is left as it was).
-  std::optional<std::uint64_t> Feed(const std::vector<platform::TimedInput>& unconfirmed, std::uint64_t gameTime,
-                                    platform::InputTimeline& timeline);
+  std::optional<std::uint64_t> Feed(const std::vector<platform::TimedInput>& unconfirmed,
+                                    std::uint64_t gameTime, platform::InputTimeline& timeline);
   // The game runs again from its start: every input onto `timeline`, at game time 0.
   void Restarted(const std::vector<platform::TimedInput>& unconfirmed, platform::InputTimeline& timeline);
 
@@ -33,7 +33,8 @@ class Prediction {
 
  private:
   // The game's timeline as it is to be: the confirmed inputs, then `unconfirmed`.
-  const platform::TimedInput& Wanted(std::size_t index, const std::vector<platform::TimedInput>& unconfirmed) const {
+  const platform::TimedInput& Wanted(std::size_t index,
+                                     const std::vector<platform::TimedInput>& unconfirmed) const {
     return index < confirmed_.size() ? confirmed_[index] : unconfirmed[index - confirmed_.size()];
   }
 

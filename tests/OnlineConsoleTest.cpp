@@ -10,8 +10,8 @@
 #include <numeric>
 
 #include "OnlineWorld.h"
-#include "online/OnlinePlay.h"
 #include "match/BallSpeed.h"
+#include "online/OnlinePlay.h"
 #include "online/ReplayConsole.h"
 #include "platform/Surface.h"
 #include "programs/InProcessRun.h"
@@ -73,8 +73,8 @@ class FirstDeliveries : public platform::InputTimeline::Observer {
 // connection is found lost, and the connection is back two seconds after that.
 Played PlayMatch(online::Side side, unsigned seed, Nanoseconds latencyFrom, Nanoseconds latencyTo,
                  std::optional<Nanoseconds> quietAfter = std::nullopt, std::uint16_t guestDelay = 60,
-                 bool paddles = false, bool deadLine = false, std::optional<std::uint16_t> budget = std::nullopt,
-                 Nanoseconds bursts = 0) {
+                 bool paddles = false, bool deadLine = false,
+                 std::optional<std::uint16_t> budget = std::nullopt, Nanoseconds bursts = 0) {
   OnlineWorld world(side, seed, latencyFrom, latencyTo);
   // The other player's game predicts as this one does.
   if (budget) world.SetRemoteDelay(0);
@@ -256,7 +256,8 @@ TEST(OnlineConsole, TheGameWaitsForTheOtherSideAndSaysSo) {
   // The other side goes quiet in the middle of the match: the game waits (and says so)
   // instead of going on alone, in lockstep and predicting (beyond its budget); the run
   // ends there.
-  for (const std::optional<std::uint16_t> budget : {std::optional<std::uint16_t>(), std::optional<std::uint16_t>(250)}) {
+  for (const std::optional<std::uint16_t> budget :
+       {std::optional<std::uint16_t>(), std::optional<std::uint16_t>(250)}) {
     const Played played =
         PlayMatch(online::Side::Right, 5, 1 * Ms, 5 * Ms, 20'000 * Ms, 60, false, false, budget);
     EXPECT_EQ(played.end.cause, programs::RunEnd::Cause::EndReached);
@@ -328,8 +329,8 @@ class OnlinePredictionLines : public testing::TestWithParam<PredictedLine> {};
 
 TEST_P(OnlinePredictionLines, ConfirmedPicturesAreTheReplaysAndOwnKeysTakeEffectAtOnce) {
   const PredictedLine& line = GetParam();
-  const Played played =
-      PlayMatch(line.side, line.seed, line.latencyFrom, line.latencyTo, std::nullopt, 60, true, false, Budget, line.bursts);
+  const Played played = PlayMatch(line.side, line.seed, line.latencyFrom, line.latencyTo, std::nullopt, 60,
+                                  true, false, Budget, line.bursts);
   ASSERT_EQ(played.end.cause, programs::RunEnd::Cause::ProgramEnded);
   EXPECT_EQ(played.end.exitCode, 255) << "Ctrl-Break ends the game";
   ASSERT_GT(played.pictures.size(), 350u);
@@ -358,26 +359,31 @@ TEST_P(OnlinePredictionLines, ConfirmedPicturesAreTheReplaysAndOwnKeysTakeEffect
   for (std::size_t key = 0; key < played.keyTook.size(); ++key)
     EXPECT_LE(played.keyTook[key], ball_speed::LongestFrameDelay * Ms) << "key " << key;
   const Nanoseconds slowest = *std::max_element(played.keyTook.begin(), played.keyTook.end());
-  const double meanTook = static_cast<double>(std::accumulate(played.keyTook.begin(), played.keyTook.end(), Nanoseconds{0})) /
-                          static_cast<double>(played.keyTook.size()) / static_cast<double>(Ms);
+  const double meanTook =
+      static_cast<double>(std::accumulate(played.keyTook.begin(), played.keyTook.end(), Nanoseconds{0})) /
+      static_cast<double>(played.keyTook.size()) / static_cast<double>(Ms);
   std::vector<std::int64_t> gameTook = played.keyGameTook;
   std::sort(gameTook.begin(), gameTook.end());
   const double minutes = static_cast<double>(played.realTime) / (60'000.0 * Ms);
   EXPECT_EQ(played.reruns.size(), played.corrections.size()) << "one playing again for each correction";
-  const auto rerunsTook = std::accumulate(played.reruns.begin(), played.reruns.end(), std::chrono::nanoseconds{0});
+  const auto rerunsTook =
+      std::accumulate(played.reruns.begin(), played.reruns.end(), std::chrono::nanoseconds{0});
   const auto longestRerun = *std::max_element(played.reruns.begin(), played.reruns.end());
-  std::printf("%s: %zu corrections (%.0f a minute), back %.0f ms on average, %llu ms at most; "
-              "own keys reached the game %.1f ms after typing on average, %lld ms at most "
-              "(game time typing to effect: median %lld, 90%% %lld, at most %lld ms); the run took %.0f ms here, "
-              "the replay of its whole timeline %.1f ms; a correction's playing again %.2f ms on average, %.2f at most\n",
-              line.name, played.corrections.size(), static_cast<double>(played.corrections.size()) / minutes,
-              static_cast<double>(reach) / static_cast<double>(played.corrections.size()),
-              static_cast<unsigned long long>(furthest), meanTook, static_cast<long long>(slowest / Ms),
-              static_cast<long long>(gameTook[gameTook.size() / 2]),
-              static_cast<long long>(gameTook[gameTook.size() * 9 / 10]), static_cast<long long>(gameTook.back()),
-              std::chrono::duration<double, std::milli>(played.cpu).count(), replayTook.count(),
-              std::chrono::duration<double, std::milli>(rerunsTook).count() / static_cast<double>(played.reruns.size()),
-              std::chrono::duration<double, std::milli>(longestRerun).count());
+  std::printf(
+      "%s: %zu corrections (%.0f a minute), back %.0f ms on average, %llu ms at most; "
+      "own keys reached the game %.1f ms after typing on average, %lld ms at most "
+      "(game time typing to effect: median %lld, 90%% %lld, at most %lld ms); the run took %.0f ms here, "
+      "the replay of its whole timeline %.1f ms; a correction's playing again %.2f ms on average, %.2f at "
+      "most\n",
+      line.name, played.corrections.size(), static_cast<double>(played.corrections.size()) / minutes,
+      static_cast<double>(reach) / static_cast<double>(played.corrections.size()),
+      static_cast<unsigned long long>(furthest), meanTook, static_cast<long long>(slowest / Ms),
+      static_cast<long long>(gameTook[gameTook.size() / 2]),
+      static_cast<long long>(gameTook[gameTook.size() * 9 / 10]), static_cast<long long>(gameTook.back()),
+      std::chrono::duration<double, std::milli>(played.cpu).count(), replayTook.count(),
+      std::chrono::duration<double, std::milli>(rerunsTook).count() /
+          static_cast<double>(played.reruns.size()),
+      std::chrono::duration<double, std::milli>(longestRerun).count());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,7 +15,9 @@ namespace {
 using platform::Keystroke;
 using platform::TimedInput;
 
-TimedInput At(std::uint64_t time, char key) { return {time, false, {Keystroke::Character(static_cast<std::uint8_t>(key))}}; }
+TimedInput At(std::uint64_t time, char key) {
+  return {time, false, {Keystroke::Character(static_cast<std::uint8_t>(key))}};
+}
 
 // The inputs waiting on the timeline, earliest first (taken back and put again).
 std::vector<TimedInput> Waiting(platform::InputTimeline& timeline) {
@@ -71,19 +73,26 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ConfirmedAsPlayed", {{{}, {At(101, 'a')}, 100}, {{At(101, 'a')}, {}, 150}}, std::nullopt, {}},
         // The other side's key for 120 comes at 110, before the game reached it, and goes
         // before this side's at 130, which is taken back and put again.
-        Case{"LateButNotPassed", {{{}, {At(130, 'a')}, 100}, {{}, {At(120, 'b'), At(130, 'a')}, 110}},
-             std::nullopt, {120, 130}},
+        Case{"LateButNotPassed",
+             {{{}, {At(130, 'a')}, 100}, {{}, {At(120, 'b'), At(130, 'a')}, 110}},
+             std::nullopt,
+             {120, 130}},
         // The other side's key for 120 comes when the game is at 120 (delivered there already
         // had it been known) or beyond: the game goes back to 120.
         Case{"ForTheGamesTime", {{{}, {}, 100}, {{At(120, 'b')}, {}, 120}}, 120, {}},
         Case{"ForAPastTime", {{{}, {At(200, 'a')}, 100}, {{At(120, 'b')}, {At(200, 'a')}, 180}}, 120, {}},
         // A key that joins this side's input of the same time, not delivered yet, is put again.
         Case{"KeyJoinsAnInput",
-             {{{}, {At(130, 'a')}, 100}, {{}, {{130, false, {Keystroke::Character('a'), Keystroke::Character('c')}}}, 110}},
-             std::nullopt, {130}},
+             {{{}, {At(130, 'a')}, 100},
+              {{}, {{130, false, {Keystroke::Character('a'), Keystroke::Character('c')}}}, 110}},
+             std::nullopt,
+             {130}},
         // What this side played differs from what is confirmed at a time passed (the other
         // side's key at the same time goes first): a correction from there.
-        Case{"OrderChangedAtAPassedTime", {{{}, {At(130, 'a')}, 100}, {{At(130, 'b'), At(130, 'a')}, {}, 140}}, 130, {}}),
+        Case{"OrderChangedAtAPassedTime",
+             {{{}, {At(130, 'a')}, 100}, {{At(130, 'b'), At(130, 'a')}, {}, 140}},
+             130,
+             {}}),
     [](const testing::TestParamInfo<Case>& param) { return param.param.name; });
 
 TEST(OnlinePrediction, RunAgainEveryInputGoesOntoTheTimelineFromTheStart) {

@@ -68,7 +68,8 @@ std::optional<Nanoseconds> HostConsole::SharedJumpDeadline(std::uint64_t next) {
 
 void HostConsole::SharedCall() {
   shared_->ConsoleCalled(GameTime(), screen_);
-  if (timelinesPredicted && states_ != nullptr && GameTime() <= shared_->ConfirmedTo()) states_->MayKeep(GameTime());
+  if (timelinesPredicted && states_ != nullptr && GameTime() <= shared_->ConfirmedTo())
+    states_->MayKeep(GameTime());
 }
 
 bool HostConsole::SharedComplete(std::uint64_t time) const {
