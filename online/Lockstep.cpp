@@ -159,6 +159,20 @@ bool Lockstep::Releasable() const {
   return earliest && *earliest <= CompleteTo();
 }
 
+std::vector<platform::TimedInput> Lockstep::Unconfirmed() const {
+  std::vector<platform::TimedInput> merged;
+  auto right = streams_[0].waiting.begin();
+  auto left = streams_[1].waiting.begin();
+  while (right != streams_[0].waiting.end() || left != streams_[1].waiting.end()) {
+    // The right side's first at one time, as TakeReleased.
+    const bool takeRight = left == streams_[1].waiting.end() ||
+                           (right != streams_[0].waiting.end() && right->time <= left->time);
+    const TimedKeys& input = takeRight ? *right++ : *left++;
+    merged.push_back({input.time, input.ctrlBreak, input.keys});
+  }
+  return merged;
+}
+
 std::vector<platform::TimedInput> Lockstep::TakeReleased() {
   const std::uint32_t complete = CompleteTo();
   std::vector<platform::TimedInput> taken;

@@ -45,6 +45,9 @@ class Lockstep {
 
   std::optional<Side> LocalSide() const { return localSide_; }
   std::uint16_t Delay() const { return delay_; }
+  // A side that predicts plays its own keys sooner: from now on they take effect `delay`
+  // after their stamp (no earlier than what this side has said is complete).
+  void SetDelay(std::uint16_t delay) { delay_ = delay; }
 
   // --- The local side ---
 
@@ -90,6 +93,9 @@ class Lockstep {
   std::optional<std::uint32_t> EarliestWaiting() const;
   // Inputs up to CompleteTo() not yet taken, in the order the game gets them.
   std::vector<platform::TimedInput> TakeReleased();
+  // The inputs of both sides received or typed and not let through yet, in the order the
+  // game would get them (what a game that predicts plays ahead with).
+  std::vector<platform::TimedInput> Unconfirmed() const;
   // Whether an input waits that TakeReleased would let through now.
   bool Releasable() const;
   // Inputs of either side received and not let through yet.

@@ -1,6 +1,7 @@
 #include "online/OnlinePlay.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "online/KeySides.h"
@@ -22,6 +23,50 @@ OnlinePlay::OnlinePlay(Session& session, Surroundings& around, platform::host::H
   console.Share(*this, session.GetStart().clock);
 }
 
+OnlinePlay::OnlinePlay(Session& session, Surroundings& around, platform::host::HostConsole& console,
+                       std::uint16_t budget)
+    : OnlinePlay(session, around, console) {
+  if (!session.LocalSide()) return;  // a watcher follows what is confirmed
+  budget_ = budget;
+  platform::host::timelinesPredicted = true;
+  // A key takes effect no sooner than its stamp plus what half the round trip is beyond
+  // the budget: the game cannot run further ahead of the other side's word.
+  const Nanoseconds halfTrip = session.RoundTrip().value_or(0) / 2;
+  const Nanoseconds beyond = std::max<Nanoseconds>(0, halfTrip - budget * Millisecond);
+  session.Keys().SetDelay(static_cast<std::uint16_t>(std::min<Nanoseconds>(beyond / Millisecond, budget)));
+}
+
+std::uint64_t OnlinePlay::CompleteTo() const {
+  const std::uint64_t confirmed = session_.Keys().CompleteTo();
+  return Predicting() ? confirmed + *budget_ : confirmed;
+}
+
+std::optional<std::uint64_t> OnlinePlay::TakeCorrection() {
+  if (!platform::host::timelinesPredicted) return std::nullopt;
+  const std::optional<std::uint64_t> correction = correction_;
+  correction_.reset();
+  return correction;
+}
+
+void OnlinePlay::Restarted(platform::InputTimeline& timeline) {
+  if (!platform::host::timelinesPredicted) return;
+  checkpoints_ = Checkpoints();
+  unconfirmedPictures_.clear();
+  stalledSince_ = Never;
+  prediction_.Restarted(session_.Keys().Unconfirmed(), timeline);
+}
+
+void OnlinePlay::ConfirmPictures() {
+  const std::uint32_t confirmed = session_.Keys().CompleteTo();
+  std::size_t out = 0;
+  for (; out < unconfirmedPictures_.size() && unconfirmedPictures_[out].time <= confirmed; ++out) {
+    session_.OwnPicture(unconfirmedPictures_[out]);
+    picturesOut_ = unconfirmedPictures_[out].time;
+  }
+  unconfirmedPictures_.erase(unconfirmedPictures_.begin(),
+                             unconfirmedPictures_.begin() + static_cast<std::ptrdiff_t>(out));
+}
+
 Nanoseconds OnlinePlay::StartLead(const Session& session) {
   // The creator started its clock as it sent the start, half a round trip before it came.
   if (session.LocalSide() != Side::Left || !session.RoundTrip()) return 0;
@@ -41,7 +86,7 @@ std::uint64_t OnlinePlay::AgreedTime(Nanoseconds now, std::uint64_t gameTime) co
 
 bool OnlinePlay::CatchingUp(Nanoseconds now, std::uint64_t gameTime) const {
   // (While the game waits for a key the completions go on with the agreed clock.)
-  return CompleteTo() > AgreedTime(now, gameTime) + session_.Keys().Delay() + CatchUpMargin;
+  return session_.Keys().CompleteTo() > AgreedTime(now, gameTime) + session_.Keys().Delay() + CatchUpMargin;
 }
 
 void OnlinePlay::TakeLocal(const platform::TimedInput& input) {
@@ -77,8 +122,14 @@ void OnlinePlay::Serve(const Moment& moment, platform::InputTimeline& timeline) 
         break;
     }
   }
-  for (platform::TimedInput& input : lockstep.TakeReleased())
-    timeline.Add(std::move(input));
+  if (Predicting()) {
+    prediction_.Confirm(lockstep.TakeReleased());
+    correction_ = prediction_.Feed(lockstep.Unconfirmed(), moment.gameTime, timeline);
+    if (correction_) corrections_.push_back({moment.gameTime, *correction_});
+  } else {
+    for (platform::TimedInput& input : lockstep.TakeReleased())
+      timeline.Add(std::move(input));
+  }
   const Nanoseconds now = moment.now;
   if (const std::optional<Side> side = session_.LocalSide()) {
     const std::uint32_t otherComplete = lockstep.CompleteOf(OtherSide(*side));
@@ -97,6 +148,7 @@ void OnlinePlay::Serve(const Moment& moment, platform::InputTimeline& timeline) 
   if (session_.GetStatus().catchingUp && !catchingUp)
     startedAt_ = now - static_cast<Nanoseconds>(moment.gameTime) * Millisecond;
   session_.SetCatchingUp(catchingUp);
+  if (Predicting() && !correction_) ConfirmPictures();
 }
 
 bool OnlinePlay::SendDue(const Moment& moment) const {
@@ -143,6 +195,18 @@ void OnlinePlay::ConsoleCalled(std::uint64_t gameTime, const platform::FrameBuff
   // catch-up (by more than half on a page).
   if (!session_.LocalSide()) return;
   const Side side = *session_.LocalSide();
+  if (Predicting()) {
+    // Played again after a correction: what went out already is not hashed again.
+    if (picturesOut_ && gameTime <= *picturesOut_) {
+      checkpoints_.Falls(gameTime);
+      return;
+    }
+    if (const std::optional<PictureHash> hash = checkpoints_.At(gameTime, screen, side)) {
+      unconfirmedPictures_.push_back(*hash);
+      ConfirmPictures();
+    }
+    return;
+  }
   if (const std::optional<PictureHash> hash = checkpoints_.At(gameTime, screen, side)) session_.OwnPicture(*hash);
 }
 

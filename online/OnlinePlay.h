@@ -21,11 +21,23 @@
 // other side will need it (SendSchedule), or at once while the game waits for a key and
 // the other side's key waits for it; its checkpoints with the next message, and a message
 // for them alone before more than MaxCheckpointsPerMessage would wait.
+//
+// A player's game may instead predict (a budget given): its own keys take effect with no
+// delay (or D' = half the round trip less the budget, if that is more), the other side's
+// keys not known yet are taken to be none (Prediction), and the game runs ahead of what
+// both sides have confirmed by at most the budget of game time. When the other side's
+// input comes for a game time the game has passed, the console goes back and plays
+// forward with it to where it was (HostConsole). The room's timeline stays the confirmed
+// one; the pictures are hashed as the game passes the checkpoints and the hashes go out
+// once every input up to their game time is confirmed (a correction before that drops them,
+// and the game playing forward hashes those pictures anew).
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "online/PictureCheck.h"
+#include "online/Prediction.h"
 #include "online/SendSchedule.h"
 #include "online/Session.h"
 #include "online/Surroundings.h"
@@ -45,6 +57,16 @@ class OnlinePlay final : public platform::host::SharedTimeline {
   // The session has started (its Start gives the clock at the start and D): `console`
   // plays this side's game from now on, its timeline shared.
   OnlinePlay(Session& session, Surroundings& around, platform::host::HostConsole& console);
+  // A player's game that predicts, and may run `budget` ms of game time ahead.
+  OnlinePlay(Session& session, Surroundings& around, platform::host::HostConsole& console,
+             std::uint16_t budget);
+
+  // A correction: the game, at game time `at`, went back to play again from `to`.
+  struct Correction {
+    std::uint64_t at;
+    std::uint64_t to;
+  };
+  const std::vector<Correction>& Corrections() const { return corrections_; }
 
   // Inputs handed to the game's timeline and not delivered yet (a host takes in no more
   // messages while this and the lockstep's hold enough: Session::ReadyForMore).
@@ -52,7 +74,10 @@ class OnlinePlay final : public platform::host::SharedTimeline {
   const platform::host::HostConsole& Console() const { return console_; }
 
   platform::host::Nanoseconds DueAt(std::uint64_t time) const override;
-  std::uint64_t CompleteTo() const override { return session_.Keys().CompleteTo(); }
+  std::uint64_t CompleteTo() const override;
+  std::optional<std::uint64_t> TakeCorrection() override;
+  std::uint64_t ConfirmedTo() const override { return session_.Keys().CompleteTo(); }
+  void Restarted(platform::InputTimeline& timeline) override;
   bool CatchingUp(platform::host::Nanoseconds now, std::uint64_t gameTime) const override;
   void TakeLocal(const platform::TimedInput& input) override;
   void Serve(const Moment& moment, platform::InputTimeline& timeline) override;
@@ -76,10 +101,21 @@ class OnlinePlay final : public platform::host::SharedTimeline {
   // The agreed clock's game time at `now`, or the game's if that is ahead.
   std::uint64_t AgreedTime(platform::host::Nanoseconds now, std::uint64_t gameTime) const;
 
+  // (platform::host::timelinesPredicted: a program that never predicts leaves it all out.)
+  bool Predicting() const { return platform::host::timelinesPredicted && budget_.has_value(); }
+  // This side's pictures hashed at game times now confirmed go out.
+  void ConfirmPictures();
+
   Session& session_;
   Surroundings& around_;
   platform::host::HostConsole& console_;
   Checkpoints checkpoints_;
+  std::optional<std::uint16_t> budget_;
+  Prediction prediction_;
+  std::optional<std::uint64_t> correction_;  // for the console to take
+  std::vector<Correction> corrections_;
+  std::vector<PictureHash> unconfirmedPictures_;  // hashed, their game time not confirmed yet
+  std::optional<std::uint32_t> picturesOut_;      // the last checkpoint that went out
   // When game time 0 was (or would have been) on the agreed clock, real time.
   platform::host::Nanoseconds startedAt_ = 0;
   platform::host::Nanoseconds lastSend_ = 0;

@@ -9,13 +9,18 @@ namespace online {
 
 std::optional<PictureHash> Checkpoints::At(std::uint64_t now, const platform::FrameBuffer& screen,
                                            Side side) {
-  if (now < next_) return std::nullopt;
-  next_ = (now / Interval + 1) * Interval;
+  if (!Falls(now)) return std::nullopt;
   if (hashedVersion_ != screen.Version()) {
     hashedVersion_ = screen.Version();
     hash_ = platform::HashFrame(screen);
   }
   return PictureHash{side, static_cast<std::uint32_t>(now), screen.Version(), hash_};
+}
+
+bool Checkpoints::Falls(std::uint64_t now) {
+  if (now < next_) return false;
+  next_ = (now / Interval + 1) * Interval;
+  return true;
 }
 
 bool HashComparison::Add(Pictures& mine, Pictures& theirs, const PictureHash& hash, bool own) {

@@ -19,6 +19,8 @@ class Checkpoints {
   static constexpr std::uint64_t Interval = 100;
   // A console call at game time `now`: the checkpoint's hash when one falls here.
   std::optional<PictureHash> At(std::uint64_t now, const platform::FrameBuffer& screen, Side side);
+  // The same without the hash: whether a checkpoint falls here (one known already).
+  bool Falls(std::uint64_t now);
 
  private:
   std::uint64_t next_ = 0;

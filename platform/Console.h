@@ -46,6 +46,11 @@ class Console {
   virtual void WaitForInput() = 0;
 
   bool InputWaiting() const { return breakPending_ || !keys_.Empty(); }
+  // Nothing typed waits any more, as at program start (a game run again from its start).
+  void ClearKeys() {
+    keys_ = KeyBuffer{};
+    breakPending_ = false;
+  }
 
  private:
   KeyBuffer keys_;

@@ -39,6 +39,13 @@ std::optional<TimedInput> InputTimeline::TakeBackLast() {
   return last;
 }
 
+void InputTimeline::Restart() {
+  waiting_.clear();
+  first_ = 0;
+  now_ = 0;
+  lastEmptyPoll_.reset();
+}
+
 void InputTimeline::DeliverDue() {
   while (!Empty() && waiting_[first_].time <= now_) {
     const TimedInput input = std::move(waiting_[first_]);

@@ -47,6 +47,8 @@ class InputTimeline {
   void Add(TimedInput input);
   // Takes back the last input not delivered yet, if there is one.
   std::optional<TimedInput> TakeBackLast();
+  // Back to the start: the clock at 0, no input waiting (a game run again from its start).
+  void Restart();
 
   // A delivery point: delivers every input whose time has come.
   void DeliverDue();

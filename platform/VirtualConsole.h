@@ -23,6 +23,12 @@ struct ProgramEnded {
   int exitCode;
 };
 
+// Thrown by a console that abandons the game to run it again from the program's start (a
+// game that goes back on what it played: online play's corrections). Whoever runs the
+// game catches it, sets every game variable and the screen back as at program start, and
+// runs the game again on the same console.
+struct GameRestarted {};
+
 // Thrown when the run cannot go on: the clock reached the timeline's end, or the game
 // waits for a key and the timeline holds no more input.
 struct RunStopped {

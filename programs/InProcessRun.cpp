@@ -33,8 +33,16 @@ RunEnd RunInProcess(platform::Console& console, platform::Surface& surface) {
 
 RunEnd RunInProcess(platform::Console& console, platform::Surface& surface,
                     const std::function<void()>& body) {
-  ResetAndInstall(console, surface);
-  return RunUntilEnd(body);
+  for (;;) {
+    ResetAndInstall(console, surface);
+    try {
+      return RunUntilEnd(body);
+    } catch (const platform::GameRestarted&) {
+      // The console runs the game again from its start: a screen as fresh as the first
+      // run's, so that the frame buffer's versions come out the same.
+      surface.Frame() = platform::FrameBuffer();
+    }
+  }
 }
 
 }  // namespace programs

@@ -32,7 +32,8 @@ void ResetAndInstall(platform::Console& console, platform::Surface& surface);
 // Whatever else the body throws goes on to the caller.
 RunEnd RunUntilEnd(const std::function<void()>& body);
 
-// Both: the game from program start, MainProgram or the given body, to its end.
+// Both: the game from program start, MainProgram or the given body, to its end. A console
+// that restarts the game (GameRestarted) gets it again from program start.
 RunEnd RunInProcess(platform::Console& console, platform::Surface& surface);
 RunEnd RunInProcess(platform::Console& console, platform::Surface& surface,
                     const std::function<void()>& body);

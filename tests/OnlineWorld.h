@@ -3,7 +3,9 @@
 // relay and another player that answer over a line of random latency (in order, as a
 // WebSocket delivers), and keys typed on this machine at given real times. The other
 // player's game is a model: its clock runs in real time, it says its keys are complete up
-// to that clock plus D every 20 ms, and it types the keys it is given. The relay keeps the
+// to that clock plus D every 20 ms (or plus its own delay: a game that predicts plays its
+// keys at once, and its word comes later than this side's game has gone), and it types the
+// keys it is given; its messages may go in bursts. The relay keeps the
 // room's timeline by its rules (the start and every Inputs with an input, as sent; of the
 // completions alone each side's latest, sent before CaughtUp) for a machine that comes back
 // after its line went dead.
@@ -49,6 +51,19 @@ class OnlineWorld : public online::Surroundings, public SimulatedMachine {
     lostAt_ = after + noticed;
     backAt_ = after + noticed + back;
   }
+  // The other player's keys take effect this long after it types them (a game that
+  // predicts: 0), instead of D.
+  void SetRemoteDelay(std::uint16_t delay) { remoteDelay_ = delay; }
+  // The other player's messages go out together, every `period` (a multiple of 20 ms).
+  void Bursts(Nanoseconds period) { bursts_ = period; }
+  // When each key was typed on this machine, real time and the game's time then.
+  struct Typed {
+    Nanoseconds at;
+    std::uint64_t gameTime;
+  };
+  const std::vector<Typed>& TypedLocal() const { return typed_; }
+  // Called whenever the machine is asked to do what is due (the console serves or waits).
+  void SetStepObserver(std::function<void()> observer) { stepObserver_ = std::move(observer); }
   // The room's timeline as the relay keeps it, as a watcher coming now would get it.
   std::vector<online::Bytes> Timeline() const;
 
@@ -58,7 +73,7 @@ class OnlineWorld : public online::Surroundings, public SimulatedMachine {
     while (!session_->Started())
       Step(now_ + 100 * Ms);
     startedAt_ = now_;
-    delay_ = session_->GetStart().delay;
+    delay_ = remoteDelay_.value_or(session_->GetStart().delay);
     nextClaim_ = now_;
   }
 
@@ -111,6 +126,12 @@ class OnlineWorld : public online::Surroundings, public SimulatedMachine {
   std::uint32_t latest_[2] = {0, 0};    // each side's latest completion the relay holds
   std::optional<Nanoseconds> breakAt_;
   std::uint16_t delay_ = 0;
+  std::optional<std::uint16_t> remoteDelay_;
+  Nanoseconds creatorSentStart_ = 0;
+  Nanoseconds bursts_ = 0;
+  std::vector<online::Bytes> held_;  // the other player's, for its next burst
+  std::vector<Typed> typed_;
+  std::function<void()> stepObserver_;
   std::uint32_t remoteComplete_ = 0;
   std::multimap<Nanoseconds, online::Bytes> incoming_;
   std::multimap<Nanoseconds, platform::Keystroke> local_;
@@ -183,6 +204,7 @@ inline void OnlineWorld::Send(const online::Bytes& message) {
       const std::uint32_t id = std::get<online::Ping>(*read.message).id;
       // The answer's way to the creator, and the creator's next message's way back.
       const Nanoseconds there = latency_(random_);
+      creatorSentStart_ = now_ + there;
       deliverAt_ = std::max(deliverAt_, now_ + there + latency_(random_));
       const online::Bytes next = id < online::Session::RoundTrips
                                      ? online::EncodePing({other, id + 1, false})
@@ -210,7 +232,10 @@ inline void OnlineWorld::Send(const online::Bytes& message) {
 inline void OnlineWorld::RemoteClaims() {
   if (!startedAt_ || (quietAfter_ && now_ - startedAt_ > *quietAfter_)) return;
   while (nextClaim_ <= now_) {
-    const auto clock = static_cast<std::uint32_t>((nextClaim_ - startedAt_) / Ms);
+    // A model that predicts keeps its own clock: the creator's runs from when it sent the
+    // start, before this machine got it.
+    const Nanoseconds origin = remoteDelay_ && side_ == online::Side::Left ? creatorSentStart_ : startedAt_;
+    const auto clock = static_cast<std::uint32_t>((nextClaim_ - origin) / Ms);
     online::Inputs inputs{online::OtherSide(side_), std::max(remoteComplete_, clock + delay_), {}, {}};
     while (!remote_.empty() && remote_.begin()->first <= nextClaim_ - startedAt_) {
       const std::uint32_t time = std::max(clock + delay_, remoteComplete_ + 1);
@@ -221,12 +246,22 @@ inline void OnlineWorld::RemoteClaims() {
     }
     remoteComplete_ = inputs.completeTo;
     Keep(online::EncodeInputs(inputs));
-    if (!LineDead()) Deliver(online::EncodeInputs(inputs));
+    if (bursts_ != 0) {
+      held_.push_back(online::EncodeInputs(inputs));
+      if ((nextClaim_ - startedAt_) % bursts_ == 0) {
+        for (const online::Bytes& held : held_)
+          if (!LineDead()) Deliver(held);
+        held_.clear();
+      }
+    } else if (!LineDead()) {
+      Deliver(online::EncodeInputs(inputs));
+    }
     nextClaim_ += 20 * Ms;
   }
 }
 
 inline void OnlineWorld::Step(Nanoseconds until) {
+  if (stepObserver_) stepObserver_();
   // A game left waiting for ever stops the run, as the virtual console's end does.
   if (startedAt_ && now_ - startedAt_ > RealTimeLimit)
     throw platform::RunStopped{platform::RunStopped::Reason::EndReached, 0};
@@ -259,6 +294,7 @@ inline void OnlineWorld::Step(Nanoseconds until) {
       did = true;
     }
     while (console_ && !local_.empty() && startedAt_ + local_.begin()->first <= now_) {
+      typed_.push_back({now_ - startedAt_, console_->GameTime()});
       console_->Input().Type(local_.begin()->second);
       local_.erase(local_.begin());
       did = true;

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "platform/KeyCodes.h"
+#include "platform/Thrown.h"
+#include "platform/VirtualConsole.h"
 
 namespace platform::host {
 namespace {
@@ -33,6 +35,7 @@ void HostConsole::Delay(std::uint16_t ms) {
   if (Sharing()) SharedCall();
   if (ms == 0) return;
   pauseEnd_ = GameTime() + ms;
+  if (Rerunning() && FastTo(pauseEnd_)) return;
   phase_ = Phase::Pausing;
   if (!Sharing()) {
     WaitUntil(delays_.Deadline(Now(), ms), false);
@@ -65,6 +68,8 @@ std::optional<Nanoseconds> HostConsole::SharedJumpDeadline(std::uint64_t next) {
 
 void HostConsole::SharedCall() {
   shared_->ConsoleCalled(GameTime(), screen_);
+  if (timelinesPredicted && states_ != nullptr && GameTime() <= shared_->ConfirmedTo())
+    states_->MayKeep(GameTime());
 }
 
 bool HostConsole::SharedComplete(std::uint64_t time) const {
@@ -73,6 +78,42 @@ bool HostConsole::SharedComplete(std::uint64_t time) const {
 
 void HostConsole::SharedServe() {
   shared_->Serve(Here(), timeline_);
+  if (!timelinesPredicted) return;
+  if (const std::optional<std::uint64_t> corrected = shared_->TakeCorrection()) GoBack(*corrected);
+}
+
+void HostConsole::GoBack(std::uint64_t time) {
+  // (The state restored is the console's too: what it is to play again to goes with it.)
+  rerunTo_ = GameTime();
+  if (states_ != nullptr) states_->Restore(time);
+  RestartGame();
+}
+
+void HostConsole::RestartGame() {
+  timeline_.Restart();
+  ClearKeys();
+  phase_ = Phase::Running;
+  pauseEnd_ = 0;
+  shared_->Restarted(timeline_);
+  PALETKI_THROW(GameRestarted{});
+}
+
+bool HostConsole::FastTo(std::uint64_t time) {
+  if (time <= *rerunTo_) {
+    AdvanceClock(time);
+    return true;
+  }
+  EndRerun();
+  return false;
+}
+
+void HostConsole::EndRerun() {
+  if (!rerunTo_) return;
+  rerunTo_.reset();
+  // The first pause from here counts from when it was due on the shared clock, and the
+  // screen, drawn anew, is shown whole.
+  restarted_ = true;
+  redisplay_ = true;
 }
 
 Nanoseconds HostConsole::SharedWake(bool ready, std::optional<Nanoseconds> deadline) {
@@ -97,6 +138,13 @@ void HostConsole::SharedHostEnds(int exitCode) {
 
 void HostConsole::PollInput(bool polling) {
   if (Sharing()) SharedCall();
+  if (Rerunning()) {
+    timeline_.DeliverDue();
+    if (!polling || InputWaiting() || !timeline_.SpinningPoll()) return;
+    const std::optional<std::uint64_t> next = timeline_.NextTime();
+    if (next && FastTo(*next)) return;
+    EndRerun();
+  }
   Service();
   timeline_.DeliverDue();
   if (!polling || InputWaiting() || !timeline_.SpinningPoll()) return;
@@ -111,6 +159,11 @@ void HostConsole::PollInput(bool polling) {
 }
 
 void HostConsole::WaitForInput() {
+  if (Rerunning()) {
+    const std::optional<std::uint64_t> next = timeline_.NextTime();
+    if (next && FastTo(*next)) return;
+    EndRerun();
+  }
   delays_.Restart();
   if (timeline_.Empty()) BlockForInput(Never);
   JumpToNextInput();
@@ -124,13 +177,21 @@ void HostConsole::BlockForInput(Nanoseconds deadline) {
 }
 
 void HostConsole::JumpToNextInput() {
-  const std::uint64_t next = *timeline_.NextTime();
+  std::uint64_t next = *timeline_.NextTime();
   if (Replaying()) {
     // The wait takes as long as it did when it was recorded.
     const auto gap = static_cast<Nanoseconds>(next - GameTime()) * NanosecondsPerMillisecond;
     WaitUntil(*clockMovedAt_ + gap, false);
-  } else if (Sharing()) {
+  } else if (Sharing() && !timelinesPredicted) {
     HoldUntilComplete(next, SharedJumpDeadline(next));
+  } else if (Sharing()) {
+    // While it holds, an input of the other side may come that goes before the one held
+    // for (a timeline that predicts): the clock goes to that one.
+    for (std::uint64_t held = next;; held = next) {
+      HoldUntilComplete(held, SharedJumpDeadline(held));
+      next = timeline_.NextTime().value_or(held);
+      if (next == held) break;
+    }
   }
   restarted_ = true;
   AdvanceClock(next);
@@ -248,6 +309,12 @@ void HostConsole::Wait(std::optional<Nanoseconds> deadline, bool untilInput,
     }
   }
   if (Sharing()) SharedWaitOver();
+}
+
+void HostConsole::AwaitConfirmed() {
+  constexpr Nanoseconds LookAgain = 10 * NanosecondsPerMillisecond;
+  while (timelinesPredicted && !SharedStopped() && shared_->ConfirmedTo() < GameTime())
+    WaitUntil(Now() + LookAgain, false);
 }
 
 void HostConsole::PresentLast() {

@@ -16,6 +16,13 @@
 // the same rule, go to the other machine and come back in the agreed order, and the clock
 // waits for what both sides have completed and keeps to the clock they share.
 //
+// A shared timeline may also go back on what the game played (prediction: an input of the
+// other side came for a game time the game has passed). The console then goes back to a
+// state kept before that time (GameStates; its own way: the game run again from its
+// start) and plays the game forward at full speed, without waiting, serving or showing
+// anything, to the game time it had come to, and goes on live from there: the next
+// picture shown is the corrected one.
+//
 // A host derives from it and supplies, besides Console's OpenDisplay (which calls
 // RequestRedisplay once the display is up), Write and EndProgram (which calls EndShared
 // first), the hooks below. None of them may
@@ -29,6 +36,7 @@
 #include "platform/FrameBuffer.h"
 #include "platform/InputTimeline.h"
 #include "platform/host/DelaySchedule.h"
+#include "platform/host/GameStates.h"
 #include "platform/host/HostKeys.h"
 #include "platform/host/Nanoseconds.h"
 #include "platform/host/PresentSchedule.h"
@@ -42,6 +50,10 @@ namespace platform::host {
 // never replays), the optimiser finds the flag false throughout and leaves those steps out.
 inline bool timelinesShared = false;
 inline bool replaysStarted = false;
+// Whether any shared timeline of the program may go back on what the game played (online
+// play that predicts sets it, its only writer): without it, the steps of going back and
+// playing forward again are left out the same way.
+inline bool timelinesPredicted = false;
 
 // One present, for measuring how soon drawing reaches the screen.
 struct PresentTiming {
@@ -100,6 +112,13 @@ class HostConsole : public Console, protected KeystrokeSink {
     timelinesShared = true;
   }
 
+  // Where the game goes back to when its shared timeline goes back on what it played;
+  // without it, the game runs again from its start (GameRestarted).
+  void KeepStatesIn(GameStates& states) { states_ = &states; }
+  // Whether the game is being played again, at full speed, to where it had come.
+  // (Only a shared timeline goes back: a program that never shares leaves these steps out.)
+  bool Rerunning() const { return timelinesPredicted && rerunTo_.has_value(); }
+
   // Whether the game waits for a key that nobody has typed yet.
   bool WaitingForKey() const { return phase_ == Phase::Blocked; }
   // Inputs on the game's timeline not delivered yet.
@@ -124,6 +143,7 @@ class HostConsole : public Console, protected KeystrokeSink {
   // shown, the last words said).
   void EndShared(int exitCode) {
     if (Sharing() && !endedByHost_) {
+      AwaitConfirmed();
       PresentLast();
       SharedGameEnds(exitCode);
     }
@@ -213,6 +233,17 @@ class HostConsole : public Console, protected KeystrokeSink {
   bool SharedStopped() const;
   void SharedGameEnds(int exitCode);
   void SharedHostEnds(int exitCode);
+  // The shared timeline went back on what the game played from game time `time` on.
+  [[noreturn]] void GoBack(std::uint64_t time);
+  // The console's own way of going back: to its start, and the game from its start.
+  [[noreturn]] void RestartGame();
+  // Played again at full speed: moves the clock to `time` at once, unless that is beyond
+  // where the game had come; then the game is live again from here and it returns false.
+  bool FastTo(std::uint64_t time);
+  void EndRerun();
+  // A game that predicts ends only at a game time both sides confirmed: an input of the
+  // other side may yet come for before it, and the game go back.
+  void AwaitConfirmed();
   // Shows the picture as it stands, whatever the present schedule says (the last one).
   void PresentLast();
   [[noreturn]] void StopShared();
@@ -240,6 +271,8 @@ class HostConsole : public Console, protected KeystrokeSink {
   std::optional<Nanoseconds> clockMovedAt_;  // when the game clock last moved (or the first service)
   bool replaying_ = false;
   SharedTimeline* shared_ = nullptr;
+  GameStates* states_ = nullptr;
+  std::optional<std::uint64_t> rerunTo_;  // played again at full speed to this game time
   bool restarted_ = true;
   bool endedByHost_ = false;  // the clock jumped since the last pause (or none came yet)
   bool replayInterrupted_ = false;          // the person ended the replay

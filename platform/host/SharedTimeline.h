@@ -36,7 +36,8 @@ class SharedTimeline {
 
   // The clock both machines keep to: when game time `time` is due on it.
   virtual Nanoseconds DueAt(std::uint64_t time) const = 0;
-  // Every side's inputs are known up to this game time: the clock may go there.
+  // Every side's inputs are known up to this game time, or (predicting) the game may run
+  // ahead of what is known to here: the clock may go there.
   virtual std::uint64_t CompleteTo() const = 0;
   // Whether the game replays what it holds at full speed, its pauses and jumps not waited.
   virtual bool CatchingUp(Nanoseconds now, std::uint64_t gameTime) const = 0;
@@ -56,6 +57,17 @@ class SharedTimeline {
   virtual Nanoseconds Waiting(const Moment& moment, bool ready, std::optional<Nanoseconds> deadline) = 0;
   // The wait is over.
   virtual void WaitOver() = 0;
+
+  // --- A timeline that goes back on what the game played (prediction) ---
+
+  // The game's timeline changed at this game time, which the game has passed already (an
+  // input came for it late): the game is to go back there. Asked after each Serve.
+  virtual std::optional<std::uint64_t> TakeCorrection() { return std::nullopt; }
+  // Every input up to this game time is confirmed: the game's state there may be kept.
+  virtual std::uint64_t ConfirmedTo() const { return CompleteTo(); }
+  // The game starts again from its start (the console's way of going back): every input
+  // of the game's timeline as it stands now goes onto `timeline`.
+  virtual void Restarted(InputTimeline& /*timeline*/) {}
 
   // Whether the game cannot go on here (the other machine's game is gone).
   virtual bool Stopped() const = 0;
