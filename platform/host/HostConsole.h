@@ -273,8 +273,8 @@ class HostConsole : public Console, protected KeystrokeSink {
   SharedTimeline* shared_ = nullptr;
   GameStates* states_ = nullptr;
   std::optional<std::uint64_t> rerunTo_;  // played again at full speed to this game time
-  bool restarted_ = true;
-  bool endedByHost_ = false;  // the clock jumped since the last pause (or none came yet)
+  bool restarted_ = true;      // the clock jumped since the last pause (or none came yet)
+  bool endedByHost_ = false;  // the host ended the program (EndByHost), not the game
   bool replayInterrupted_ = false;          // the person ended the replay
   std::optional<std::uint64_t> replayEnd_;  // the recording's end
   std::optional<Nanoseconds> lastLook_;      // when HandleEvents last ran
