@@ -63,14 +63,26 @@ function installStateCopy() {
     return {ranges, inUseBytes: state.inUseBytes, gameBytes: state.gameBytes, memoryBytes: Module.HEAPU8.length};
   };
 
-  function keepAndRestore() {
-    const heap = Module.HEAPU8;
-    let started = performance.now();
+  // The bytes of `ranges` copied into the kept buffer, one after another, or back.
+  function keep(heap, ranges) {
     let offset = 0;
-    for (const [start, end] of state.ranges) {
+    for (const [start, end] of ranges) {
       state.kept.set(heap.subarray(start, end), offset);
       offset += end - start;
     }
+  }
+  function restore(heap, ranges) {
+    let offset = 0;
+    for (const [start, end] of ranges) {
+      heap.set(state.kept.subarray(offset, offset + end - start), start);
+      offset += end - start;
+    }
+  }
+
+  function keepAndRestore() {
+    const heap = Module.HEAPU8;
+    let started = performance.now();
+    keep(heap, state.ranges);
     state.keeps.push(performance.now() - started);
 
     started = performance.now();
@@ -78,26 +90,14 @@ function installStateCopy() {
     state.fresh.push(performance.now() - started);
 
     started = performance.now();
-    offset = 0;
-    for (const [start, end] of state.ranges) {
-      heap.set(state.kept.subarray(offset, offset + end - start), start);
-      offset += end - start;
-    }
+    restore(heap, state.ranges);
     state.restores.push(performance.now() - started);
 
     started = performance.now();
-    offset = 0;
-    for (const [start, end] of state.gameRanges) {
-      state.kept.set(heap.subarray(start, end), offset);
-      offset += end - start;
-    }
+    keep(heap, state.gameRanges);
     state.gameKeeps.push(performance.now() - started);
     started = performance.now();
-    offset = 0;
-    for (const [start, end] of state.gameRanges) {
-      heap.set(state.kept.subarray(offset, offset + end - start), start);
-      offset += end - start;
-    }
+    restore(heap, state.gameRanges);
     state.gameRestores.push(performance.now() - started);
 
     started = performance.now();
