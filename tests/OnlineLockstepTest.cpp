@@ -149,7 +149,8 @@ TEST(OnlineLockstep, AReplayAfterAReconnectionSkipsWhatIsKnownAndSendsWhatTheRel
 }
 
 // The other side's keys, `keys` at each of `times`, in one message per time.
-const char* TypedByTheOtherSide(Lockstep& lockstep, const std::vector<std::uint32_t>& times, std::size_t keys) {
+const char* TypedByTheOtherSide(Lockstep& lockstep, const std::vector<std::uint32_t>& times,
+                                std::size_t keys) {
   for (std::uint32_t time : times) {
     const char* wrong =
         lockstep.AddRemote({Side::Left, time, {{time, false, std::vector<Keystroke>(keys, W)}}, {}}, false);
@@ -172,7 +173,8 @@ std::vector<Inputs> BudgetMessages(const nlohmann::json& entries) {
   const auto add = [&](const nlohmann::json& inputs, std::uint32_t later) {
     Inputs message{Side::Left, 0, {}, {}};
     for (const nlohmann::json& input : inputs)
-      message.inputs.push_back({input[0].get<std::uint32_t>() + later, input.size() > 2 && input[2] == "Ctrl-Break",
+      message.inputs.push_back({input[0].get<std::uint32_t>() + later,
+                                input.size() > 2 && input[2] == "Ctrl-Break",
                                 std::vector<Keystroke>(input[1].get<std::size_t>(), W)});
     message.completeTo = message.inputs.back().time;
     messages.push_back(std::move(message));
