@@ -4,6 +4,11 @@
 // player's keys; the comparison of picture hashes; the choice of the input delay.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "online/KeySides.h"
@@ -144,11 +149,11 @@ TEST(OnlineLockstep, AReplayAfterAReconnectionSkipsWhatIsKnownAndSendsWhatTheRel
 }
 
 // The other side's keys, `keys` at each of `times`, in one message per time.
-const char* TypedByTheOtherSide(Lockstep& lockstep, const std::vector<std::uint32_t>& times, std::size_t keys,
-                                bool ctrlBreak = false) {
+const char* TypedByTheOtherSide(Lockstep& lockstep, const std::vector<std::uint32_t>& times,
+                                std::size_t keys) {
   for (std::uint32_t time : times) {
-    const char* wrong = lockstep.AddRemote(
-        {Side::Left, time, {{time, ctrlBreak, std::vector<Keystroke>(keys, W)}}, {}}, false);
+    const char* wrong =
+        lockstep.AddRemote({Side::Left, time, {{time, false, std::vector<Keystroke>(keys, W)}}, {}}, false);
     if (wrong != nullptr) return wrong;
   }
   return nullptr;
@@ -161,35 +166,57 @@ std::vector<std::uint32_t> Every(std::uint32_t from, std::uint32_t step, std::ui
   return times;
 }
 
+// The other side's messages of a case of the key budget's table, each complete to its last
+// input (tests/online/key-budget-examples.json, which the relay is held to as well).
+std::vector<Inputs> BudgetMessages(const nlohmann::json& entries) {
+  std::vector<Inputs> messages;
+  const auto add = [&](const nlohmann::json& inputs, std::uint32_t later) {
+    Inputs message{Side::Left, 0, {}, {}};
+    for (const nlohmann::json& input : inputs)
+      message.inputs.push_back({input[0].get<std::uint32_t>() + later,
+                                input.size() > 2 && input[2] == "Ctrl-Break",
+                                std::vector<Keystroke>(input[1].get<std::size_t>(), W)});
+    message.completeTo = message.inputs.back().time;
+    messages.push_back(std::move(message));
+  };
+  for (const nlohmann::json& entry : entries) {
+    if (entry.is_array()) {
+      add(entry, 0);
+      continue;
+    }
+    for (std::uint32_t i = 0; i < entry["repeat"].get<std::uint32_t>(); ++i)
+      add(entry["message"], i * entry["every"].get<std::uint32_t>());
+  }
+  return messages;
+}
+
 TEST(OnlineLockstep, TheOtherSideTypesNoMoreThanAPersonCan) {
-  struct Case {
-    const char* what;
-    std::vector<std::uint32_t> times;
-    std::size_t keys;
-    bool ctrlBreak;
-    bool fits;
-  };
-  // 64 at once, then 32 a second of game time (one every 31.25 ms), never more than 64 saved.
-  const std::vector<Case> cases = {
-      {"64 keys at once", Every(10, 1, 4), 16, false, true},
-      {"65 keys at once", Every(10, 1, 5), 13, false, false},
-      {"64 keys and a Ctrl-Break at once", Every(10, 1, 4), 16, true, false},
-      {"32 keys a second for a minute after the first 64", Every(10, 1000, 60), 32, false, true},
-      {"a key every 30 ms for a minute", Every(5000, 30, 2000), 1, false, false},
-      {"a key every 32 ms for a minute", Every(5000, 32, 2000), 1, false, true},
-      {"an hour of quiet saves no more than 64", {3'600'000, 3'600'001, 3'600'002, 3'600'003, 3'600'004}, 13,
-       false, false},
-  };
-  for (const Case& c : cases) {
+  std::ifstream in(PALETKI_SOURCE_DIR "/tests/online/key-budget-examples.json");
+  const nlohmann::json table = nlohmann::json::parse(in);
+  ASSERT_GT(table["cases"].size(), 10u);
+  for (const nlohmann::json& c : table["cases"]) {
+    const std::string what = c["what"];
+    const std::optional<std::size_t> beyondAt =
+        c["beyondAt"].is_null() ? std::nullopt : std::optional(c["beyondAt"].get<std::size_t>());
+    const std::vector<Inputs> messages = BudgetMessages(c["messages"]);
     Lockstep lockstep(Side::Right, 30);
-    const char* wrong = TypedByTheOtherSide(lockstep, c.times, c.keys, c.ctrlBreak);
-    if (c.fits) {
-      EXPECT_EQ(wrong, nullptr) << c.what;
-    } else {
-      EXPECT_STREQ(wrong, "keys beyond what a person can type") << c.what;
+    std::optional<std::size_t> wrongAt;
+    const char* wrong = nullptr;
+    for (std::size_t i = 0; i < messages.size() && !wrongAt; ++i) {
+      // As the relay forwards it: within the protocol's limits, read by the clients' decoder.
+      const online::DecodeResult read = online::DecodeServerMessage(online::EncodeInputs(messages[i]));
+      ASSERT_TRUE(read.message && std::holds_alternative<Inputs>(*read.message))
+          << what << ", message " << i << ": " << (read.error != nullptr ? read.error : "not Inputs");
+      wrong = lockstep.AddRemote(std::get<Inputs>(*read.message), false);
+      if (wrong != nullptr) wrongAt = i;
+    }
+    EXPECT_EQ(wrongAt, beyondAt) << what << " (the first message beyond the budget)";
+    if (wrongAt) {
+      EXPECT_STREQ(wrong, "keys beyond what a person can type") << what;
     }
   }
-  // A replay brings what was known again: that is no second typing.
+  // A replay brings what was known again: that is no second typing (64 keys spent, then
+  // the last 16 of them again).
   Lockstep replayed(Side::Right, 30);
   ASSERT_EQ(TypedByTheOtherSide(replayed, Every(10, 1, 4), 16), nullptr);
   EXPECT_EQ(replayed.AddRemote({Side::Left, 13, {{13, false, std::vector<Keystroke>(16, W)}}, {}}, true), nullptr);

@@ -17,12 +17,12 @@ const os = require('node:os');
 const path = require('node:path');
 const protocol = require('../../online/server/protocol');
 const load = require('./load');
+const {probe, EveryMs: ProbeEveryMs} = require('./ping-probe');
 
 const folder = path.resolve(process.argv[2] || path.join(__dirname, '../../online/server'));
 const messages = Number(process.argv[3] || 262_000);
 const name = process.argv[4] || 'this tree';
 const Watchers = 32;
-const ProbeEveryMs = 20;
 const {client, Type, Side} = protocol;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const Limits = {messagesPerSecond: 1e9, messageBurst: 1e9, bytesPerSecond: 1e12, byteBurst: 1e12, aheadSlackMs: 1e10,
@@ -39,31 +39,6 @@ function memory(relay) {
     relay.child.stdout.on('data', look);
     relay.child.stdin.write('memory\n');
   });
-}
-
-// Pings both ways in each probe room: every arrival's time and latency.
-function probe(rooms) {
-  const arrivals = [];
-  const sentAt = new Map();
-  let id = 0;
-  const timers = [];
-  for (const [[a, aSide], [b, bSide]] of rooms) {
-    for (const [from, side, to] of [[a, aSide, b], [b, bSide, a]]) {
-      to.on('message', (data) => {
-        if (data[1] !== Type.Ping) return;
-        const at = sentAt.get(data.readUInt32LE(3));
-        if (at === undefined) return;
-        sentAt.delete(data.readUInt32LE(3));
-        const now = performance.now();
-        arrivals.push({at: now, ms: now - at});
-      });
-      timers.push(setInterval(() => {
-        sentAt.set(++id, performance.now());
-        from.send(client.ping(side, id));
-      }, ProbeEveryMs));
-    }
-  }
-  return {arrivals, sent: () => id, stop: () => timers.forEach(clearInterval)};
 }
 
 function stretch(arrivals, from, to) {
@@ -108,6 +83,7 @@ function stretch(arrivals, from, to) {
     const timelineBytes = 9 + messages * 16;
     const held = (m) => m.heapUsed + m.external;
     const probing = probe(probes);
+    probing.start();
     await sleep(3000);
     const watchersAt = performance.now();
     const others = os.cpus().map((_, c) => c).filter((c) => c !== core).join(',');
@@ -119,8 +95,7 @@ function stretch(arrivals, from, to) {
     const code = await new Promise((resolve) => watchers.once('exit', resolve));
     const caughtUpAt = performance.now();
     await sleep(1000);
-    probing.stop();
-    await sleep(500);
+    await probing.stop();
     const caughtUp = code === 0 ? JSON.parse(output) : [];
     if (caughtUp.length !== Watchers) problems.push(`the watchers ended with ${code}`);
     if (caughtUp.some((w) => w.messages !== messages + 2)) problems.push(`watchers got ${caughtUp.map((w) => w.messages)} messages, not ${messages + 2}`);

@@ -24,8 +24,8 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const WebSocket = require('ws');
-const protocol = require('../../online/server/protocol');
 const load = require('./load');
+const {probe, EveryMs: ProbeEveryMs} = require('./ping-probe');
 
 const roomCounts = [0, ...(process.argv[2] || '100,250,500,1000').split(',').map(Number)];
 const seconds = Number(process.argv[3] || 20);
@@ -57,50 +57,9 @@ for (const name of programNames) {
 if (lwsForwarder && !fs.existsSync(lwsForwarder)) throw new Error(`no ${lwsForwarder}: bench/online/build-lws-forwarder.sh builds it`);
 const Programs = Object.fromEntries(programNames.map((name) => [name, AllPrograms[name]]));
 const ProbeRooms = 4;
-const ProbeEveryMs = 20;
 const SpoiltShare = 0.15;
-const {client, Type} = protocol;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Pings every ProbeEveryMs from each end of each pair, timed from the send to the other
-// end's receipt (one clock: both ends are in this process). {stop(): {latencies, lost}}.
-function probe(pairs) {
-  const latencies = [];
-  const sentAt = new Map();
-  let id = 0;
-  let measuring = false;
-  let sent = 0;
-  for (const [[a, aSide], [b, bSide]] of pairs) {
-    for (const [from, side, to] of [[a, aSide, b], [b, bSide, a]]) {
-      to.on('message', (data) => {
-        if (data[1] !== Type.Ping) return;
-        // Only the pings sent in the window count, wherever they arrive.
-        const at = sentAt.get(data.readUInt32LE(3));
-        if (at === undefined) return;
-        sentAt.delete(data.readUInt32LE(3));
-        latencies.push(performance.now() - at);
-      });
-      const timer = setInterval(() => {
-        ++id;
-        if (measuring) {
-          sentAt.set(id, performance.now());
-          ++sent;
-        }
-        from.send(client.ping(side, id));
-      }, ProbeEveryMs);
-      from.once('close', () => clearInterval(timer));
-    }
-  }
-  return {
-    start() { measuring = true; },
-    async stop() {
-      measuring = false;
-      await sleep(1000);  // a ping's last chance to arrive
-      return {latencies, sent, lost: sent - latencies.length};
-    },
-  };
-}
 
 // Two ends of one plain WebSocket on 127.0.0.1, in this process: a direct connection's
 // way, with nothing between the two ends.

@@ -31,7 +31,7 @@ class Seat {
     this.complete = 0;
     this.keptComplete = 0;  // the completion of its last message in the timeline
     this.final = false;
-    this.keys = null;       // the key budget: {level, at (game time)}
+    this.keys = null;       // the key budget: {level (thousandths of a key), at (game time)}
     this.finished = false;
     this.awayTimer = null;
   }
@@ -151,7 +151,7 @@ class Room {
       case Type.Start:
         if (side !== Side.Right || this.started || !other.taken) return 'a start out of turn';
         this.started = {at: performance.now(), delay: message.delay};
-        for (const each of this.seats) each.keys = {level: this.limits.keyBurst, at: 0};
+        for (const each of this.seats) each.keys = {level: this.limits.keyBurst * 1000, at: 0};
         this.keep(bytes);
         this.tellAllBut(seat.connection, bytes, Told.Kept);
         return null;
@@ -200,14 +200,17 @@ class Room {
   // The side's key budget over game time, refilled up to the message's first input with its
   // cap, then by the rest of the message's time span without it: never stricter than
   // counting input by input, as the clients do, and more lenient only by one message's span.
+  // In whole thousandths of a key, as the clients count: keysPerSecond of them come with
+  // each millisecond, and no rounding makes a key at the budget's very edge fit on one
+  // side and not on the other.
   withinKeyBudget(budget, message) {
     const first = message.times[0];
     const last = message.times[message.times.length - 1];
-    const perMs = this.limits.keysPerSecond / 1000;
-    let level = Math.min(this.limits.keyBurst, budget.level + (first - budget.at) * perMs);
-    level += (last - first) * perMs - message.keys;
+    const most = this.limits.keyBurst * 1000;
+    let level = Math.min(most, budget.level + (first - budget.at) * this.limits.keysPerSecond);
+    level += (last - first) * this.limits.keysPerSecond - message.keys * 1000;
     if (level < 0) return false;
-    budget.level = Math.min(this.limits.keyBurst, level);
+    budget.level = Math.min(most, level);
     budget.at = last;
     return true;
   }

@@ -85,53 +85,57 @@ test('a watcher catching up on a long timeline gets it whole and in order, then 
   watcher.close();
 });
 
-// Messages of the guest's keys: [game time, keys, Ctrl-Break], each its own Inputs message
-// complete to its time (16 keys an input, inputs of one time as many as it takes).
-function typed(time, count, ctrlBreak = false) {
-  if (Array.isArray(time)) return together(time);
-  const inputs = [];
-  for (let left = count; left > 0 || (inputs.length === 0 && ctrlBreak); left -= 16) {
-    inputs.push({time, ctrlBreak: ctrlBreak && inputs.length === 0, keys: keys(Math.max(0, Math.min(16, left)))});
+// The key budget's table, which the clients' lockstep is held to as well
+// (tests/OnlineLockstepTest.cpp): the guest's messages, each complete to its last input.
+const {cases: budgets} = require('./key-budget-examples.json');
+function budgetMessages(entries) {
+  const messages = [];
+  for (const entry of entries) {
+    if (Array.isArray(entry)) {
+      messages.push(entry);
+    } else {
+      for (let i = 0; i < entry.repeat; ++i) messages.push(entry.message.map(([time, ...rest]) => [time + i * entry.every, ...rest]));
+    }
   }
-  return client.inputs(Side.Left, time, inputs);
+  return messages.map((inputs) => ({completeTo: inputs.at(-1)[0], bytes: client.inputs(Side.Left, inputs.at(-1)[0],
+    inputs.map(([time, count, flag]) => ({time, ctrlBreak: flag === 'Ctrl-Break', keys: keys(count)})))}));
 }
-// One message of several inputs: [[time, keys], ...].
-function together(inputs) {
-  return client.inputs(Side.Left, inputs.at(-1)[0], inputs.map(([time, count]) => ({time, keys: keys(count)})));
+
+// Takes a client's messages until `count` or an Ended, whichever comes first.
+async function collectUntilEnded(client, count) {
+  const until = performance.now() + Timeout;
+  while (client.received.length < count && !client.received.some((m) => m.type === Type.Ended)) {
+    if (performance.now() > until) assert.fail(`${client.received.length} messages of ${count} within ${Timeout} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 5));
+  }
+  return client.received.splice(0, count);
 }
-const held = (from, seconds, perSecond) => Array.from({length: seconds * perSecond}, (_, i) => [from + Math.round(i * 1000 / perSecond) + 1, 1]);
 
-// [what, the guest's messages, whether they are beyond what a person can type].
-const budgets = [
-  ['64 keys at once', [[1, 64]], false],
-  ['65 keys at once', [[1, 65]], true],
-  ['64 keys at once, 32 more a second of game time later', [[1, 64], [1001, 32]], false],
-  ['64 keys at once, 33 more a second of game time later', [[1, 64], [1001, 33]], true],
-  ['63 keys and a Ctrl-Break at once', [[1, 63, true]], false],
-  ['64 keys and a Ctrl-Break at once', [[1, 64, true]], true],
-  ['64 keys and 32 a second of game time later in one message', [[[[1, 16], [1, 16], [1, 16], [1, 16], [1001, 16], [1001, 16]]]], false],
-  ['a key held for a minute, 30 a second', held(0, 60, 30), false],
-  ['a key held for 20 seconds, 40 a second', held(0, 20, 40), true],
-  ['10 seconds without a key, then 64', [[1, 1], [10_001, 64]], false],
-  ['10 seconds without a key, then 65: no more than 64 saved up', [[1, 1], [10_001, 65]], true],
-];
-
-for (const [what, messages, beyond] of budgets) {
-  test(`the key budget: ${what}: ${beyond ? 'ends the room, the guest named' : 'within it'}`, async () => {
+for (const {what, messages, beyondAt} of budgets) {
+  const beyond = beyondAt !== null;
+  test(`the key budget: ${what}: ${beyond ? `ends the room at message ${beyondAt}, the guest named` : 'within it'}`, async () => {
     const room = await startedRoom(relay.url);
     const before = logged.length;
-    for (const [time, count, ctrlBreak] of messages) room.left.send(typed(time, count, ctrlBreak));
+    const sent = budgetMessages(messages);
+    // What reached the host: how many Inputs, then the Ended if any (and nothing else).
+    const seen = (got) => ({inputs: got.filter((m) => m.type === Type.Inputs).length,
+                            ended: got.filter((m) => m.type !== Type.Inputs).map((m) => [m.type, m.reason, m.side])});
     if (beyond) {
-      const ended = await room.right.endedWith();
-      assert.deepEqual([ended.reason, ended.side], [EndReason.BadData, Side.Left]);
+      // The room ends at the message beyond it, not before: what came before reached the
+      // host, and that message would have too if the room went on.
+      for (const {bytes} of sent.slice(0, beyondAt + 1)) room.left.send(bytes);
+      const got = await collectUntilEnded(room.right, beyondAt + 1);
+      assert.deepEqual(seen(got), {inputs: beyondAt, ended: [[Type.Ended, EndReason.BadData, Side.Left]]});
+      assert.equal(got.at(-1).type, Type.Ended);
+      await room.right.closed;
       assert.ok(logged.slice(before).some((line) => line.includes('keys beyond what a person can type')), logged.slice(before).join('\n'));
     } else {
-      const [time] = messages.at(-1);
-      const end = (Array.isArray(time) ? time.at(-1)[0] : time) + 1;
+      for (const {bytes} of sent) room.left.send(bytes);
+      const end = sent.at(-1).completeTo + 1;
       room.left.send(client.inputs(Side.Left, end));
-      const got = await collect(room.right, messages.length + 1);
+      const got = await collectUntilEnded(room.right, sent.length + 1);
+      assert.deepEqual(seen(got), {inputs: sent.length + 1, ended: []});
       assert.equal(got.at(-1).completeTo, end);
-      assert.ok(got.every((m) => m.type === Type.Inputs));
       room.right.close();
       room.left.close();
     }
