@@ -107,6 +107,13 @@ bool HostConsole::FastTo(std::uint64_t time) {
   return false;
 }
 
+bool HostConsole::FastToNextInput() {
+  const std::optional<std::uint64_t> next = timeline_.NextTime();
+  if (next && FastTo(*next)) return true;
+  EndRerun();
+  return false;
+}
+
 void HostConsole::EndRerun() {
   if (!rerunTo_) return;
   rerunTo_.reset();
@@ -141,9 +148,7 @@ void HostConsole::PollInput(bool polling) {
   if (Rerunning()) {
     timeline_.DeliverDue();
     if (!polling || InputWaiting() || !timeline_.SpinningPoll()) return;
-    const std::optional<std::uint64_t> next = timeline_.NextTime();
-    if (next && FastTo(*next)) return;
-    EndRerun();
+    if (FastToNextInput()) return;
   }
   Service();
   timeline_.DeliverDue();
@@ -159,11 +164,7 @@ void HostConsole::PollInput(bool polling) {
 }
 
 void HostConsole::WaitForInput() {
-  if (Rerunning()) {
-    const std::optional<std::uint64_t> next = timeline_.NextTime();
-    if (next && FastTo(*next)) return;
-    EndRerun();
-  }
+  if (Rerunning() && FastToNextInput()) return;
   delays_.Restart();
   if (timeline_.Empty()) BlockForInput(Never);
   JumpToNextInput();
@@ -317,24 +318,17 @@ void HostConsole::AwaitConfirmed() {
     WaitUntil(Now() + LookAgain, false);
 }
 
-void HostConsole::PresentLast() {
-  if (!DisplayOpen() || (screen_.Version() == presentedVersion_ && !redisplay_)) return;
-  const bool whole = redisplay_;
-  redisplay_ = false;
-  if (ShowPicture(screen_, whole)) presentedVersion_ = screen_.Version();
-}
-
 void HostConsole::StopShared() {
-  PresentLast();
+  PresentIfDue(Now(), true);
   shared_->Stop(GameTime());
   std::abort();  // Stop never returns
 }
 
-void HostConsole::PresentIfDue(Nanoseconds now) {
+void HostConsole::PresentIfDue(Nanoseconds now, bool last) {
   if (!DisplayOpen()) return;
   const bool changed = screen_.Version() != presentedVersion_;
   if (changed && !changeSeen_) changeSeen_ = now;
-  if (!redisplay_ && !(changed && presents_.Due(now))) return;
+  if (!redisplay_ && !(changed && (last || presents_.Due(now)))) return;
   const bool redisplayWhole = redisplay_;
   redisplay_ = false;
   if (ShowPicture(screen_, redisplayWhole)) presentedVersion_ = screen_.Version();

@@ -144,7 +144,7 @@ class HostConsole : public Console, protected KeystrokeSink {
   void EndShared(int exitCode) {
     if (Sharing() && !endedByHost_) {
       AwaitConfirmed();
-      PresentLast();
+      PresentIfDue(Now(), true);
       SharedGameEnds(exitCode);
     }
   }
@@ -240,12 +240,12 @@ class HostConsole : public Console, protected KeystrokeSink {
   // Played again at full speed: moves the clock to `time` at once, unless that is beyond
   // where the game had come; then the game is live again from here and it returns false.
   bool FastTo(std::uint64_t time);
+  // The same to the next input on the timeline, if there is one.
+  bool FastToNextInput();
   void EndRerun();
   // A game that predicts ends only at a game time both sides confirmed: an input of the
   // other side may yet come for before it, and the game go back.
   void AwaitConfirmed();
-  // Shows the picture as it stands, whatever the present schedule says (the last one).
-  void PresentLast();
   [[noreturn]] void StopShared();
   // The game waits for a key with none on the timeline: blocks until one comes, or at most
   // until `deadline`.
@@ -258,7 +258,8 @@ class HostConsole : public Console, protected KeystrokeSink {
   // The time at which the virtual console would take in a key that comes now.
   std::uint64_t StampTime();
   void Take(TimedInput input);
-  void PresentIfDue(Nanoseconds now);
+  // With `last`, whatever the schedule says: the last picture of a shared game.
+  void PresentIfDue(Nanoseconds now, bool last = false);
   // When the picture next needs a present, or `otherwise` when nothing is pending.
   Nanoseconds NextPresent(Nanoseconds otherwise) const;
 
