@@ -40,21 +40,23 @@
     return UTF8ToString(_paletki_queue_end_notice(reason));
   }
 
-  // What the relay says: Queued (2 bytes); Paired (a code, then 0: open the room, 1: join
-  // it); Ended (reason 8: full, 12: the place's time ran out).
+  // What the relay says, read by the game's decoder (the desktop's): queued (0); paired,
+  // to open the room (1) or join it (2), its code after the message's first two bytes; or
+  // ended (16 + the reason).
   function fromQueue(event) {
     const bytes = new Uint8Array(event.data instanceof ArrayBuffer ? event.data : 0);
-    const code = String.fromCharCode.apply(null, bytes.subarray(2, 18));
-    if (bytes[0] === 2 && bytes[1] === 20 && bytes.length === 2) return;
-    if (bytes[0] === 2 && bytes[1] === 21 && bytes.length === 19 && bytes[18] < 2 &&
-        code.split('').every((c) => RoomLetters.indexOf(c) >= 0)) {
+    HEAPU8.set(bytes.subarray(0, 32), _paletki_queue_buffer());
+    const answer = _paletki_queue_answer(bytes.length);
+    if (answer === 0) return;
+    if (answer === 1 || answer === 2) {
+      const code = String.fromCharCode.apply(null, bytes.subarray(2, 18));
       leaveQueue();
-      remember(code, bytes[18] ? {paired: true} : {create: true});
+      remember(code, answer === 2 ? {paired: true} : {create: true});
       location.hash = 'room=' + code;
       location.reload();
       return;
     }
-    leaveQueue(ended(bytes.length > 2 ? bytes[2] : 0));
+    leaveQueue(ended(answer - 16));
   }
 
   function playAnyone() {
